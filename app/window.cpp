@@ -1,0 +1,31 @@
+// The window's own handlers: resize, keys, the help picture and the game's message boxes.
+#include "app/main_form.h"
+
+namespace kv {
+
+void TMainForm::FormResize() {
+    PanelMain.Left = App.form().Width / 2 - PanelMain.Width / 2;
+    PanelMain.Top = App.form().Height / 2 - PanelMain.Height / 2;
+}
+
+void TMainForm::FormKeyDown(int key) {
+    if (key == 27) App.close();
+}
+
+void TMainForm::ImagefrageClick() {
+    PlaySound(1);
+    Imagehelp.Visible = true;
+}
+
+void TMainForm::ImagehelpClick() {
+    PlaySound(1);
+    Imagehelp.Visible = false;
+}
+
+void TMainForm::ShowGameMessage(const std::string& text) {
+    App.host().showMessage(text);
+    // Closing the box makes the window active again, which runs its activation as its own event.
+    App.activate();
+}
+
+} // namespace kv

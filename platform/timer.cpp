@@ -1,0 +1,53 @@
+#include "platform/timer.h"
+
+#include <algorithm>
+
+namespace kv {
+
+Timer::Timer(TimerSet& set, std::string name, int intervalMs)
+    : Name(std::move(name)), set_(set), interval_(intervalMs) {
+    order_ = set_.created_++;
+    set_.timers_.push_back(this);
+}
+
+Timer::~Timer() {
+    auto& v = set_.timers_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (on) deadline_ = set_.clock().nowMs() + interval_;
+}
+
+void Timer::setInterval(int ms) {
+    if (ms == interval_) return;
+    interval_ = ms;
+    if (enabled_) deadline_ = set_.clock().nowMs() + interval_;
+}
+
+int64_t TimerSet::nextDeadline() const {
+    int64_t best = -1;
+    for (const Timer* t : timers_)
+        if (t->enabled_ && (best < 0 || t->deadline_ < best)) best = t->deadline_;
+    return best;
+}
+
+Timer* TimerSet::nextDue(int64_t now) const {
+    Timer* best = nullptr;
+    for (Timer* t : timers_) {
+        if (!t->enabled_ || t->deadline_ > now) continue;
+        if (!best || t->deadline_ < best->deadline_ ||
+            (t->deadline_ == best->deadline_ && t->order_ < best->order_))
+            best = t;
+    }
+    return best;
+}
+
+void TimerSet::markFired(Timer& t, int64_t now) {
+    // The next countdown starts when this one fired; a late event does not pile up.
+    t.deadline_ = now + std::max(1, t.interval_);
+}
+
+} // namespace kv
