@@ -1,0 +1,222 @@
+// The window toolkit: mouse routing, timers on a virtual clock, text lines, the random source.
+#include "platform/application.h"
+#include "platform/random.h"
+#include "platform/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace kv;
+
+namespace {
+struct Routing : ::testing::Test {
+    HeadlessHost host;
+    Application app{host};
+    Panel panel{"panel"};
+    Image below{"below"}, above{"above"};
+    std::vector<std::string> clicks;
+
+    void SetUp() override {
+        app.form().setBounds(0, 0, 800, 600);
+        panel.setBounds(100, 100, 200, 200);
+        app.form().add(panel);
+        below.setBounds(10, 10, 50, 50);
+        above.setBounds(10, 10, 50, 50);
+        panel.add(below);
+        panel.add(above);
+        below.OnClick = [this] { clicks.push_back("below"); };
+        above.OnClick = [this] { clicks.push_back("above"); };
+    }
+};
+} // namespace
+
+TEST_F(Routing, TopmostVisibleEnabledControlTakesTheClick) {
+    app.click(120, 120);
+    above.Visible = false;
+    app.click(120, 120);
+    above.Visible = true;
+    above.Enabled = false;
+    app.click(120, 120);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"above", "below", "below"}));
+}
+
+TEST_F(Routing, ControlWithoutHandlerSwallowsTheClick) {
+    Image cover{"cover"};
+    cover.setBounds(10, 10, 50, 50);
+    panel.add(cover);
+    app.click(120, 120);
+    EXPECT_TRUE(clicks.empty());
+    cover.Visible = false;
+    app.click(120, 120);
+    EXPECT_EQ(clicks, std::vector<std::string>{"above"});
+}
+
+TEST_F(Routing, HiddenOrDisabledPanelHidesItsChildren) {
+    panel.Enabled = false;
+    app.click(120, 120);
+    panel.Enabled = true;
+    panel.Visible = false;
+    app.click(120, 120);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(Routing, ClickNeedsPressAndReleaseOnTheSameControl) {
+    app.mouseDown(120, 120);
+    app.mouseUp(250, 250); // released on the panel's background
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(Routing, MouseMoveGetsLocalCoordinatesAndCursor) {
+    int gx = -1, gy = -1;
+    above.Cursor = CursorKind::Hand;
+    above.OnMouseMove = [&](int x, int y) { gx = x; gy = y; };
+    app.mouseMove(115, 137);
+    EXPECT_EQ(gx, 5);
+    EXPECT_EQ(gy, 27);
+    EXPECT_EQ(host.cursor, CursorKind::Hand);
+}
+
+TEST_F(Routing, EscapingFailureShowsTheErrorBoxAndTheLoopGoesOn) {
+    above.OnClick = [] { throw std::runtime_error("boom"); };
+    app.click(120, 120);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"boom"});
+    EXPECT_FALSE(app.closed());
+}
+
+TEST(Timers, FireInDeadlineOrderOnTheVirtualClock) {
+    HeadlessHost host;
+    Application app(host);
+    std::vector<std::string> log;
+    Timer a(app.timers(), "a", 300), b(app.timers(), "b", 200);
+    a.OnTimer = [&] { log.push_back("a" + std::to_string(host.now)); };
+    b.OnTimer = [&] { log.push_back("b" + std::to_string(host.now)); };
+    a.setEnabled(true);
+    b.setEnabled(true);
+    advanceClock(app, host, 600);
+    EXPECT_EQ(log, (std::vector<std::string>{"b200", "a300", "b400", "a600", "b600"}));
+}
+
+TEST(Timers, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
+    HeadlessHost host;
+    Application app(host);
+    std::vector<int64_t> fired;
+    Timer t(app.timers(), "t", 1000);
+    t.OnTimer = [&] { fired.push_back(host.now); };
+    t.setEnabled(true);
+    advanceClock(app, host, 600);
+    t.setEnabled(true); // already running: the countdown goes on
+    advanceClock(app, host, 500); // fires at 1000
+    t.setInterval(300); // at 1100: next at 1400
+    advanceClock(app, host, 400);
+    t.setEnabled(false);
+    advanceClock(app, host, 5000);
+    EXPECT_EQ(fired, (std::vector<int64_t>{1000, 1400}));
+}
+
+TEST(Timers, HandlerChangingItsOwnIntervalCountsFromItsStart) {
+    HeadlessHost host;
+    Application app(host);
+    std::vector<int64_t> fired;
+    Timer t(app.timers(), "t", 500);
+    int next = 100;
+    t.OnTimer = [&] {
+        fired.push_back(host.now);
+        t.setInterval(next);
+        next += 100;
+    };
+    t.setEnabled(true);
+    advanceClock(app, host, 1000);
+    EXPECT_EQ(fired, (std::vector<int64_t>{500, 600, 800}));
+}
+
+TEST(TextLines, SplitsAtEveryKindOfLineBreak) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+        bool endsWithBreak;
+    } cases[] = {
+        {"", {}, false},
+        {"a", {"a"}, false},
+        {"a\r\nb\r\n", {"a", "b"}, true},
+        {"a\rb\nc", {"a", "b", "c"}, false},
+        {"a\n\nb", {"a", "", "b"}, false},
+        {"\r\n", {""}, true},
+        {"a\n\r", {"a", ""}, true},
+        {"a\r\r\nb", {"a", "", "b"}, false},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}, true},
+    };
+    for (const Case& c : cases) {
+        TextLines t;
+        t.setText(c.text);
+        EXPECT_EQ(t.lines(), c.lines) << c.text;
+        EXPECT_EQ(t.endsWithBreak(), c.endsWithBreak) << c.text;
+    }
+}
+
+TEST(TextLines, WritesCrlfAndKeepsTheFinalBreakAsLoaded) {
+    TextLines t;
+    t.setText("1\nab\rcd");
+    EXPECT_EQ(t.text(), "1\r\nab\r\ncd");
+    t.setText("1\nab\n");
+    EXPECT_EQ(t.text(), "1\r\nab\r\n");
+}
+
+TEST(TextLines, MissingLinesReadEmptyAndIgnoreWrites) {
+    TextLines t;
+    t.setText("a\nb");
+    EXPECT_EQ(t.get(5), "");
+    EXPECT_EQ(t.get(-1), "");
+    t.set(5, "x");
+    t.set(-1, "x");
+    t.set(1, "c");
+    EXPECT_EQ(t.lines(), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(TextLines, LoadingAMissingFileFails) {
+    TextLines t;
+    EXPECT_THROW(t.loadFromFile("/nonexistent/kelvarn/b1.qwe"), std::runtime_error);
+}
+
+TEST(RandomSource, SameSeedSameDrawsAndEveryValueInRange) {
+    RandomSource a(42), b(42), c(43);
+    std::vector<int> da, db, dc;
+    for (int i = 0; i < 100; ++i) {
+        da.push_back(a.Random(1500));
+        db.push_back(b.Random(1500));
+        dc.push_back(c.Random(1500));
+    }
+    EXPECT_EQ(da, db);
+    EXPECT_NE(da, dc);
+    std::set<int> seen;
+    RandomSource r(7);
+    for (int i = 0; i < 2000; ++i) {
+        const int v = r.Random(5);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 5);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(r.Random(1), 0);
+    EXPECT_EQ(r.Random(0), 0);
+}
+
+TEST(RandomSource, ReplaysAKnownSequence) {
+    // Pinned: a change to the generator or the bounded draw would change every recorded game.
+    RandomSource r(2026);
+    std::vector<int> got;
+    for (int i = 0; i < 6; ++i) got.push_back(r.Random(100));
+    EXPECT_EQ(got, (std::vector<int>{10, 10, 99, 42, 38, 90}));
+}
+
+TEST(RandomSource, ScriptedDrawsComeFirstAndAreChecked) {
+    RandomSource r(1);
+    std::vector<int> requests;
+    r.requests = &requests;
+    r.script = {3, 0};
+    EXPECT_EQ(r.Random(10), 3);
+    EXPECT_EQ(r.Random(2), 0);
+    r.script = {5};
+    EXPECT_THROW(r.Random(5), std::logic_error);
+    EXPECT_EQ(requests, (std::vector<int>{10, 2, 5}));
+}
