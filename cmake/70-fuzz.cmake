@@ -1,0 +1,12 @@
+# Fuzz targets (libFuzzer): configure a separate build with
+#   cmake -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKELVARN_FUZZ=ON -DKELVARN_TESTS=OFF
+if(KELVARN_FUZZ)
+  file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(src ${FUZZ_SOURCES})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE kelvarn_core)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endforeach()
+endif()
