@@ -1,20 +1,43 @@
 #include "audio/audio_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace kv {
 
-void AudioOutput::SetSoundLibrary(const SoundLibrary* lib) {
+namespace {
+constexpr int kBlock = 256; // samples mixed per step, on the stack
+constexpr float kFullScale = 32767.0f;
+
+// Linear up to the knee, then bends towards full scale with a continuous slope, so that peaks
+// of several loud voices are rounded off rather than flattened.
+float limit(float x) {
+    const float a = std::abs(x);
+    if (a <= AudioOutput::kLimiterKnee)
+        return x;
+    const float room = kFullScale - AudioOutput::kLimiterKnee;
+    const float d = (a - AudioOutput::kLimiterKnee) / room;
+    const float y = AudioOutput::kLimiterKnee + room * d / (1.0f + d);
+    return x < 0 ? -y : y;
+}
+} // namespace
+
+void AudioOutput::SetSoundLibrary(const SoundLibrary *lib) {
     std::vector<Voice> fresh;
     if (lib) {
         fresh.resize(static_cast<size_t>(lib->Count()));
-        for (int i = 0; i < lib->Count(); ++i) fresh[static_cast<size_t>(i)].sound = lib->sound(i);
+        for (int i = 0; i < lib->Count(); ++i)
+            fresh[static_cast<size_t>(i)].sound = lib->sound(i);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    voices_.swap(fresh);
-    hasLibrary_ = lib != nullptr;
-    if (accum_.size() < 8192) accum_.assign(8192, 0);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Voice &v : voices_)
+            cut(v);
+        voices_.swap(fresh);
+        hasLibrary_ = lib != nullptr;
+    }
+    // `fresh` now holds the old voices; their sounds are freed here, on this thread.
 }
 
 bool AudioOutput::HasLibrary() const {
@@ -23,18 +46,26 @@ bool AudioOutput::HasLibrary() const {
 }
 
 void AudioOutput::requireLibrary() const {
-    if (!hasLibrary_) throw std::runtime_error("A library must be assigned to SoundLibrary");
+    if (!hasLibrary_)
+        throw std::runtime_error("A library must be assigned to SoundLibrary");
 }
 
-AudioOutput::Voice* AudioOutput::voice(int k) {
-    if (k < 0 || static_cast<size_t>(k) >= voices_.size()) return nullptr;
+AudioOutput::Voice *AudioOutput::voice(int k) {
+    if (k < 0 || static_cast<size_t>(k) >= voices_.size())
+        return nullptr;
     return &voices_[static_cast<size_t>(k)];
+}
+
+void AudioOutput::cut(Voice &v) {
+    fade_ += v.last;
+    v.last = 0;
 }
 
 void AudioOutput::RestartSound(int k) {
     std::lock_guard<std::mutex> lock(mutex_);
     requireLibrary();
-    if (Voice* v = voice(k)) {
+    if (Voice *v = voice(k)) {
+        cut(*v);
         v->pos = 0;
         v->state = VoiceState::Once;
     }
@@ -43,8 +74,9 @@ void AudioOutput::RestartSound(int k) {
 void AudioOutput::PlaySound(int k) {
     std::lock_guard<std::mutex> lock(mutex_);
     requireLibrary();
-    if (Voice* v = voice(k)) {
-        if (v->state != VoiceState::Stopped) return;
+    if (Voice *v = voice(k)) {
+        if (v->state != VoiceState::Stopped)
+            return;
         v->state = VoiceState::Once;
     }
 }
@@ -52,13 +84,18 @@ void AudioOutput::PlaySound(int k) {
 void AudioOutput::LoopSound(int k) {
     std::lock_guard<std::mutex> lock(mutex_);
     requireLibrary();
-    if (Voice* v = voice(k)) v->state = VoiceState::Looping;
+    // Playing on from the same place: nothing is cut.
+    if (Voice *v = voice(k))
+        v->state = VoiceState::Looping;
 }
 
 void AudioOutput::StopSound(int k) {
     std::lock_guard<std::mutex> lock(mutex_);
     requireLibrary();
-    if (Voice* v = voice(k)) v->state = VoiceState::Stopped;
+    if (Voice *v = voice(k)) {
+        cut(*v);
+        v->state = VoiceState::Stopped;
+    }
 }
 
 int AudioOutput::VoiceCount() const {
@@ -68,52 +105,72 @@ int AudioOutput::VoiceCount() const {
 
 VoiceState AudioOutput::State(int k) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (k < 0 || static_cast<size_t>(k) >= voices_.size()) return VoiceState::Stopped;
+    if (k < 0 || static_cast<size_t>(k) >= voices_.size())
+        return VoiceState::Stopped;
     return voices_[static_cast<size_t>(k)].state;
 }
 
 size_t AudioOutput::Position(int k) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (k < 0 || static_cast<size_t>(k) >= voices_.size()) return 0;
+    if (k < 0 || static_cast<size_t>(k) >= voices_.size())
+        return 0;
     return voices_[static_cast<size_t>(k)].pos;
 }
 
-void AudioOutput::mix(int16_t* out, int frames) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    int done = 0;
-    while (done < frames) {
-        const int chunk = std::min<int>(frames - done, static_cast<int>(accum_.size()));
-        if (chunk <= 0) { // no buffer yet: silence
-            std::fill(out + done, out + frames, int16_t(0));
-            return;
-        }
-        std::fill(accum_.begin(), accum_.begin() + chunk, 0);
-        for (Voice& v : voices_) {
-            if (v.state == VoiceState::Stopped || !v.sound) continue;
-            const auto& s = v.sound->samples;
-            if (s.empty()) {
-                v.state = VoiceState::Stopped;
-                v.pos = 0;
-                continue;
+void AudioOutput::mix(int16_t *out, int frames) {
+    if (!out || frames <= 0)
+        return;
+    float acc[kBlock];
+    for (int done = 0; done < frames; done += kBlock) {
+        const int n = std::min(kBlock, frames - done);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            // The fade of what was cut off runs under everything else.
+            for (int i = 0; i < n; ++i) {
+                acc[i] = fade_;
+                fade_ *= kCutFade;
             }
-            for (int i = 0; i < chunk; ++i) {
-                if (v.pos >= s.size()) {
+            if (std::abs(fade_) < 0.5f)
+                fade_ = 0; // below one step of the output: gone
+            for (Voice &v : voices_) {
+                if (v.state == VoiceState::Stopped)
+                    continue;
+                const int16_t *s = v.sound ? v.sound->samples.data() : nullptr;
+                const size_t len = v.sound ? v.sound->samples.size() : 0;
+                if (len == 0) { // nothing to play: a single play is over at once, a loop is silent
+                    if (v.state == VoiceState::Once)
+                        v.state = VoiceState::Stopped;
                     v.pos = 0;
+                    continue;
+                }
+                int i = 0;
+                while (i < n) {
+                    const size_t run = std::min<size_t>(static_cast<size_t>(n - i), len - v.pos);
+                    for (size_t j = 0; j < run; ++j)
+                        acc[i + static_cast<int>(j)] += s[v.pos + j];
+                    i += static_cast<int>(run);
+                    v.pos += run;
+                    v.last = s[v.pos - 1];
+                    if (v.pos < len)
+                        continue;
+                    v.pos = 0; // at its end: a loop starts again, a single play stops here
                     if (v.state == VoiceState::Once) {
                         v.state = VoiceState::Stopped;
+                        // A sound that does not end in silence fades out instead of clicking.
+                        float tail = v.last;
+                        for (int k = i; k < n; ++k) {
+                            acc[k] += tail;
+                            tail *= kCutFade;
+                        }
+                        fade_ += tail;
+                        v.last = 0;
                         break;
                     }
                 }
-                accum_[static_cast<size_t>(i)] += s[v.pos++];
-            }
-            if (v.state == VoiceState::Once && v.pos >= s.size()) {
-                v.state = VoiceState::Stopped;
-                v.pos = 0;
             }
         }
-        for (int i = 0; i < chunk; ++i)
-            out[done + i] = static_cast<int16_t>(std::clamp(accum_[static_cast<size_t>(i)], -32768, 32767));
-        done += chunk;
+        for (int i = 0; i < n; ++i)
+            out[done + i] = static_cast<int16_t>(std::lrint(limit(acc[i])));
     }
 }
 

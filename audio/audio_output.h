@@ -1,7 +1,8 @@
 #pragma once
 // The audio output: one voice per sound of its library, mixed together. The game thread calls
-// the four operations; the audio device thread calls mix(). The voices' state is shared under
-// a mutex that mix() holds only while it adds up one buffer.
+// the four operations; the audio device's thread calls mix(). The voices are shared under a
+// mutex: every operation holds it for a few instructions, mix() for one short block of samples
+// at a time, and mix() neither allocates nor frees.
 #include "audio/sound_library.h"
 
 #include <cstdint>
@@ -14,10 +15,11 @@ namespace kv {
 enum class VoiceState { Stopped, Once, Looping };
 
 class AudioOutput {
-public:
+  public:
     // Discards every voice (whatever played stops at once) and builds one stopped voice at
-    // the beginning of each sound of `lib`.
-    void SetSoundLibrary(const SoundLibrary* lib);
+    // the beginning of each sound `lib` holds now; the voices keep those sounds whatever `lib`
+    // loads later. nullptr detaches the library.
+    void SetSoundLibrary(const SoundLibrary *lib);
     bool HasLibrary() const;
 
     // Each throws std::runtime_error("A library must be assigned to SoundLibrary") when no
@@ -28,26 +30,37 @@ public:
     void StopSound(int k);    // stop and keep the position
 
     int VoiceCount() const;
+    // Of a voice that does not exist: Stopped, position 0.
     VoiceState State(int k) const;
     size_t Position(int k) const;
 
-    // Adds every playing voice into `out` (mono, kSampleRate), `frames` samples, and advances
-    // the voices. Never allocates.
-    void mix(int16_t* out, int frames);
+    // Writes `frames` samples (mono, kSampleRate) of every playing voice mixed, and advances the
+    // voices. Where voices add up past the loudness one sound has, a soft limiter bends the peaks
+    // down instead of clipping them; a sound cut off in mid-play fades out within a few
+    // milliseconds instead of clicking.
+    void mix(int16_t *out, int frames);
 
-private:
+    // Mixed samples up to this magnitude pass unchanged; louder ones are limited smoothly.
+    static constexpr float kLimiterKnee = 24576.0f; // -2.5 dBFS
+    // Per sample, the fade of a sound cut off in mid-play (a time constant of about 2 ms).
+    static constexpr float kCutFade = 0.977f;
+
+  private:
     struct Voice {
         std::shared_ptr<const Sound> sound;
         VoiceState state = VoiceState::Stopped;
         size_t pos = 0;
+        float last = 0; // the last sample this voice put out, while it plays
     };
     void requireLibrary() const;
-    Voice* voice(int k);
+    Voice *voice(int k);
+    // Hands the level at which a playing voice stops over to the fade.
+    void cut(Voice &v);
 
     mutable std::mutex mutex_;
     bool hasLibrary_ = false;
     std::vector<Voice> voices_;
-    std::vector<int32_t> accum_;
+    float fade_ = 0; // the fading level of voices cut off
 };
 
 } // namespace kv

@@ -1,88 +1,129 @@
 #include "audio/sound_library.h"
 
+#include "audio/resample.h"
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace kv {
 
 namespace {
 constexpr char kMagic[4] = {'K', 'V', 'S', 'L'};
-constexpr uint16_t kVersion = 1;
+// Version 1 had no sample rate field and was always at 22050 Hz; it is still read.
+constexpr uint16_t kVersion = 2;
 
-[[noreturn]] void invalid() { throw std::runtime_error("Not a valid Sound Library File"); }
+[[noreturn]] void invalid() {
+    throw std::runtime_error("Not a valid Sound Library File");
+}
 
+// Reads little-endian values; every read is checked against the bytes that are left.
 struct Reader {
-    const uint8_t* p;
+    const uint8_t *p;
     size_t left;
-    void need(size_t n) const {
-        if (n > left) invalid();
+    const uint8_t *take(size_t n) {
+        if (n > left)
+            invalid();
+        const uint8_t *at = p;
+        p += n;
+        left -= n;
+        return at;
     }
     uint32_t u(int bytes) {
-        need(static_cast<size_t>(bytes));
+        const uint8_t *at = take(static_cast<size_t>(bytes));
         uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= uint32_t(p[i]) << (8 * i);
-        p += bytes;
-        left -= static_cast<size_t>(bytes);
+        for (int i = 0; i < bytes; ++i)
+            v |= uint32_t(at[i]) << (8 * i);
         return v;
     }
 };
 
-void put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void put(std::vector<uint8_t> &out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
+
+// The smallest entry: a name length byte and a sample count.
+constexpr size_t kMinEntryBytes = 1 + 4;
 } // namespace
 
-void SoundLibrary::LoadFromBytes(const uint8_t* data, size_t size) {
+void SoundLibrary::LoadFromBytes(const uint8_t *data, size_t size) {
     sounds_.clear();
     Reader r{data, size};
-    r.need(4);
-    if (std::memcmp(r.p, kMagic, 4) != 0) invalid();
-    r.p += 4;
-    r.left -= 4;
-    if (r.u(2) != kVersion) invalid();
+    if (std::memcmp(r.take(4), kMagic, 4) != 0)
+        invalid();
+    const uint32_t version = r.u(2);
+    if (version != 1 && version != kVersion)
+        invalid();
     const uint32_t count = r.u(2);
+    uint32_t rate = kSampleRate;
+    if (version >= 2)
+        rate = r.u(4);
+    if (rate < uint32_t(kMinFileSampleRate) || rate > uint32_t(kMaxFileSampleRate))
+        invalid();
+    // A library without sounds is of no use to anyone; a count the bytes cannot hold is a lie.
+    if (count == 0 || count > r.left / kMinEntryBytes)
+        invalid();
+
     std::vector<std::shared_ptr<const Sound>> loaded;
+    loaded.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         Sound s;
         const uint32_t nameLen = r.u(1);
-        r.need(nameLen);
-        s.name.assign(reinterpret_cast<const char*>(r.p), nameLen);
-        r.p += nameLen;
-        r.left -= nameLen;
+        const uint8_t *name = r.take(nameLen);
+        s.name.assign(reinterpret_cast<const char *>(name), nameLen);
         const uint32_t samples = r.u(4);
-        if (samples > r.left / 2) invalid();
+        if (samples > r.left / 2)
+            invalid();
+        const uint8_t *pcm = r.take(size_t(samples) * 2);
         s.samples.resize(samples);
-        for (uint32_t j = 0; j < samples; ++j) s.samples[j] = static_cast<int16_t>(r.u(2));
+        for (uint32_t j = 0; j < samples; ++j)
+            s.samples[j] = static_cast<int16_t>(uint16_t(pcm[2 * j] | (pcm[2 * j + 1] << 8)));
+        if (rate != uint32_t(kSampleRate))
+            s.samples = resampleMono(s.samples, static_cast<int>(rate), kSampleRate);
         loaded.push_back(std::make_shared<const Sound>(std::move(s)));
     }
-    if (r.left != 0) invalid();
+    if (r.left != 0)
+        invalid(); // trailing bytes: not a file this program wrote
     sounds_ = std::move(loaded);
 }
 
-void SoundLibrary::LoadFromFile(const std::string& name) {
+void SoundLibrary::LoadFromFile(const std::string &name) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec))
+        throw std::runtime_error("Cannot open file " + name);
     std::ifstream in(name, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open file " + name);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    try {
-        LoadFromBytes(bytes.data(), bytes.size());
-    } catch (...) {
-        sounds_.clear();
-        throw;
-    }
+    if (!in)
+        throw std::runtime_error("Cannot open file " + name);
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length < 0 || !in)
+        throw std::runtime_error("Cannot open file " + name);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    in.read(reinterpret_cast<char *>(bytes.data()), length);
+    if (in.gcount() != length)
+        throw std::runtime_error("Cannot open file " + name);
+    LoadFromBytes(bytes.data(), bytes.size());
 }
 
-std::vector<uint8_t> encodeSoundLibrary(const std::vector<Sound>& sounds) {
+std::vector<uint8_t> encodeSoundLibrary(const std::vector<Sound> &sounds) {
+    if (sounds.size() > kMaxSounds)
+        throw std::length_error("too many sounds for a sound library");
     std::vector<uint8_t> out(kMagic, kMagic + 4);
     put(out, kVersion, 2);
     put(out, static_cast<uint32_t>(sounds.size()), 2);
-    for (const Sound& s : sounds) {
-        const size_t n = std::min<size_t>(s.name.size(), 255);
+    put(out, kSampleRate, 4);
+    for (const Sound &s : sounds) {
+        if (s.samples.size() > UINT32_MAX)
+            throw std::length_error("sound too long for a sound library");
+        const size_t n = std::min(s.name.size(), kMaxSoundNameBytes);
         put(out, static_cast<uint32_t>(n), 1);
-        out.insert(out.end(), s.name.begin(), s.name.begin() + static_cast<long>(n));
+        out.insert(out.end(), s.name.begin(), s.name.begin() + static_cast<std::ptrdiff_t>(n));
         put(out, static_cast<uint32_t>(s.samples.size()), 4);
-        for (int16_t v : s.samples) put(out, static_cast<uint16_t>(v), 2);
+        for (int16_t v : s.samples)
+            put(out, static_cast<uint16_t>(v), 2);
     }
     return out;
 }

@@ -1,0 +1,233 @@
+// The sound library file: reading good and bad files, and the library the build makes.
+#include "audio/audio_output.h"
+#include "audio/sound_library.h"
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Sound make(const std::string &name, std::vector<int16_t> samples) {
+    Sound s;
+    s.name = name;
+    s.samples = std::move(samples);
+    return s;
+}
+
+void put(Bytes &b, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+std::string loadError(SoundLibrary &lib, const Bytes &b) {
+    try {
+        lib.LoadFromBytes(b.data(), b.size());
+    } catch (const std::runtime_error &e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(SoundLibraryFile, WhatIsWrittenIsReadBackInOrder) {
+    const std::vector<Sound> sounds = {
+        make("theme", {0, 1, -1, 32767, -32768, 12345}),
+        make("", {}),
+        make(std::string(300, 'n'), {7}), // a name longer than the format holds is cut
+        make("last", std::vector<int16_t>(1000, -5)),
+    };
+    const Bytes file = encodeSoundLibrary(sounds);
+    SoundLibrary lib;
+    lib.LoadFromBytes(file.data(), file.size());
+    ASSERT_EQ(lib.Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lib.sound(i)->samples, sounds[static_cast<size_t>(i)].samples) << i;
+    EXPECT_EQ(lib.sound(0)->name, "theme");
+    EXPECT_EQ(lib.sound(1)->name, "");
+    EXPECT_EQ(lib.sound(2)->name, std::string(255, 'n'));
+}
+
+TEST(SoundLibraryFile, TheFirstVersionWithoutARateIsStillRead) {
+    const Bytes v1 = {'K', 'V', 'S', 'L', 1, 0,    1,    0,    2,   'h',
+                      'i', 2,   0,   0,   0, 0x34, 0x12, 0xFF, 0xFF};
+    SoundLibrary lib;
+    lib.LoadFromBytes(v1.data(), v1.size());
+    ASSERT_EQ(lib.Count(), 1);
+    EXPECT_EQ(lib.sound(0)->name, "hi");
+    EXPECT_EQ(lib.sound(0)->samples, (std::vector<int16_t>{0x1234, -1}));
+}
+
+TEST(SoundLibraryFile, SoundsAtAnotherRateAreConvertedKeepingPitchAndLength) {
+    // 0.1 s of a 1 kHz tone at 11025 Hz.
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 1103; ++i)
+        tone.push_back(static_cast<int16_t>(
+            std::lround(8000 * std::sin(2 * std::numbers::pi * 1000 * i / 11025.0))));
+    Bytes file = encodeSoundLibrary({make("t", tone)});
+    put(file, 8, 11025, 4);
+    SoundLibrary lib;
+    lib.LoadFromBytes(file.data(), file.size());
+    const auto &s = lib.sound(0)->samples;
+    EXPECT_NEAR(static_cast<double>(s.size()), 2206, 1);
+    int crossings = 0;
+    int16_t peak = 0;
+    for (size_t i = 200; i + 200 < s.size(); ++i) {
+        if ((s[i - 1] < 0) != (s[i] < 0))
+            ++crossings;
+        peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s[i])));
+    }
+    EXPECT_NEAR(crossings, 2000.0 * static_cast<double>(s.size() - 400) / kSampleRate, 2);
+    EXPECT_NEAR(peak, 8000, 160);
+}
+
+// Every way a file can be broken; each must be refused with the library left empty.
+TEST(SoundLibraryFile, BrokenFilesAreRefusedAndLeaveNoSounds) {
+    // magic 0, version 4, count 6, rate 8, then "ab" {1,-2,3} at 12, "c" {} at 25; 31 bytes.
+    const Bytes good = encodeSoundLibrary({make("ab", {1, -2, 3}), make("c", {})});
+    ASSERT_EQ(good.size(), 31u);
+    auto with = [&](size_t at, uint32_t v, int bytes) {
+        Bytes b = good;
+        put(b, at, v, bytes);
+        return b;
+    };
+    struct Case {
+        std::string what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"nothing", {}},
+        {"wrong magic", with(0, 'R' | 'I' << 8 | 'F' << 16 | 'F' << 24, 4)},
+        {"magic in lower case", with(0, 'k' | 'v' << 8 | 's' << 16 | 'l' << 24, 4)},
+        {"version 0", with(4, 0, 2)},
+        {"version 3", with(4, 3, 2)},
+        {"version 65535", with(4, 0xFFFF, 2)},
+        {"zero sounds",
+         [&] {
+             Bytes b = with(6, 0, 2);
+             b.resize(12);
+             return b;
+         }()},
+        {"zero sounds with entries after", with(6, 0, 2)},
+        {"count one too high", with(6, 3, 2)},
+        {"count one too low", with(6, 1, 2)},
+        {"count 65535", with(6, 0xFFFF, 2)},
+        {"rate 0", with(8, 0, 4)},
+        {"rate too low", with(8, 3999, 4)},
+        {"rate too high", with(8, 192001, 4)},
+        {"rate 2^32-1", with(8, 0xFFFFFFFF, 4)},
+        {"name runs past the end", with(25, 255, 1)},
+        {"first name too long", with(12, 3, 1)},
+        {"sample count one too high", with(15, 4, 4)},
+        {"sample count 2^31", with(15, 0x80000000, 4)},
+        {"sample count 2^32-1", with(15, 0xFFFFFFFF, 4)},
+        {"last sample count lies", with(27, 1, 4)},
+        {"a byte too many",
+         [&] {
+             Bytes b = good;
+             b.push_back(0);
+             return b;
+         }()},
+    };
+    for (size_t n = 0; n < good.size(); ++n)
+        cases.push_back({"cut to " + std::to_string(n) + " bytes",
+                         Bytes(good.begin(), good.begin() + static_cast<long>(n))});
+
+    for (const Case &c : cases) {
+        SoundLibrary lib;
+        lib.LoadFromBytes(good.data(), good.size());
+        ASSERT_EQ(lib.Count(), 2);
+        EXPECT_EQ(loadError(lib, c.bytes), "Not a valid Sound Library File") << c.what;
+        EXPECT_EQ(lib.Count(), 0) << c.what;
+    }
+}
+
+TEST(SoundLibraryFile, LoadingFromFileReportsWhatWentWrong) {
+    test::TempDir dir;
+    const Bytes two = encodeSoundLibrary({make("a", {1}), make("b", {2})});
+    dir.write("two.sdl", std::string(two.begin(), two.end()));
+    dir.write("junk.sdl", "this is no library");
+    std::filesystem::create_directory(dir.path() / "folder.sdl");
+
+    SoundLibrary lib;
+    lib.LoadFromFile("two.sdl");
+    ASSERT_EQ(lib.Count(), 2);
+
+    struct Case {
+        const char *file;
+        const char *error;
+        int countAfter;
+    } cases[] = {
+        {"missing.sdl", "Cannot open file missing.sdl", 2}, // keeps what it held
+        {"folder.sdl", "Cannot open file folder.sdl", 2},
+        {"junk.sdl", "Not a valid Sound Library File", 0},
+        {"missing.sdl", "Cannot open file missing.sdl", 0},
+    };
+    for (const Case &c : cases) {
+        try {
+            lib.LoadFromFile(c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), c.error) << c.file;
+        }
+        EXPECT_EQ(lib.Count(), c.countAfter) << c.file;
+    }
+    lib.LoadFromFile("two.sdl");
+    EXPECT_EQ(lib.Count(), 2);
+}
+
+// The library the build makes for the game, from the synthesized sounds.
+TEST(BuiltSoundLibrary, HoldsSeventeenSoundsFitForTheirCues) {
+    SoundLibrary lib;
+    lib.LoadFromFile(std::string(KELVARN_GAME_DIR) + "/sndfx.sdl");
+    ASSERT_EQ(lib.Count(), 17);
+
+    auto peak = [&](int k) {
+        int p = 0;
+        for (int16_t v : lib.sound(k)->samples)
+            p = std::max(p, std::abs(int(v)));
+        return p;
+    };
+    auto dbfs = [](int level) { return 20.0 * std::log10(level / 32768.0); };
+    const int loops[] = {0, 11};
+    for (int k = 0; k < 17; ++k) {
+        const auto &s = lib.sound(k)->samples;
+        ASSERT_FALSE(s.empty()) << k;
+        // One sound alone never reaches the mixer's limiter.
+        EXPECT_LE(peak(k), static_cast<int>(AudioOutput::kLimiterKnee)) << k;
+        const double seconds = static_cast<double>(s.size()) / kSampleRate;
+        if (std::find(std::begin(loops), std::end(loops), k) != std::end(loops)) {
+            EXPECT_GE(seconds, 4.0) << k;
+            EXPECT_LE(dbfs(peak(k)), -8.0) << k; // music under the cues
+            // No click where the loop joins: the step from the last sample back to the first
+            // is no bigger than the steps the tune makes anyway.
+            std::vector<int> steps;
+            for (size_t i = 1; i < s.size(); ++i)
+                steps.push_back(std::abs(s[i] - s[i - 1]));
+            std::sort(steps.begin(), steps.end());
+            const int typical = steps[steps.size() * 99 / 100];
+            EXPECT_LE(std::abs(s.front() - s.back()), typical) << k;
+        } else {
+            EXPECT_LE(seconds, 3.0) << k;
+            // One-shots start and end in silence, so starting or finishing them does not click.
+            EXPECT_LE(std::abs(int(s.front())), 100) << k;
+            EXPECT_LE(std::abs(int(s.back())), 100) << k;
+        }
+    }
+    for (int k : {2, 3, 4, 7, 8, 9, 10, 14, 15})
+        EXPECT_GE(dbfs(peak(k)), -7.0) << k; // loud cues
+    for (int k : {1, 5, 12, 13, 16})
+        EXPECT_LT(peak(k), peak(9)) << k; // quieter ones
+    EXPECT_LE(dbfs(peak(6)), -24.0);      // never played
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+// The voices of the audio output and their mixing, without a device.
+#include "audio/audio_output.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+Sound make(std::vector<int16_t> samples) {
+    Sound s;
+    s.samples = std::move(samples);
+    return s;
+}
+
+// Sound 0: a ramp 10, 20 .. 990 and a final 0, so that every sample tells where it came from.
+// Sound 1: 3000 samples of 1000. Sound 2: 3000 samples of 2000. Sound 3: empty.
+// Sound 4: 40 samples of 1000 ending in 0 (short, for plays that run to the end).
+struct Voices : ::testing::Test {
+    SoundLibrary lib;
+    AudioOutput out;
+
+    void SetUp() override {
+        std::vector<int16_t> ramp;
+        for (int i = 0; i < 99; ++i)
+            ramp.push_back(static_cast<int16_t>(10 * (i + 1)));
+        ramp.push_back(0);
+        lib.add(make(ramp));
+        lib.add(make(std::vector<int16_t>(3000, 1000)));
+        lib.add(make(std::vector<int16_t>(3000, 2000)));
+        lib.add(make({}));
+        std::vector<int16_t> shortOne(40, 1000);
+        shortOne.back() = 0;
+        lib.add(make(shortOne));
+        out.SetSoundLibrary(&lib);
+    }
+
+    std::vector<int16_t> mix(int frames) {
+        std::vector<int16_t> buf(static_cast<size_t>(frames), 12345);
+        out.mix(buf.data(), frames);
+        return buf;
+    }
+    // Long enough for the fade of anything cut off to have died away.
+    void settle() { mix(1000); }
+    int16_t ramp(size_t pos) const { return lib.sound(0)->samples[pos]; }
+};
+
+TEST(AudioNoLibrary, EveryOperationFailsAndNothingPlays) {
+    AudioOutput out;
+    for (auto op : {&AudioOutput::RestartSound, &AudioOutput::PlaySound, &AudioOutput::LoopSound,
+                    &AudioOutput::StopSound}) {
+        try {
+            (out.*op)(0);
+            ADD_FAILURE() << "no failure without a library";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), "A library must be assigned to SoundLibrary");
+        }
+        EXPECT_THROW((out.*op)(-5), std::runtime_error); // the library is checked before the number
+    }
+    EXPECT_FALSE(out.HasLibrary());
+    EXPECT_EQ(out.VoiceCount(), 0);
+    std::vector<int16_t> buf(64, 7);
+    out.mix(buf.data(), 64);
+    EXPECT_EQ(buf, std::vector<int16_t>(64, 0));
+
+    SoundLibrary lib;
+    lib.add(make({1, 2, 3}));
+    out.SetSoundLibrary(&lib);
+    EXPECT_NO_THROW(out.LoopSound(0));
+    out.SetSoundLibrary(nullptr); // detached again
+    EXPECT_THROW(out.PlaySound(0), std::runtime_error);
+    EXPECT_EQ(out.VoiceCount(), 0);
+}
+
+TEST_F(Voices, NewVoicesAreStoppedAtTheirBeginningAndSilent) {
+    EXPECT_TRUE(out.HasLibrary());
+    ASSERT_EQ(out.VoiceCount(), 5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(out.State(k), VoiceState::Stopped);
+        EXPECT_EQ(out.Position(k), 0u);
+    }
+    EXPECT_EQ(mix(300), std::vector<int16_t>(300, 0));
+}
+
+TEST_F(Voices, NumbersTheLibraryDoesNotHoldDoNothing) {
+    out.LoopSound(1);
+    mix(10);
+    for (int k : {-1, 5, 6, 1000, INT_MAX, INT_MIN}) {
+        EXPECT_NO_THROW(out.RestartSound(k));
+        EXPECT_NO_THROW(out.PlaySound(k));
+        EXPECT_NO_THROW(out.LoopSound(k));
+        EXPECT_NO_THROW(out.StopSound(k));
+        EXPECT_EQ(out.State(k), VoiceState::Stopped);
+        EXPECT_EQ(out.Position(k), 0u);
+    }
+    EXPECT_EQ(out.State(1), VoiceState::Looping);
+    EXPECT_EQ(out.Position(1), 10u);
+    EXPECT_EQ(mix(5), std::vector<int16_t>(5, 1000));
+}
+
+TEST_F(Voices, StopKeepsThePositionAndLoopGoesOnFromIt) {
+    out.LoopSound(0);
+    mix(30);
+    out.StopSound(0);
+    EXPECT_EQ(out.State(0), VoiceState::Stopped);
+    EXPECT_EQ(out.Position(0), 30u);
+    settle();
+    EXPECT_EQ(out.Position(0), 30u); // nothing advances a stopped voice
+    EXPECT_EQ(mix(20), std::vector<int16_t>(20, 0));
+
+    out.LoopSound(0);
+    const auto heard = mix(150); // 70 to the end, then round again
+    for (size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], ramp((30 + i) % 100)) << i;
+    EXPECT_EQ(out.State(0), VoiceState::Looping);
+    EXPECT_EQ(out.Position(0), 80u);
+}
+
+TEST_F(Voices, LoopOfAStoppedVoiceDoesNotRewindAndLoopWhilePlayingChangesNothingHeard) {
+    out.RestartSound(0);
+    mix(25);
+    out.LoopSound(0); // a single play turned into a loop, on the spot
+    EXPECT_EQ(out.Position(0), 25u);
+    const auto heard = mix(100);
+    for (size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], ramp((25 + i) % 100)) << i;
+}
+
+TEST_F(Voices, SinglePlayStopsAtItsEndAndStandsAtItsBeginning) {
+    out.RestartSound(4);
+    const auto heard = mix(60);
+    for (size_t i = 0; i < 39; ++i)
+        ASSERT_EQ(heard[i], 1000) << i;
+    for (size_t i = 39; i < 60; ++i)
+        ASSERT_EQ(heard[i], 0) << i;
+    EXPECT_EQ(out.State(4), VoiceState::Stopped);
+    EXPECT_EQ(out.Position(4), 0u);
+
+    // Ending exactly with the buffer as well.
+    out.RestartSound(4);
+    mix(40);
+    EXPECT_EQ(out.State(4), VoiceState::Stopped);
+    EXPECT_EQ(out.Position(4), 0u);
+
+    // Played to its end, a loop starts it from the beginning.
+    out.LoopSound(4);
+    EXPECT_EQ(mix(1)[0], 1000);
+    EXPECT_EQ(out.Position(4), 1u);
+}
+
+TEST_F(Voices, PlayLeavesAPlayingSoundAloneAndOtherwisePlaysFromThePosition) {
+    out.RestartSound(0);
+    mix(20);
+    out.PlaySound(0);
+    EXPECT_EQ(out.State(0), VoiceState::Once);
+    EXPECT_EQ(out.Position(0), 20u);
+
+    out.LoopSound(0);
+    out.PlaySound(0);
+    EXPECT_EQ(out.State(0), VoiceState::Looping); // still a loop
+
+    out.StopSound(0);
+    settle();
+    out.PlaySound(0); // from where it was stopped, once
+    EXPECT_EQ(out.State(0), VoiceState::Once);
+    const auto heard = mix(90);
+    for (size_t i = 0; i < 80; ++i)
+        ASSERT_EQ(heard[i], ramp(20 + i)) << i;
+    EXPECT_EQ(out.State(0), VoiceState::Stopped);
+    EXPECT_EQ(out.Position(0), 0u);
+}
+
+TEST_F(Voices, RestartCutsTheCopyPlayingOffInsteadOfAddingOne) {
+    out.LoopSound(1);
+    mix(500);
+    out.RestartSound(1);
+    EXPECT_EQ(out.State(1), VoiceState::Once);
+    EXPECT_EQ(out.Position(1), 0u);
+    const auto heard = mix(2000);
+    EXPECT_EQ(out.Position(1), 2000u);
+    // The cut copy fades within milliseconds; what stays is one copy, never two.
+    for (size_t i = 400; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], 1000) << i;
+    for (int16_t v : heard)
+        ASSERT_LE(v, 2000);
+
+    // Several restarts in a row, as one click of many shots gives: still one copy.
+    for (int i = 0; i < 11; ++i)
+        out.RestartSound(1);
+    const auto again = mix(600);
+    for (size_t i = 400; i < again.size(); ++i)
+        ASSERT_EQ(again[i], 1000) << i;
+    for (int16_t v : again)
+        ASSERT_LE(v, 2000);
+}
+
+TEST_F(Voices, ACutSoundFadesOutWithinMillisecondsInsteadOfClicking) {
+    out.LoopSound(1);
+    mix(100);
+    out.StopSound(1);
+    const auto tail = mix(500);
+    EXPECT_GT(tail[0], 900); // no jump from 1000 to silence
+    for (size_t i = 1; i < tail.size(); ++i) {
+        ASSERT_LE(tail[i], tail[i - 1]) << i;
+        ASSERT_LE(tail[i - 1] - tail[i], 30) << i; // a smooth fall
+    }
+    EXPECT_LT(tail[110], 100); // down 20 dB within 5 ms
+    EXPECT_EQ(tail[400], 0);   // gone within 20 ms
+}
+
+TEST_F(Voices, VoicesOfDifferentSoundsAddUp) {
+    out.RestartSound(1);
+    out.LoopSound(2);
+    out.RestartSound(0);
+    const auto heard = mix(100);
+    for (size_t i = 0; i < 100; ++i)
+        ASSERT_EQ(heard[i], 1000 + 2000 + ramp(i)) << i;
+}
+
+TEST(AudioMixing, LoudVoicesTogetherAreLimitedSmoothlyNotClipped) {
+    // Below the limiter's knee a sound is passed as it is; above it, louder input still gives
+    // louder output, always short of full scale.
+    std::vector<int> levels = {20000, 24000, 26000, 30000, 32000, 32767};
+    std::vector<int> previous;
+    for (int a : levels) {
+        SoundLibrary lib;
+        lib.add(make(std::vector<int16_t>(64, static_cast<int16_t>(a))));
+        lib.add(make(std::vector<int16_t>(64, static_cast<int16_t>(-a))));
+        std::vector<int16_t> tone;
+        for (int i = 0; i < 64; ++i)
+            tone.push_back(static_cast<int16_t>(a * (i % 2 ? 1 : -1)));
+        lib.add(make(tone));
+        AudioOutput out;
+        out.SetSoundLibrary(&lib);
+        out.RestartSound(0);
+        out.RestartSound(2);
+        std::vector<int16_t> buf(32);
+        out.mix(buf.data(), 32);
+        // Even samples: a - a = 0; odd samples: a + a.
+        EXPECT_EQ(buf[0], 0) << a;
+        const int sum = buf[1];
+        EXPECT_LT(sum, 32767) << a;
+        EXPECT_GT(sum, a < 24576 ? a : 24576) << a;
+        if (!previous.empty()) {
+            EXPECT_GT(sum, previous.back()) << a;
+        }
+        previous.push_back(sum);
+
+        AudioOutput single;
+        single.SetSoundLibrary(&lib);
+        single.RestartSound(1);
+        single.mix(buf.data(), 1);
+        if (a <= 24576) {
+            EXPECT_EQ(buf[0], -a);
+        } else {
+            EXPECT_GT(buf[0], -32767);
+        }
+    }
+}
+
+TEST_F(Voices, EmptySoundsNeitherPlayNorHang) {
+    out.RestartSound(3);
+    EXPECT_EQ(mix(10), std::vector<int16_t>(10, 0));
+    EXPECT_EQ(out.State(3), VoiceState::Stopped);
+    out.LoopSound(3);
+    EXPECT_EQ(mix(10), std::vector<int16_t>(10, 0));
+    EXPECT_EQ(out.Position(3), 0u);
+}
+
+TEST_F(Voices, AttachingALibraryDiscardsAllVoicesAndTheyOutliveTheLibrary) {
+    out.LoopSound(0);
+    out.RestartSound(1);
+    mix(50);
+    out.SetSoundLibrary(&lib);
+    for (int k = 0; k < out.VoiceCount(); ++k) {
+        EXPECT_EQ(out.State(k), VoiceState::Stopped) << k;
+        EXPECT_EQ(out.Position(k), 0u) << k;
+    }
+    settle();
+    EXPECT_EQ(mix(10), std::vector<int16_t>(10, 0)); // what played is gone
+
+    // The voices hold their sounds: the library may load something else meanwhile.
+    out.LoopSound(1);
+    lib.clear();
+    EXPECT_EQ(out.VoiceCount(), 5);
+    EXPECT_EQ(mix(10), std::vector<int16_t>(10, 1000));
+}
+
+TEST_F(Voices, MixingNothingOrIntoNothingIsHarmless) {
+    out.LoopSound(0);
+    out.mix(nullptr, 100);
+    std::vector<int16_t> buf(4, 9);
+    out.mix(buf.data(), 0);
+    out.mix(buf.data(), -3);
+    EXPECT_EQ(buf, std::vector<int16_t>(4, 9));
+    EXPECT_EQ(out.Position(0), 0u);
+}
+
+} // namespace

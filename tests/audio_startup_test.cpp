@@ -1,0 +1,117 @@
+// The sound start-up at each activation of the window, and what the game does without sounds.
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+void mix(TMainForm &f, int frames) {
+    std::vector<int16_t> buf(static_cast<size_t>(frames));
+    f.DGCAudio1.mix(buf.data(), frames);
+}
+
+TEST(SoundStartUp, ActivationLoadsTheLibraryAndLoopsTheTuneFromItsBeginning) {
+    test::Game g;
+    TMainForm &f = g.form;
+    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_EQ(f.DGCSoundLib1.Count(), 17);
+    ASSERT_EQ(f.DGCAudio1.VoiceCount(), 17);
+    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.Position(0), 0u);
+    for (int k = 1; k < 17; ++k)
+        EXPECT_EQ(f.DGCAudio1.State(k), VoiceState::Stopped) << k;
+
+    // Later activations (after a game message box) cut everything off and start over.
+    mix(f, 50);
+    f.RestartSound(9);
+    f.StopSound(0);
+    g.app.activate();
+    EXPECT_EQ(f.DGCAudio1.State(9), VoiceState::Stopped);
+    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.Position(0), 0u);
+    EXPECT_TRUE(g.host.messages.empty());
+}
+
+TEST(SoundStartUp, WithoutTheFileTheErrorIsShownAndEverySoundRequestEndsItsHandler) {
+    test::Game g(false);
+    ASSERT_EQ(g.host.messages, std::vector<std::string>{"Cannot open file sndfx.sdl"});
+    EXPECT_FALSE(g.form.DGCAudio1.HasLibrary());
+
+    // The help button plays a sound first: the failure ends the handler before the help shows.
+    g.clickOn(g.form.Imagefrage);
+    EXPECT_FALSE(g.form.Imagehelp.Visible);
+    ASSERT_EQ(g.host.messages.size(), 2u);
+    EXPECT_EQ(g.host.messages[1], "A library must be assigned to SoundLibrary");
+
+    // The next activation tries again, and with the file there the sounds work.
+    g.dir.write("sndfx.sdl", test::soundLibraryBytes());
+    g.app.activate();
+    EXPECT_EQ(g.host.messages.size(), 2u);
+    EXPECT_EQ(g.form.DGCAudio1.State(0), VoiceState::Looping);
+    g.clickOn(g.form.Imagefrage);
+    EXPECT_TRUE(g.form.Imagehelp.Visible);
+}
+
+TEST(SoundStartUp, AFailedLaterStartUpKeepsTheVoicesOfTheLastGoodOne) {
+    test::Game g;
+    TMainForm &f = g.form;
+    mix(f, 60);
+    f.RestartSound(5);
+
+    struct Case {
+        const char *what;
+        bool fileThere;
+        const char *error;
+        int libraryCount;
+    } cases[] = {
+        {"a file that is no library", true, "Not a valid Sound Library File", 0},
+        {"no file", false, "Cannot open file sndfx.sdl", 0},
+    };
+    for (const Case &c : cases) {
+        if (c.fileThere)
+            g.dir.write("sndfx.sdl", "RIFF....WAVEfmt ");
+        else
+            std::filesystem::remove(g.dir.path() / "sndfx.sdl");
+        const size_t before = g.host.messages.size();
+        g.app.activate();
+        ASSERT_EQ(g.host.messages.size(), before + 1) << c.what;
+        EXPECT_EQ(g.host.messages.back(), c.error) << c.what;
+        EXPECT_EQ(f.DGCSoundLib1.Count(), c.libraryCount) << c.what;
+        // Neither attached nor looped again: the voices go on as they were.
+        EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17) << c.what;
+        EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping) << c.what;
+        EXPECT_EQ(f.DGCAudio1.Position(0), 60u) << c.what;
+        EXPECT_EQ(f.DGCAudio1.State(5), VoiceState::Once) << c.what;
+    }
+    // And the sounds still play, although the library now holds none.
+    mix(f, 30);
+    EXPECT_EQ(f.DGCAudio1.Position(0), 90u);
+    g.clickOn(f.Imagefrage);
+    EXPECT_TRUE(f.Imagehelp.Visible);
+    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
+}
+
+TEST(SoundStartUp, AMissingFileAfterAGoodLoadLeavesTheLibraryAsItWas) {
+    test::Game g;
+    std::filesystem::remove(g.dir.path() / "sndfx.sdl");
+    g.app.activate();
+    EXPECT_EQ(g.host.messages, std::vector<std::string>{"Cannot open file sndfx.sdl"});
+    EXPECT_EQ(g.form.DGCSoundLib1.Count(), 17);
+}
+
+TEST(SoundStartUp, TheHelpButtonPlaysTheClickWithoutRewindingIt) {
+    test::Game g;
+    TMainForm &f = g.form;
+    g.clickOn(f.Imagefrage);
+    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
+    mix(f, 30);
+    g.clickOn(f.Imagehelp, 100, 100); // closing it while the click still sounds
+    EXPECT_FALSE(f.Imagehelp.Visible);
+    EXPECT_EQ(f.DGCAudio1.Position(1), 30u);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The SDL audio device: it feeds the mixer's samples to the sound output, and without a usable
+// output the game goes on silently with its voices intact.
+#include "audio/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char *name, const std::string &value) : name_(name) {
+        if (const char *old = std::getenv(name))
+            old_ = old, had_ = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char *name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+struct Library {
+    SoundLibrary lib;
+    AudioOutput out;
+    Library() {
+        Sound s;
+        s.samples.assign(2205, 1000);
+        lib.add(s);
+        out.SetSoundLibrary(&lib);
+    }
+};
+
+TEST(SdlAudioDevice, PlaysTheMixedVoicesThroughTheDevice) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kelvarn-audio-" + std::to_string(getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
+    Library l;
+    l.out.LoopSound(0);
+    {
+        SdlAudioDevice device(l.out);
+        ASSERT_TRUE(device.isOpen()) << SDL_GetError();
+        EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME), "Kelvarn");
+        // The disk driver plays in real time: wait, boundedly, for a few blocks.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < until &&
+               (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) < 8192))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    ASSERT_GE(bytes.size(), 8192u);
+    // Mono 16-bit at the library's rate, as asked for: every sample is the looping 1000.
+    for (size_t i = 0; i + 1 < 8192; i += 2) {
+        const auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                            static_cast<uint8_t>(bytes[i + 1]) << 8);
+        ASSERT_EQ(v, 1000) << i;
+    }
+    EXPECT_EQ(l.out.State(0), VoiceState::Looping);
+}
+
+TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    Library l;
+    SdlAudioDevice device(l.out);
+    EXPECT_FALSE(device.isOpen());
+    l.out.RestartSound(0);
+    l.out.LoopSound(0);
+    EXPECT_EQ(l.out.State(0), VoiceState::Looping);
+    EXPECT_EQ(l.out.Position(0), 0u); // nothing plays, so nothing moves on
+    l.out.StopSound(0);
+    EXPECT_EQ(l.out.State(0), VoiceState::Stopped);
+}
+
+} // namespace
