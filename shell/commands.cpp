@@ -1,12 +1,153 @@
+// The four game commands, their yes/no questions, and the saved game "b0.qwe".
 #include "app/main_form.h"
+#include "shell/save_file.h"
+
+#include <charconv>
+#include <exception>
+#include <initializer_list>
+#include <stdexcept>
+
 namespace kv {
-// TODO(shell): questions and commands
-void TMainForm::AskQuestion() {}
-void TMainForm::NewGameClick() {}
-void TMainForm::ButtonloadClick() {}
-void TMainForm::ButtonsaveClick() {}
-void TMainForm::QuitClick() {}
-void TMainForm::buttyesClick() {}
-void TMainForm::buttnoClick() {}
-void TMainForm::SaveGame() {}
+
+namespace {
+
+const char *const kSavedGame = "b0.qwe";
+const char *const kSaveError = "Error occured, try again";
+
+// Whether the level start could read this text back: line 0 a whole number, then 30 rows of
+// at least 50 characters. After a level file failed to load, the map text holds nothing (or
+// the unreadable file) while the Save button may still be uncovered; writing that over b0.qwe
+// would destroy the game saved before for a file that cannot be loaded.
+bool IsLevelText(const TextLines &map) {
+    const std::string line0 = map.get(0);
+    const char *b = line0.data();
+    const char *e = b + line0.size();
+    if (b != e && *b == '+')
+        ++b;
+    int v = 0;
+    const auto [p, ec] = std::from_chars(b, e, v);
+    if (b == e || ec != std::errc() || p != e)
+        return false;
+    if (map.Count() < kRows + 1)
+        return false;
+    for (int r = 1; r <= kRows; ++r)
+        if (map.get(r).size() < static_cast<size_t>(kCols))
+            return false;
+    return true;
+}
+
+// Saves the map text as the saved game; on any failure shows the save error and returns false.
+bool TrySave(TMainForm &f) {
+    static AtomicFileWriter realWriter;
+    try {
+        std::string line0 = f.MemoBana.get(0);
+        if (line0.size() > 2)
+            line0.resize(2);
+        f.MemoBana.set(0, line0);
+        if (!IsLevelText(f.MemoBana))
+            throw std::runtime_error("the map text is not a level");
+        SaveFileWriter &writer = f.SaveWriter ? *f.SaveWriter : realWriter;
+        writer.write(kSavedGame, f.MemoBana.text());
+        return true;
+    } catch (const std::exception &) {
+        f.ShowGameMessage(kSaveError);
+        return false;
+    }
+}
+
+void HideQuestion(TMainForm &f) {
+    for (Control *c : std::initializer_list<Control *>{&f.panelq, &f.Labelq, &f.buttyes, &f.buttno})
+        c->Visible = false;
+}
+
+} // namespace
+
+void TMainForm::AskQuestion() {
+    PlaySound(1);
+    buttyes.Visible = true;
+    buttno.Visible = true;
+    switch (PendingQuestion) {
+    case 1:
+        Labelq.Caption = "New game?";
+        break;
+    case 2:
+        Labelq.Caption = "Load saved game?";
+        break;
+    case 3:
+        Labelq.Caption = "Save game?";
+        break;
+    case 4:
+        Labelq.Caption = LevelInProgress() ? "Save game before quit?" : "Quit game?";
+        break;
+    default:
+        break;
+    }
+    // Disabled, the panel lets clicks beside its label and buttons through to the board, and a
+    // click on it can no longer start the level it may have offered.
+    panelq.Visible = true;
+    panelq.Enabled = false;
+    Labelq.Visible = true;
+}
+
+void TMainForm::NewGameClick() {
+    if (LevelNumber <= 1) {
+        RestartSound(1);
+        StartLevel(1);
+        return;
+    }
+    PendingQuestion = 1;
+    AskQuestion();
+}
+
+void TMainForm::ButtonloadClick() {
+    PendingQuestion = 2;
+    AskQuestion();
+}
+
+void TMainForm::ButtonsaveClick() {
+    PendingQuestion = 3;
+    AskQuestion();
+}
+
+void TMainForm::QuitClick() {
+    PendingQuestion = 4;
+    AskQuestion();
+}
+
+void TMainForm::buttyesClick() {
+    RestartSound(1);
+    switch (PendingQuestion) {
+    case 1:
+        StartLevel(1);
+        break;
+    case 2:
+        StartLevel(0);
+        break;
+    case 3:
+    case 4: {
+        const bool inProgress = LevelInProgress();
+        const bool saved = inProgress && TrySave(*this);
+        // A save asked for on quitting that failed keeps the window open: closing would lose
+        // the very game the player asked to keep. They can try again, or quit with No.
+        if (PendingQuestion == 4 && (saved || !inProgress))
+            App.close();
+        break;
+    }
+    default:
+        break;
+    }
+    HideQuestion(*this);
+}
+
+void TMainForm::buttnoClick() {
+    RestartSound(1);
+    HideQuestion(*this);
+    if (PendingQuestion == 4 && LevelInProgress())
+        App.close();
+}
+
+void TMainForm::SaveGame() {
+    TrySave(*this);
+}
+
 } // namespace kv

@@ -1,0 +1,48 @@
+#pragma once
+// Replacing a file all or nothing. The new text goes to a temporary file beside the old one,
+// is forced to the disk, and only then renamed over it: a save that fails half-way (a full
+// disk, a write error, the program killed) leaves the game saved before exactly as it was.
+#include "app/main_form.h"
+
+#include <string>
+#include <sys/types.h>
+
+namespace kv {
+
+// The system calls the writer makes, one per step, with their POSIX meaning: -1 and errno on
+// failure. The writer only ever goes through this interface, so that a test can make any one
+// step fail and see the writer's own clean-up run.
+class FileSteps {
+  public:
+    virtual ~FileSteps() = default;
+    virtual int open(const char *path, int flags, mode_t mode);
+    virtual ssize_t write(int fd, const void *data, size_t n);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char *from, const char *to);
+    virtual int unlink(const char *path);
+};
+
+// The real calls, shared by every writer that is given no steps of its own.
+FileSteps &PosixFileSteps();
+
+class AtomicFileWriter final : public SaveFileWriter {
+  public:
+    explicit AtomicFileWriter(FileSteps &steps = PosixFileSteps()) : steps_(steps) {}
+
+    // Throws std::system_error naming the step that failed; the file `name` is then untouched
+    // and no temporary file is left behind.
+    void write(const std::string &name, const std::string &data) override;
+
+    // Where the new text is written first: beside `name`, so that the rename stays within one
+    // file system.
+    static std::string TemporaryName(const std::string &name) { return name + ".tmp"; }
+
+  private:
+    void writeAll(int fd, const std::string &data, const std::string &tmp);
+    void syncFolderOf(const std::string &name);
+
+    FileSteps &steps_;
+};
+
+} // namespace kv

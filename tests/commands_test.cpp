@@ -1,0 +1,578 @@
+// New Game, Load Game, Save Game and Quit: their questions, the answers and the saved game.
+#include "shell/save_file.h"
+#include "tests/test_support.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// A small level: a finished cannon, a house and the gold house of the player's; walls, a
+// house and the gold house of the computer's; some water.
+std::vector<std::string> FixtureRows() {
+    std::vector<std::string> rows(kRows, std::string(kCols, 'X'));
+    auto put = [&](int row, int col, const char *s) {
+        rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), std::strlen(s), s);
+    };
+    put(5, 3, "1111");
+    put(6, 3, "1221");
+    put(7, 3, "1221");
+    put(8, 3, "1111");
+    put(9, 15, "1");
+    put(10, 4, "3");
+    put(15, 5, "P");
+    put(20, 10, "WWW");
+    put(14, 44, "AAA");
+    put(15, 45, "G");
+    put(16, 45, "C");
+    return rows;
+}
+
+// The real writer on a disk that fills up after a few bytes.
+struct FullDisk : FileSteps {
+    ssize_t write(int fd, const void *data, size_t n) override {
+        if (taken >= 20) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t r = FileSteps::write(fd, data, std::min<size_t>(n, 20 - taken));
+        if (r > 0)
+            taken += static_cast<size_t>(r);
+        return r;
+    }
+    size_t taken = 0;
+};
+
+class Commands : public ::testing::Test {
+  protected:
+    FullDisk fullDisk;
+    test::Game g;
+    TMainForm &f = g.form;
+
+    void SetUp() override {
+        for (int n : {1, 2, 3})
+            writeLevel("b" + std::to_string(n) + ".qwe",
+                       test::levelText(std::to_string(n), FixtureRows()));
+        writeLevel("b10.qwe", test::levelText("10", FixtureRows()));
+    }
+    void writeLevel(const std::string &name, const std::string &text) { g.dir.write(name, text); }
+    void play(int n) {
+        f.StartLevel(n);
+        ASSERT_TRUE(f.LevelInProgress());
+        ASSERT_TRUE(g.host.messages.empty());
+    }
+    void yes() { g.clickOn(f.buttyes); }
+    void no() { g.clickOn(f.buttno); }
+    bool questionShown() const {
+        return f.panelq.Visible && !f.panelq.Enabled && f.Labelq.Visible && f.buttyes.Visible &&
+               f.buttno.Visible;
+    }
+    bool panelHidden() const {
+        return !f.panelq.Visible && !f.Labelq.Visible && !f.buttyes.Visible && !f.buttno.Visible;
+    }
+    bool levelRunning() const {
+        return f.musyta.Enabled && f.Timerrita.Enabled() && f.TimerDator.Enabled() &&
+               f.TimerDatorbygger.Enabled() && f.TimerCloud.Enabled();
+    }
+    void failSaves() { f.SaveWriter = std::make_unique<AtomicFileWriter>(fullDisk); }
+    // Sound 1 heard part of the way, so that a restart can be told from a play that goes on.
+    void soundOneHalfPlayed() {
+        f.DGCAudio1.PlaySound(1);
+        int16_t buf[50] = {};
+        f.DGCAudio1.mix(buf, 50);
+        ASSERT_EQ(f.DGCAudio1.Position(1), 50u);
+    }
+};
+
+} // namespace
+
+TEST_F(Commands, EachCommandAsksItsQuestion) {
+    struct Case {
+        bool inProgress;
+        Image TMainForm::*button;
+        int pending;
+        const char *text;
+    } cases[] = {
+        {true, &TMainForm::buttnew, 1, "New game?"},
+        {true, &TMainForm::buttload, 2, "Load saved game?"},
+        {true, &TMainForm::buttsave, 3, "Save game?"},
+        {true, &TMainForm::buttquit, 4, "Save game before quit?"},
+        {false, &TMainForm::buttnew, 1, "New game?"},
+        {false, &TMainForm::buttload, 2, "Load saved game?"},
+        {false, &TMainForm::buttquit, 4, "Quit game?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.inProgress ? " in a level" : " between levels"));
+        test::Game fresh;
+        TMainForm &h = fresh.form;
+        if (c.inProgress) {
+            fresh.dir.write("b3.qwe", test::levelText("3", FixtureRows()));
+            h.StartLevel(3);
+            ASSERT_TRUE(h.LevelInProgress());
+        } else {
+            h.LevelNumber = 3; // as after a won level: New Game then asks too
+        }
+        h.panelq.Enabled = true;
+        fresh.clickOn(h.*c.button);
+        EXPECT_EQ(h.PendingQuestion, c.pending);
+        EXPECT_EQ(h.Labelq.Caption, c.text);
+        EXPECT_TRUE(h.panelq.Visible && !h.panelq.Enabled && h.Labelq.Visible &&
+                    h.buttyes.Visible && h.buttno.Visible);
+        EXPECT_EQ(h.DGCAudio1.State(1), VoiceState::Once);
+        EXPECT_EQ(h.LevelInProgress(), c.inProgress); // asking changes nothing else
+        if (c.inProgress) {
+            EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled());
+        }
+    }
+}
+
+TEST_F(Commands, SaveQuestionTextDoesNotDependOnTheLevel) {
+    f.ButtonsaveClick(); // its cover keeps the click away, but the handler itself asks anyway
+    EXPECT_EQ(f.Labelq.Caption, "Save game?");
+    EXPECT_TRUE(questionShown());
+}
+
+TEST_F(Commands, NewGameAtLevelOneStartsAtOnceWithSoundOneFromItsStart) {
+    // Before any level, in the middle of level 1, and after a lost game (LevelNumber 1 again).
+    for (int state = 0; state < 3; ++state) {
+        SCOPED_TRACE(state);
+        if (state == 1) {
+            play(1);
+            f.WriteRow(12, std::string(kCols, 'W')); // play has changed the board
+        } else if (state == 2) {
+            play(3);
+            f.GameOver();
+            ASSERT_EQ(f.LevelNumber, 1);
+        }
+        soundOneHalfPlayed();
+        const int pendingBefore = f.PendingQuestion;
+        g.clickOn(f.buttnew);
+        EXPECT_EQ(f.PendingQuestion, pendingBefore);
+        EXPECT_TRUE(panelHidden());
+        EXPECT_TRUE(f.LevelInProgress());
+        EXPECT_TRUE(levelRunning());
+        EXPECT_EQ(f.Labellevel.Caption, "Level 1");
+        EXPECT_EQ(f.MemoBana.text(), test::levelText("1", FixtureRows()));
+        EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
+        EXPECT_EQ(f.DGCAudio1.Position(1), 0u);
+    }
+    EXPECT_TRUE(g.host.messages.empty());
+}
+
+TEST_F(Commands, AnswersCarryOutTheQuestion) {
+    writeLevel("b0.qwe", test::levelText("2", FixtureRows()));
+    const std::string savedBefore = g.dir.read("b0.qwe");
+    enum Outcome { Nothing, NewLevel1, Loaded, Saved, Closed, SavedAndClosed };
+    struct Case {
+        Image TMainForm::*button;
+        bool inProgress;
+        bool answerYes;
+        Outcome outcome;
+    } cases[] = {
+        {&TMainForm::buttnew, true, true, NewLevel1},
+        {&TMainForm::buttnew, true, false, Nothing},
+        {&TMainForm::buttload, true, true, Loaded},
+        {&TMainForm::buttload, true, false, Nothing},
+        {&TMainForm::buttload, false, true, Loaded},
+        {&TMainForm::buttload, false, false, Nothing},
+        {&TMainForm::buttsave, true, true, Saved},
+        {&TMainForm::buttsave, true, false, Nothing},
+        {&TMainForm::buttquit, true, true, SavedAndClosed},
+        {&TMainForm::buttquit, true, false, Closed},
+        {&TMainForm::buttquit, false, true, Closed},
+        {&TMainForm::buttquit, false, false, Nothing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((f.*c.button).Name + (c.inProgress ? " in a level, " : " between levels, ") +
+                     (c.answerYes ? "Yes" : "No"));
+        test::Game fresh;
+        TMainForm &h = fresh.form;
+        fresh.dir.write("b0.qwe", savedBefore);
+        fresh.dir.write("b1.qwe", test::levelText("1", FixtureRows()));
+        fresh.dir.write("b3.qwe", test::levelText("3", FixtureRows()));
+        if (c.inProgress) {
+            h.StartLevel(3);
+            h.WriteRow(12, std::string(kCols, 'W'));
+        }
+        const std::string map = h.MemoBana.text();
+        fresh.clickOn(h.*c.button);
+        ASSERT_TRUE(h.buttyes.Visible);
+        fresh.clickOn(c.answerYes ? h.buttyes : h.buttno);
+
+        EXPECT_TRUE(!h.panelq.Visible && !h.Labelq.Visible && !h.buttyes.Visible &&
+                    !h.buttno.Visible);
+        EXPECT_EQ(h.DGCAudio1.State(1), VoiceState::Once);
+        EXPECT_EQ(h.DGCAudio1.Position(1), 0u);
+        EXPECT_EQ(fresh.app.closed(), c.outcome == Closed || c.outcome == SavedAndClosed);
+        const bool saved = c.outcome == Saved || c.outcome == SavedAndClosed;
+        EXPECT_EQ(fresh.dir.read("b0.qwe"), saved ? map : savedBefore);
+        EXPECT_TRUE(fresh.host.messages.empty());
+        switch (c.outcome) {
+        case NewLevel1:
+            EXPECT_EQ(h.Labellevel.Caption, "Level 1");
+            EXPECT_EQ(h.MemoBana.text(), test::levelText("1", FixtureRows()));
+            break;
+        case Loaded:
+            EXPECT_EQ(h.Labellevel.Caption, "Level 2");
+            EXPECT_EQ(h.LevelNumber, 2);
+            EXPECT_EQ(h.MemoBana.text(), savedBefore);
+            EXPECT_TRUE(h.LevelInProgress() && h.musyta.Enabled);
+            break;
+        default:
+            EXPECT_EQ(h.MemoBana.text(), map); // the level, or the start screen, goes on as it was
+            EXPECT_EQ(h.LevelInProgress(), c.inProgress);
+            EXPECT_EQ(h.musyta.Enabled, c.inProgress);
+            break;
+        }
+    }
+}
+
+TEST_F(Commands, LoadWithoutASavedGameGivesTheFileError) {
+    g.clickOn(f.buttload);
+    EXPECT_EQ(f.Labelq.Caption, "Load saved game?");
+    yes();
+    ASSERT_EQ(g.host.messages.size(), 1u);
+    EXPECT_EQ(g.host.messages[0], "File error. Run setup-file again");
+    EXPECT_FALSE(f.musyta.Enabled);
+    EXPECT_FALSE(f.LevelInProgress());
+    EXPECT_TRUE(panelHidden());
+}
+
+TEST_F(Commands, ACommandReplacesAnOpenQuestion) {
+    play(3);
+    writeLevel("b0.qwe", test::levelText("2", FixtureRows()));
+    g.clickOn(f.buttquit);
+    g.clickOn(f.buttsave);
+    g.clickOn(f.buttload);
+    EXPECT_EQ(f.PendingQuestion, 2);
+    EXPECT_EQ(f.Labelq.Caption, "Load saved game?");
+    EXPECT_TRUE(questionShown());
+    yes();
+    EXPECT_FALSE(g.app.closed());
+    EXPECT_EQ(f.LevelNumber, 2);
+    EXPECT_TRUE(panelHidden());
+
+    // New Game at level 1 ends the open question by starting the level.
+    f.StartLevel(1);
+    g.clickOn(f.buttquit);
+    g.clickOn(f.buttnew);
+    EXPECT_TRUE(panelHidden());
+    EXPECT_EQ(f.PendingQuestion, 4); // no question was asked
+    EXPECT_TRUE(levelRunning());
+}
+
+TEST_F(Commands, SaveCannotBeGivenWhileItsCoverShows) {
+    for (int state = 0; state < 3;
+         ++state) { // start screen, after a lost game, after the last level
+        SCOPED_TRACE(state);
+        if (state == 1) {
+            play(3);
+            f.GameOver();
+        } else if (state == 2) {
+            play(10);
+            f.LevelWon();
+        }
+        const std::string caption = f.Labelq.Caption;
+        const bool shown = f.Labelq.Visible;
+        g.clickOn(f.buttsave);
+        EXPECT_EQ(f.PendingQuestion, 0);
+        EXPECT_EQ(f.Labelq.Caption, caption);
+        EXPECT_EQ(f.Labelq.Visible, shown);
+        EXPECT_FALSE(f.buttyes.Visible);
+    }
+    EXPECT_FALSE(g.dir.exists("b0.qwe"));
+}
+
+TEST_F(Commands, QuitBetweenLevelsAsksAndNoStays) {
+    for (int state = 0; state < 3;
+         ++state) { // start screen, after the last level, after a lost game
+        SCOPED_TRACE(state);
+        test::Game fresh;
+        TMainForm &h = fresh.form;
+        fresh.dir.write("b3.qwe", test::levelText("3", FixtureRows()));
+        fresh.dir.write("b10.qwe", test::levelText("10", FixtureRows()));
+        if (state == 1) {
+            h.StartLevel(10);
+            h.LevelWon();
+            ASSERT_EQ(h.Labelq.Caption, "You Won!");
+        } else if (state == 2) {
+            h.StartLevel(3);
+            h.GameOver();
+        }
+        fresh.clickOn(h.buttquit);
+        EXPECT_EQ(h.Labelq.Caption, "Quit game?");
+        fresh.clickOn(h.buttno);
+        EXPECT_FALSE(fresh.app.closed());
+        EXPECT_FALSE(h.panelq.Visible);
+        fresh.clickOn(h.buttquit);
+        fresh.clickOn(h.buttyes);
+        EXPECT_TRUE(fresh.app.closed());
+        EXPECT_FALSE(fresh.dir.exists("b0.qwe"));
+    }
+}
+
+TEST_F(Commands, ASavedLevelFileIsByteForByteALevelFile) {
+    const std::string level = test::levelText("3", FixtureRows());
+    const std::string noFinalBreak = level.substr(0, level.size() - 2);
+    std::string lf = "3\n";
+    for (const std::string &row : FixtureRows())
+        lf += row + "\n";
+    struct Case {
+        const char *what;
+        std::string text;
+        std::string saved;
+    } cases[] = {
+        {"with a final line break", level, level},
+        {"without one", noFinalBreak, noFinalBreak},
+        {"LF line ends, written back as CRLF", lf, level},
+        {"three-digit level number", test::levelText("123", FixtureRows()),
+         test::levelText("12", FixtureRows())},
+        {"one-digit level number", test::levelText("7", FixtureRows()),
+         test::levelText("7", FixtureRows())},
+        {"lines after row 30", level + "notes\r\n", level + "notes\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeLevel("b3.qwe", c.text);
+        play(3);
+        g.clickOn(f.buttsave);
+        yes();
+        EXPECT_EQ(g.dir.read("b0.qwe"), c.saved);
+        EXPECT_TRUE(g.host.messages.empty());
+        EXPECT_TRUE(levelRunning());
+    }
+}
+
+TEST_F(Commands, SaveAfterAWonLevelKeepsTheWonLevelAndLoadingReplaysIt) {
+    play(3);
+    f.LevelWon();
+    ASSERT_EQ(f.Labelq.Caption, "Click for level 4");
+    ASSERT_EQ(f.LevelNumber, 4);
+    g.clickOn(f.buttsave);
+    yes();
+    EXPECT_EQ(g.dir.read("b0.qwe"), test::levelText("3", FixtureRows()));
+    // The question took the offer away: a click where the panel was starts nothing.
+    g.clickOn(f.panelq);
+    EXPECT_EQ(f.Labellevel.Caption, "Level 3");
+    EXPECT_FALSE(f.musyta.Enabled);
+
+    g.clickOn(f.buttload);
+    yes();
+    EXPECT_EQ(f.LevelNumber, 3);
+    EXPECT_EQ(f.Labellevel.Caption, "Level 3");
+    EXPECT_TRUE(f.ComputerGoldHouse);
+    EXPECT_TRUE(levelRunning());
+}
+
+TEST_F(Commands, SaveThenLoadGivesBackTheBoardWithCratersAsGround) {
+    play(3);
+    // Play has built a wall, cleared the house and shot a crater into a computer wall.
+    std::string row9 = f.ReadRow(9);
+    row9[15] = '1';
+    f.WriteRow(9, row9);
+    std::string row10 = f.ReadRow(10);
+    row10[3] = 'X';
+    f.WriteRow(10, row10);
+    std::string row14 = f.ReadRow(14);
+    row14[44] = 'X';
+    f.WriteRow(14, row14);
+    const int crater = TMainForm::CellNumber(14, 45);
+    f.Cell(crater).Code = 'H';
+    f.Cell(crater).Shown = '?';
+    f.Cell(TMainForm::CellNumber(10, 4)).Code = '?';
+    f.RefreshBoard();
+    ASSERT_TRUE(f.Cell(crater).View->Picture == f.hole1.Picture ||
+                f.Cell(crater).View->Picture == f.hole2.Picture);
+    const std::vector<std::string> rows(f.MemoBana.lines().begin() + 1, f.MemoBana.lines().end());
+
+    g.clickOn(f.buttsave);
+    yes();
+    f.StartLevel(1); // something else in between
+    g.clickOn(f.buttload);
+    yes();
+    EXPECT_EQ(std::vector<std::string>(f.MemoBana.lines().begin() + 1, f.MemoBana.lines().end()),
+              rows);
+    EXPECT_EQ(f.Labellevel.Caption, "Level 3");
+    EXPECT_EQ(f.Cell(crater).Code, 'X');
+    EXPECT_NE(f.Cell(crater).View->Picture, f.hole1.Picture);
+    EXPECT_NE(f.Cell(crater).View->Picture, f.hole2.Picture);
+    EXPECT_EQ(f.Cell(TMainForm::CellNumber(9, 16)).Code, '1');
+    EXPECT_EQ(f.Cell(TMainForm::CellNumber(10, 4)).Code, 'X');
+    EXPECT_EQ(f.AntalHus1.Caption, "0");
+    EXPECT_EQ(f.AntalHus2.Caption, "1");
+}
+
+TEST_F(Commands, AFailedSaveShowsTheErrorAndKeepsTheGameSavedBefore) {
+    const std::string before = test::levelText("2", FixtureRows());
+    enum Way { InjectedFullDisk, BlockedTemporaryName };
+    for (Way way : {InjectedFullDisk, BlockedTemporaryName}) {
+        SCOPED_TRACE(way == InjectedFullDisk ? "full disk" : "a directory at the temporary name");
+        test::Game fresh;
+        TMainForm &h = fresh.form;
+        fresh.dir.write("b3.qwe", test::levelText("123", FixtureRows()));
+        fresh.dir.write("b0.qwe", before);
+        FullDisk disk;
+        if (way == InjectedFullDisk)
+            h.SaveWriter = std::make_unique<AtomicFileWriter>(disk);
+        else
+            std::filesystem::create_directory(fresh.dir.path() /
+                                              AtomicFileWriter::TemporaryName("b0.qwe"));
+        h.StartLevel(3);
+        h.DGCAudio1.StopSound(0);
+        fresh.clickOn(h.buttsave);
+        fresh.clickOn(h.buttyes);
+        ASSERT_EQ(fresh.host.messages, std::vector<std::string>{"Error occured, try again"});
+        EXPECT_EQ(fresh.dir.read("b0.qwe"), before);
+        EXPECT_EQ(fresh.dir.exists("b0.qwe.tmp"), way == BlockedTemporaryName);
+        EXPECT_EQ(h.MemoBana.get(0), "12");                   // cut before the write failed
+        EXPECT_EQ(h.DGCAudio1.State(0), VoiceState::Looping); // closing the box re-ran the start-up
+        EXPECT_FALSE(fresh.app.closed());
+        EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled() && h.LevelInProgress());
+        EXPECT_FALSE(h.panelq.Visible);
+    }
+}
+
+TEST_F(Commands, AFailedSaveOnQuitKeepsTheWindowOpen) {
+    writeLevel("b0.qwe", "the game saved before");
+    play(3);
+    failSaves();
+    g.clickOn(f.buttquit);
+    EXPECT_EQ(f.Labelq.Caption, "Save game before quit?");
+    yes();
+    EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
+    EXPECT_FALSE(g.app.closed());
+    EXPECT_TRUE(panelHidden());
+    EXPECT_TRUE(levelRunning());
+    EXPECT_EQ(g.dir.read("b0.qwe"), "the game saved before");
+
+    // Trying again once the disk has room saves and quits.
+    f.SaveWriter.reset();
+    g.clickOn(f.buttquit);
+    yes();
+    EXPECT_TRUE(g.app.closed());
+    EXPECT_EQ(g.dir.read("b0.qwe"), test::levelText("3", FixtureRows()));
+}
+
+TEST_F(Commands, NoAfterAFailedSaveOnQuitStillQuits) {
+    play(3);
+    failSaves();
+    g.clickOn(f.buttquit);
+    yes();
+    ASSERT_FALSE(g.app.closed());
+    g.clickOn(f.buttquit);
+    no();
+    EXPECT_TRUE(g.app.closed());
+}
+
+TEST_F(Commands, AMapThatIsNoLevelIsNotSavedOverTheSavedGame) {
+    // Level 3 runs; then level 2's file goes missing and New Game's level start fails: the map is
+    // empty while the Save button stays uncovered.
+    writeLevel("b0.qwe", test::levelText("2", FixtureRows()));
+    play(3);
+    std::filesystem::remove(g.dir.path() / "b1.qwe");
+    g.clickOn(f.buttnew);
+    yes();
+    ASSERT_EQ(g.host.messages, std::vector<std::string>{"File error. Run setup-file again"});
+    ASSERT_TRUE(f.LevelInProgress());
+    ASSERT_EQ(f.MemoBana.Count(), 0);
+    g.clickOn(f.buttsave);
+    yes();
+    EXPECT_EQ(g.host.messages.back(), "Error occured, try again");
+    EXPECT_EQ(g.dir.read("b0.qwe"), test::levelText("2", FixtureRows()));
+    // Loading it still works.
+    g.clickOn(f.buttload);
+    yes();
+    EXPECT_EQ(f.LevelNumber, 2);
+    EXPECT_TRUE(levelRunning());
+}
+
+TEST_F(Commands, ALevelThatEndsUnderAnOpenQuestion) {
+    // Lost under "Save game?": Yes no longer saves, as no level is in progress.
+    play(3);
+    g.clickOn(f.buttsave);
+    f.GameOver();
+    EXPECT_EQ(f.Labelq.Caption, "Game Over");
+    EXPECT_TRUE(f.buttyes.Visible && f.buttno.Visible);
+    yes();
+    EXPECT_FALSE(g.dir.exists("b0.qwe"));
+    EXPECT_TRUE(panelHidden());
+    EXPECT_FALSE(g.app.closed());
+
+    // Won under "Save game before quit?": Yes still saves the won level and quits.
+    play(3);
+    g.clickOn(f.buttquit);
+    f.LevelWon();
+    EXPECT_EQ(f.Labelq.Caption, "Click for level 4");
+    EXPECT_TRUE(f.buttyes.Visible && f.buttno.Visible);
+    yes();
+    EXPECT_EQ(g.dir.read("b0.qwe"), test::levelText("3", FixtureRows()));
+    EXPECT_TRUE(g.app.closed());
+}
+
+TEST_F(Commands, TheGameGoesOnWhileAQuestionIsShown) {
+    play(3);
+    std::vector<int> draws;
+    f.Rng.requests = &draws;
+    ASSERT_EQ(f.AntalKan1.Caption, "0"); // the first refresh draws the cannon, the next counts it
+    g.clickOn(f.buttquit);
+    g.advance(2000);
+    EXPECT_TRUE(questionShown());
+    EXPECT_TRUE(levelRunning());
+    EXPECT_EQ(f.AntalKan1.Caption, "1");
+    // Every pass of the computer's turn draws the cell it may build on.
+    EXPECT_GE(std::count(draws.begin(), draws.end(), kCells), 2);
+    f.Rng.requests = nullptr;
+}
+
+TEST_F(Commands, ClicksOnTheDisabledPanelReachTheBoard) {
+    play(3);
+    f.ButtonWallClick();
+    g.clickOn(f.buttsave);
+    ASSERT_TRUE(questionShown());
+    // Board point (230, 100): row 9, column 16, beside the wall at column 15, inside the panel
+    // but beside its label and buttons.
+    const int x = 230 - f.panelq.Left, y = 100 - f.panelq.Top;
+    g.moveOver(f.panelq, x, y);
+    g.clickOn(f.panelq, x, y);
+    EXPECT_EQ(f.ReadRow(9)[15], '1');
+    EXPECT_TRUE(questionShown());
+
+    // The label takes the click itself.
+    const std::string map = f.MemoBana.text();
+    g.moveOver(f.Labelq, 5, 5);
+    g.clickOn(f.Labelq, 5, 5);
+    EXPECT_EQ(f.MemoBana.text(), map);
+
+    // Between levels the same click does nothing.
+    f.GameOver();
+    g.clickOn(f.buttquit);
+    std::string row9 = f.ReadRow(9);
+    row9[15] = 'X';
+    f.WriteRow(9, row9);
+    const std::string ended = f.MemoBana.text();
+    g.moveOver(f.panelq, x, y);
+    g.clickOn(f.panelq, x, y);
+    EXPECT_EQ(f.MemoBana.text(), ended);
+    EXPECT_EQ(f.Labelq.Caption, "Quit game?");
+}
+
+TEST(CommandsWithoutSounds, AHandlerWhoseSoundFailsDoesNothingMore) {
+    test::Game g(false);
+    TMainForm &f = g.form;
+    g.dir.write("b1.qwe", test::levelText("1", FixtureRows()));
+    g.host.messages.clear();
+    for (const Image *b : {&f.buttnew, &f.buttload, &f.buttquit}) {
+        SCOPED_TRACE(b->Name);
+        g.clickOn(*b);
+        EXPECT_FALSE(f.panelq.Visible || f.buttyes.Visible || f.Labelq.Visible);
+        EXPECT_FALSE(f.LevelInProgress());
+        EXPECT_FALSE(f.musyta.Enabled);
+    }
+    EXPECT_EQ(f.PendingQuestion, 4); // set before the sound, as the handlers do
+    EXPECT_EQ(g.host.messages.size(), 3u);
+    EXPECT_FALSE(g.app.closed());
+}
