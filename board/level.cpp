@@ -13,7 +13,11 @@ namespace {
 int ParseLevelNumber(const std::string& line) {
     const char* b = line.data();
     const char* e = b + line.size();
-    if (b != e && *b == '+') ++b;
+    // from_chars takes a '-' but no '+'; skip one '+' ourselves, but never in front of a '-'.
+    if (b != e && *b == '+') {
+        ++b;
+        if (b != e && *b == '-') throw std::runtime_error("not an integer: " + line);
+    }
     int v = 0;
     auto [p, ec] = std::from_chars(b, e, v);
     if (b == e || ec != std::errc() || p != e) throw std::runtime_error("not an integer: " + line);
@@ -42,8 +46,10 @@ void TMainForm::StartLevel(int number) {
     LevelNumber = 1;
     try {
         MemoBana.loadFromFile("b" + std::to_string(number) + ".qwe");
-        LevelNumber = ParseLevelNumber(MemoBana.get(0));
+        // Short rows are refused where line 0 is read, so either failure leaves LevelNumber 1.
+        const int fileNumber = ParseLevelNumber(MemoBana.get(0));
         CheckRows(MemoBana);
+        LevelNumber = fileNumber;
         Labellevel.Caption = "Level " + std::to_string(LevelNumber);
         Labellevel.Visible = true;
         Timerrita.setEnabled(true);
@@ -70,6 +76,8 @@ void TMainForm::StartLevel(int number) {
 }
 
 void TMainForm::panelqClick() {
+    // While a question is shown the panel is disabled and must not start a level.
+    if (!panelq.Visible || !panelq.Enabled) return;
     RestartSound(1);
     panelq.Visible = false;
     Labelq.Visible = false;

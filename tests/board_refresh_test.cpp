@@ -1,0 +1,445 @@
+// The board refresh: wall shapes, cannons, craters, first-drawing variants and the counters.
+#include "tests/board_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using test::BoardMap;
+using test::cellAt;
+using test::setMap;
+
+namespace {
+
+struct Side {
+    char wall, industry;
+    int sound;
+    char anchor, quarter;
+    const char* name;
+};
+const Side kPlayer{'1', '2', 7, 'K', 'k', "player"};
+const Side kComputer{'A', 'B', 8, 'P', 'p', "computer"};
+
+PictureRef pic(TMainForm& f, int row, int col) { return cellAt(f, row, col).View->Picture; }
+
+// The cell drawn anew at the next refresh, as the game's rules leave a changed cell.
+void changeCell(TMainForm& f, int row, int col, char ch) {
+    setMap(f, row, col, ch);
+    cellAt(f, row, col).Code = '?';
+    cellAt(f, row, col).Shown = '?';
+}
+
+} // namespace
+
+TEST(BoardRefresh, WallShapeByItsFourNeighbours) {
+    struct Case {
+        bool left, right, up, down;
+        char letter;
+        int picture; // 1..13: wallN / wN
+    } cases[] = {
+        {false, false, false, false, 'I', 9}, {true, true, true, true, 'C', 3},
+        {false, true, true, false, 'G', 7},   {true, true, true, false, 'L', 12},
+        {false, true, true, true, 'J', 10},   {false, true, false, true, 'F', 6},
+        {true, true, false, true, 'M', 13},   {true, false, false, true, 'D', 4},
+        {true, false, true, true, 'N', 11},   {true, false, true, false, 'E', 5},
+        {false, false, true, true, 'B', 2},   {true, true, false, false, 'A', 1},
+        // Exactly one neighbour: no shape of its own, the lone piece on its first drawing.
+        {true, false, false, false, '9', 9},  {false, true, false, false, '9', 9},
+        {false, false, true, false, '9', 9},  {false, false, false, true, '9', 9},
+    };
+    for (const Side& side : {kPlayer, kComputer}) {
+        const char other = side.wall == '1' ? 'A' : '1';
+        for (const Case& c : cases) {
+            // Neighbours not in the pattern hold the other side's wall, which never joins.
+            BoardMap m;
+            m.at(10, 30) = side.wall;
+            m.at(10, 29) = c.left ? side.wall : other;
+            m.at(10, 31) = c.right ? side.wall : other;
+            m.at(9, 30) = c.up ? side.wall : other;
+            m.at(11, 30) = c.down ? side.wall : other;
+            test::Game g;
+            test::startMap(g, m);
+            TMainForm& f = g.form;
+            Image* player[14] = {nullptr, &f.wall1, &f.wall2, &f.wall3, &f.wall4, &f.wall5, &f.wall6, &f.wall7,
+                                 nullptr, &f.wall9, &f.wall10, &f.wall11, &f.wall12, &f.wall13};
+            Image* computer[14] = {nullptr, &f.w1, &f.w2, &f.w3, &f.w4, &f.w5, &f.w6, &f.w7,
+                                   nullptr, &f.w9, &f.w10, &f.w11, &f.w12, &f.w13};
+            Image* want = (side.wall == '1' ? player : computer)[c.picture];
+            const std::string what = std::string(side.name) + " L" + std::to_string(c.left) + "R" +
+                                     std::to_string(c.right) + "U" + std::to_string(c.up) + "D" +
+                                     std::to_string(c.down);
+            EXPECT_EQ(cellAt(f, 10, 30).Shown, c.letter) << what;
+            EXPECT_EQ(cellAt(f, 10, 30).Code, side.wall) << what;
+            EXPECT_EQ(pic(f, 10, 30), want->Picture) << what;
+        }
+    }
+}
+
+TEST(BoardRefresh, NoWallNeighbourFromOutsideTheMap) {
+    // The '1' of the level number above row 1 is no wall; nor is a 51st character of a row.
+    BoardMap m;
+    m.put(1, 1, {"11"});
+    m.rows[4] = std::string(49, 'X') + "11"; // row 5, 51 characters: column 50 and one more
+    test::Game g;
+    test::startMap(g, m, 1, "1");
+    EXPECT_EQ(cellAt(g.form, 1, 1).Shown, '9');
+    EXPECT_EQ(pic(g.form, 1, 1), g.form.wall9.Picture);
+    EXPECT_EQ(cellAt(g.form, 5, 50).Shown, 'I');
+}
+
+TEST(BoardRefresh, WallKeepsItsShapeWhenItLosesNeighboursDownToOne) {
+    BoardMap m;
+    m.put(10, 9, {"111"});
+    test::Game g;
+    test::startMap(g, m);
+    TMainForm& f = g.form;
+    ASSERT_EQ(cellAt(f, 10, 10).Shown, 'A');
+    ASSERT_EQ(pic(f, 10, 10), f.wall1.Picture);
+
+    // A drawn wall is not drawn again while its shape stays: a picture taken away stays away.
+    cellAt(f, 10, 10).View->Picture = nullptr;
+    f.RefreshBoard();
+    EXPECT_FALSE(pic(f, 10, 10));
+    cellAt(f, 10, 10).View->Picture = f.wall1.Picture;
+
+    changeCell(f, 10, 11, 'X'); // one neighbour left: no redraw
+    f.RefreshBoard();
+    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'A');
+    EXPECT_EQ(pic(f, 10, 10), f.wall1.Picture);
+
+    changeCell(f, 10, 9, 'X'); // none left: the lone shape
+    f.RefreshBoard();
+    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'I');
+    EXPECT_EQ(pic(f, 10, 10), f.wall9.Picture);
+
+    changeCell(f, 9, 10, '1'); // one again: keeps 'I'
+    f.RefreshBoard();
+    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'I');
+
+    changeCell(f, 11, 10, '1'); // up and down
+    f.RefreshBoard();
+    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'B');
+    EXPECT_EQ(pic(f, 10, 10), f.wall2.Picture);
+}
+
+TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
+    for (const Side& side : {kPlayer, kComputer}) {
+        SCOPED_TRACE(side.name);
+        BoardMap m;
+        const int col = side.wall == '1' ? 10 : 35;
+        m.cannon(5, col, side.wall, side.industry);
+        test::Game g;
+        test::startMap(g, m);
+        TMainForm& f = g.form;
+        const bool player = side.wall == '1';
+        Label& counter = player ? f.AntalKan1 : f.AntalKan2;
+        Image* single = player ? &f.kanon5 : &f.kanon10;
+        Image* quarters[4] = {player ? &f.kanon1 : &f.kanon6, player ? &f.kanon2 : &f.kanon7,
+                              player ? &f.kanon3 : &f.kanon8, player ? &f.kanon4 : &f.kanon9};
+        const int cells[4][2] = {{5, col}, {5, col + 1}, {6, col}, {6, col + 1}};
+
+        // The level start's refresh draws the single tiles only.
+        EXPECT_EQ(counter.Caption, "0");
+        EXPECT_EQ(f.GaugeIndustry.Progress(), 0);
+        for (const auto& rc : cells) {
+            EXPECT_EQ(pic(f, rc[0], rc[1]), single->Picture);
+            EXPECT_EQ(cellAt(f, rc[0], rc[1]).Shown, '2');
+        }
+        EXPECT_EQ(f.DGCAudio1.State(side.sound), VoiceState::Stopped);
+
+        f.RefreshBoard();
+        EXPECT_EQ(counter.Caption, "1");
+        EXPECT_EQ(f.GaugeIndustry.Progress(), player ? 1 : 0);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(pic(f, cells[i][0], cells[i][1]), quarters[i]->Picture) << i;
+        EXPECT_EQ(cellAt(f, 5, col).Shown, side.anchor);
+        for (int i = 1; i < 4; ++i) EXPECT_EQ(cellAt(f, cells[i][0], cells[i][1]).Shown, side.quarter) << i;
+        EXPECT_EQ(f.DGCAudio1.State(side.sound), VoiceState::Once);
+
+        // Drawn once: no sound and no picture again while it stands.
+        f.DGCAudio1.StopSound(side.sound);
+        cellAt(f, 6, col + 1).View->Picture = nullptr;
+        f.RefreshBoard();
+        f.RefreshBoard();
+        EXPECT_EQ(counter.Caption, "1");
+        EXPECT_EQ(f.DGCAudio1.State(side.sound), VoiceState::Stopped);
+        EXPECT_FALSE(pic(f, 6, col + 1));
+    }
+}
+
+TEST(BoardRefresh, RingWithOneGapIsNoCannon) {
+    // The twelve ring cells around a block at rows 10-11, columns 10-11.
+    const int ring[12][2] = {{9, 9},  {9, 10},  {9, 11},  {9, 12},  {10, 9},  {10, 12},
+                             {11, 9}, {11, 12}, {12, 9},  {12, 10}, {12, 11}, {12, 12}};
+    for (int gap = -1; gap < 12; ++gap) {
+        BoardMap m;
+        m.cannon(10, 10);
+        if (gap >= 0) m.at(ring[gap][0], ring[gap][1]) = 'X';
+        test::Game g;
+        test::startMap(g, m);
+        g.form.RefreshBoard();
+        g.form.RefreshBoard();
+        EXPECT_EQ(g.form.AntalKan1.Caption, gap < 0 ? "1" : "0") << "gap " << gap;
+        if (gap < 0) continue;
+        for (int r = 10; r <= 11; ++r)
+            for (int c = 10; c <= 11; ++c) {
+                EXPECT_EQ(cellAt(g.form, r, c).Shown, '2') << "gap " << gap;
+                EXPECT_EQ(pic(g.form, r, c), g.form.kanon5.Picture) << "gap " << gap;
+            }
+        EXPECT_EQ(g.form.DGCAudio1.State(7), VoiceState::Stopped) << "gap " << gap;
+    }
+}
+
+TEST(BoardRefresh, BlockAtTheMapsEdgeNeverBecomesACannon) {
+    // Lines 0 and 31 of the map text and the 51st character of a row are no map cells, even
+    // when they hold the walls a ring would need.
+    struct Case {
+        const char* name;
+        int row, col; // the block's top-left cell
+        bool counts;
+    } cases[] = {
+        {"corner ring touching row 1 and column 1", 2, 2, true},
+        {"top row, level number above", 1, 3, false},
+        {"bottom row, line 31 below", 29, 10, false},
+        {"column 49, 51st characters to the right", 10, 49, false},
+    };
+    for (const Case& c : cases) {
+        BoardMap m;
+        for (int r = 1; r <= 30; ++r) m.rows[static_cast<size_t>(r - 1)] += "1"; // 51st character
+        // Draw the ring cells that lie on the map; a ring row above row 1 or below row 30 is
+        // supplied by line 0 or line 31 (all '1').
+        for (int r = c.row - 1; r <= c.row + 2; ++r)
+            for (int col = c.col - 1; col <= c.col + 2; ++col) {
+                if (r < 1 || r > 30 || col > 50) continue;
+                const bool inner = r >= c.row && r <= c.row + 1 && col >= c.col && col <= c.col + 1;
+                m.at(r, col) = inner ? '2' : '1';
+            }
+        test::Game g;
+        std::string text = test::levelText("1111111111", m.rows) + std::string(51, '1') + "\r\n";
+        g.dir.write("b1.qwe", text);
+        g.form.StartLevel(1);
+        ASSERT_TRUE(g.host.messages.empty()) << c.name;
+        g.form.RefreshBoard();
+        g.form.RefreshBoard();
+        EXPECT_EQ(g.form.AntalKan1.Caption, c.counts ? "1" : "0") << c.name;
+        EXPECT_EQ(cellAt(g.form, c.row, c.col).Shown, c.counts ? 'K' : '2') << c.name;
+    }
+}
+
+TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
+    BoardMap m;
+    m.cannon(5, 5);
+    test::Game g;
+    test::startMap(g, m);
+    TMainForm& f = g.form;
+    f.RefreshBoard();
+    ASSERT_EQ(f.AntalKan1.Caption, "1");
+
+    // Breaking the ring of a recognised cannon does not remove it.
+    changeCell(f, 4, 4, 'X');
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalKan1.Caption, "1");
+    changeCell(f, 4, 4, '1');
+    f.RefreshBoard();
+
+    // A shot on the anchor: a crater; the other quarters keep their pictures and are not counted.
+    setMap(f, 5, 5, 'X');
+    cellAt(f, 5, 5).Code = 'H';
+    cellAt(f, 5, 5).Shown = '?';
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalKan1.Caption, "0");
+    EXPECT_EQ(f.GaugeIndustry.Progress(), 0);
+    EXPECT_EQ(pic(f, 5, 6), f.kanon2.Picture);
+    EXPECT_EQ(pic(f, 6, 5), f.kanon3.Picture);
+    EXPECT_EQ(pic(f, 6, 6), f.kanon4.Picture);
+    for (const auto& rc : {std::pair{5, 6}, {6, 5}, {6, 6}}) EXPECT_EQ(cellAt(f, rc.first, rc.second).Shown, 'k');
+
+    // Industry built on the anchor again (the tool writes the code at once): two refreshes.
+    f.DGCAudio1.StopSound(7);
+    setMap(f, 5, 5, '2');
+    cellAt(f, 5, 5).Code = '2';
+    cellAt(f, 5, 5).Shown = '?';
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalKan1.Caption, "0");
+    EXPECT_EQ(pic(f, 5, 5), f.kanon5.Picture);
+    EXPECT_EQ(f.DGCAudio1.State(7), VoiceState::Stopped);
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalKan1.Caption, "1");
+    EXPECT_EQ(pic(f, 5, 5), f.kanon1.Picture);
+    EXPECT_EQ(pic(f, 5, 6), f.kanon2.Picture);
+    EXPECT_EQ(f.DGCAudio1.State(7), VoiceState::Once);
+}
+
+TEST(BoardRefresh, ComputerIndustryInAPlayersRingIsMarkedButNeverCounted) {
+    BoardMap m;
+    m.cannon(10, 30, '1', 'B');
+    test::Game g;
+    test::startMap(g, m);
+    g.form.RefreshBoard();
+    g.form.RefreshBoard();
+    EXPECT_EQ(cellAt(g.form, 10, 30).Shown, 'K');
+    EXPECT_EQ(g.form.AntalKan1.Caption, "0");
+    EXPECT_EQ(g.form.AntalKan2.Caption, "0");
+    EXPECT_EQ(pic(g.form, 10, 30), g.form.kanon10.Picture);
+    EXPECT_EQ(g.form.DGCAudio1.State(7), VoiceState::Stopped);
+}
+
+TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
+    test::Game g;
+    test::startMap(g, BoardMap{});
+    TMainForm& f = g.form;
+    std::vector<int> requests;
+    f.Rng.requests = &requests;
+
+    // Only a draw of 1 from Random(5) closes the crater (tried last).
+    for (int close : {0, 2, 3, 4, 1}) {
+        TBoardCell& cell = cellAt(f, 8, 20);
+        cell.Code = 'H';
+        cell.Shown = '?';
+        requests.clear();
+        f.Rng.script = {close % 2, close};
+        f.RefreshBoard();
+        EXPECT_EQ(requests, (std::vector<int>{2, 5})) << close;
+        EXPECT_EQ(pic(f, 8, 20), (close % 2 == 0 ? f.hole1 : f.hole2).Picture) << close;
+        EXPECT_EQ(cell.Code, close == 1 ? '!' : 'H') << close;
+    }
+
+    // The closed crater is cleared by the next refresh, with no tree and no draw.
+    requests.clear();
+    f.RefreshBoard();
+    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(pic(f, 8, 20));
+    EXPECT_EQ(cellAt(f, 8, 20).Code, 'X');
+    f.RefreshBoard();
+    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(pic(f, 8, 20));
+    f.Rng.requests = nullptr;
+}
+
+TEST(BoardRefresh, FirstDrawingPicksTheVariantByTheDraw) {
+    test::Game g;
+    test::startMap(g, BoardMap{});
+    TMainForm& f = g.form;
+    struct Case {
+        char ch;
+        int n, draw;
+        Image* want; // nullptr: no picture
+    } cases[] = {
+        {'X', 30, 1, &f.tree1},  {'X', 30, 0, nullptr},   {'X', 30, 29, nullptr},
+        {'W', 2, 1, &f.water1},  {'W', 2, 0, &f.water2},  {'3', 3, 0, &f.house1},
+        {'3', 3, 1, &f.house2},  {'3', 3, 2, &f.house3},  {'C', 3, 0, &f.house4},
+        {'C', 3, 1, &f.house5},  {'C', 3, 2, &f.house6},
+    };
+    std::vector<int> requests;
+    f.Rng.requests = &requests;
+    for (const Case& c : cases) {
+        changeCell(f, 12, 30, c.ch);
+        cellAt(f, 12, 30).View->Picture = f.kanon5.Picture; // left over from an earlier level
+        requests.clear();
+        f.Rng.script = {c.draw};
+        f.RefreshBoard();
+        EXPECT_EQ(requests, std::vector<int>{c.n}) << c.ch << c.draw;
+        EXPECT_EQ(pic(f, 12, 30), c.want ? c.want->Picture : nullptr) << c.ch << c.draw;
+        EXPECT_EQ(cellAt(f, 12, 30).Code, c.ch);
+    }
+    f.Rng.requests = nullptr;
+}
+
+TEST(BoardRefresh, HousesCountOnlyOnceDrawn) {
+    BoardMap m;
+    m.put(5, 5, {"3X3"});
+    m.put(5, 30, {"CXC"});
+    test::Game g;
+    test::startMap(g, m);
+    TMainForm& f = g.form;
+    EXPECT_EQ(f.AntalHus1.Caption, "2");
+    EXPECT_EQ(f.AntalHus2.Caption, "2");
+    EXPECT_EQ(f.GaugeHouse.Progress(), 2);
+
+    // A '3' written into the map whose marks do not ask for a drawing is neither drawn nor counted.
+    setMap(f, 5, 6, '3');
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalHus1.Caption, "2");
+    EXPECT_EQ(cellAt(f, 5, 6).Code, 'X');
+    cellAt(f, 5, 6).Code = '?';
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalHus1.Caption, "3");
+
+    // What counts is the code: a house whose map character is gone still counts until redrawn.
+    setMap(f, 5, 30, 'X');
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalHus2.Caption, "2");
+    cellAt(f, 5, 30).Code = '?';
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalHus2.Caption, "1");
+}
+
+TEST(BoardRefresh, ComputerGoldHouseFollowsTheCodesOnly) {
+    struct Case {
+        const char* name;
+        char map;       // map character at row 3, column 40
+        char code;      // its code after the level start's refresh, set before the next refresh
+        char shown;
+        bool expected;
+    } cases[] = {
+        {"drawn gold house", 'G', 0, 0, true},
+        {"'G' in the map, marks not asking for a drawing", 'G', 'X', 'I', false},
+        {"code 'G' on ground, as the computer writes it", 'X', 'G', 0, true},
+        {"no gold house", 'X', 0, 0, false},
+    };
+    BoardMap m;
+    m.put(20, 10, {"PWW"}); // drawn like a gold house, but no 'G' code
+    m.put(20, 40, {"WWW"});
+    for (const Case& c : cases) {
+        test::Game g;
+        test::startMap(g, m);
+        TMainForm& f = g.form;
+        ASSERT_FALSE(f.ComputerGoldHouse);
+        setMap(f, 3, 40, c.map);
+        if (c.code) {
+            cellAt(f, 3, 40).Code = c.code;
+            if (c.shown) cellAt(f, 3, 40).Shown = c.shown;
+        } else {
+            cellAt(f, 3, 40).Code = cellAt(f, 3, 40).Shown = '?';
+        }
+        f.RefreshBoard();
+        EXPECT_EQ(f.ComputerGoldHouse, c.expected) << c.name;
+        f.RefreshBoard(); // recomputed every time, unchanged
+        EXPECT_EQ(f.ComputerGoldHouse, c.expected) << c.name;
+    }
+}
+
+TEST(BoardRefresh, CountersAndGaugesAreRewrittenEveryTime) {
+    // 25 cannons and 45 houses: the labels count them all, the gauges stop at 20 and 40.
+    BoardMap m;
+    int placed = 0;
+    for (int r = 2; r <= 26 && placed < 25; r += 4)
+        for (int c = 2; c <= 22 && placed < 25; c += 4, ++placed) m.cannon(r, c);
+    for (int i = 0; i < 45; ++i) m.at(28 + i / 25, 1 + i % 25) = '3';
+    test::Game g;
+    test::startMap(g, m);
+    TMainForm& f = g.form;
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalKan1.Caption, "25");
+    EXPECT_EQ(f.GaugeIndustry.Progress(), 20);
+    EXPECT_EQ(f.AntalHus1.Caption, "45");
+    EXPECT_EQ(f.GaugeHouse.Progress(), 40);
+
+    for (Label* l : {&f.AntalKan1, &f.AntalKan2, &f.AntalHus1, &f.AntalHus2}) l->Caption = "x";
+    f.RefreshBoard();
+    EXPECT_EQ(f.AntalKan1.Caption, "25");
+    EXPECT_EQ(f.AntalKan2.Caption, "0");
+    EXPECT_EQ(f.AntalHus1.Caption, "45");
+    EXPECT_EQ(f.AntalHus2.Caption, "0");
+}
+
+TEST(BoardRefresh, RefreshTimerRunsEveryTwoSeconds) {
+    BoardMap m;
+    m.cannon(5, 5);
+    test::Game g;
+    test::startMap(g, m);
+    test::onlyRefreshTimer(g.form);
+    g.advance(1999);
+    EXPECT_EQ(g.form.AntalKan1.Caption, "0");
+    g.advance(1);
+    EXPECT_EQ(g.form.AntalKan1.Caption, "1");
+    EXPECT_EQ(g.form.DGCAudio1.State(7), VoiceState::Once);
+}
