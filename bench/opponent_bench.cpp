@@ -1,0 +1,67 @@
+// The computer's tick at its heaviest: 21 cannons of its own, so six passes, each with its aim,
+// a sweep of the board and a refresh. Every iteration replays the same tick from one snapshot.
+#include "tests/opponent_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace kv;
+
+namespace {
+
+std::string SixPassLevel() {
+    test::MapRows m;
+    m.cannon(3, 3, '1', '2');
+    m.cannon(12, 8, '1', '2');
+    m.put(20, 2, "3X3X3X3X3");
+    m.put(24, 4, "1111111111");
+    m.put(27, 4, "P");
+    m.put(8, 18, "WWWWWWWWWWWWWWW");
+    for (int r = 1; r <= 7; r += 3)
+        for (int c = 27; c <= 45; c += 3)
+            m.cannon(r, c, 'A', 'B');
+    m.put(16, 30, "CXCXCXCXC");
+    m.put(25, 40, "G");
+    return test::levelText("4", m.rows);
+}
+
+void BM_TickSixPasses(benchmark::State &state) {
+    const bool firing = state.range(0) != 0;
+    test::Game g;
+    TMainForm &f = g.form;
+    g.dir.write("b1.qwe", SixPassLevel());
+    f.StartLevel(1);
+    f.RefreshBoard(); // counts the cannons
+    if (f.AntalKan2.Caption != "21")
+        state.SkipWithError("the level does not give the computer 21 cannons");
+    f.FiringWindow = firing;
+
+    const TextLines map = f.MemoBana;
+    const auto board = f.Board;
+    const RandomSource rng = f.Rng;
+    const std::string labels[4] = {f.AntalKan1.Caption, f.AntalKan2.Caption, f.AntalHus1.Caption,
+                                   f.AntalHus2.Caption};
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.MemoBana = map;
+        f.Board = board;
+        f.Rng = rng;
+        f.AntalKan1.Caption = labels[0];
+        f.AntalKan2.Caption = labels[1];
+        f.AntalHus1.Caption = labels[2];
+        f.AntalHus2.Caption = labels[3];
+        f.ComputerGoldHouse = true;
+        f.FiringWindow = firing;
+        state.ResumeTiming();
+        f.TimerDatorTimer();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TickSixPasses)
+    ->ArgName("firing")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
