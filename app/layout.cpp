@@ -243,6 +243,20 @@ void TMainForm::SetFrames(bool dark) {
     backbottom.Picture = (dark ? bottom2 : bottom1).Picture;
 }
 
+void TMainForm::StopPlay() {
+    HideClouds();
+    TimerDatorbygger.setEnabled(false);
+    Timerrita.setEnabled(false);
+    musyta.Enabled = false;
+    TimerDator.setEnabled(false);
+    TimerCloud.setEnabled(false);
+    SetFrames(false);
+}
+
+void TMainForm::ShowGreyCovers(bool shown) {
+    for (Image* g : {&imagegrey, &Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5}) g->Visible = shown;
+}
+
 std::string TMainForm::ReadRow(int line) const {
     std::string s = MemoBana.get(line);
     if (s.size() > 51) s.resize(51);

@@ -205,6 +205,11 @@ public:
     std::vector<Image*> PictureHolders();
     // The frame pictures: bright between levels, dark during a level.
     void SetFrames(bool dark);
+    // The end of a level, won or lost: clouds hidden, the four timers stopped, the board
+    // ignoring the mouse, bright frames.
+    void StopPlay();
+    // The grey covers over the Save button and the four tool buttons.
+    void ShowGreyCovers(bool shown);
 
 private:
     void BuildLayout();

@@ -66,7 +66,7 @@ void TMainForm::StartLevel(int number) {
         musyta.Enabled = true;
         TimerDator.setEnabled(true);
         ButtonCloud.Enabled = true;
-        for (Image* g : {&imagegrey, &Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5}) g->Visible = false;
+        ShowGreyCovers(false);
         RefreshBoard();
         StopSound(0);
         StopSound(11);

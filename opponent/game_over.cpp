@@ -15,17 +15,10 @@ void TMainForm::TimerDatorbyggerTimer() {
 }
 
 void TMainForm::GameOver() {
-    HideClouds();
-    TimerDatorbygger.setEnabled(false);
-    Timerrita.setEnabled(false);
-    musyta.Enabled = false;
-    TimerDator.setEnabled(false);
-    TimerCloud.setEnabled(false);
-    SetFrames(false);
+    StopPlay();
     Labelq.Caption = "Game Over";
     LevelNumber = 1;
-    for (Image *g : {&imagegrey, &Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5})
-        g->Visible = true;
+    ShowGreyCovers(true);
     RestartSound(0);
     // Whether the panel takes clicks is left as it is: an open question has disabled it, and
     // its Yes and No buttons stay to answer that question.

@@ -130,17 +130,11 @@ void TMainForm::musytaClick() {
 }
 
 void TMainForm::LevelWon() {
-    HideClouds();
-    TimerDatorbygger.setEnabled(false);
-    Timerrita.setEnabled(false);
-    musyta.Enabled = false;
-    TimerDator.setEnabled(false);
-    TimerCloud.setEnabled(false);
-    SetFrames(false);
+    StopPlay();
     if (LevelNumber >= 10) {
         Labelq.Caption = "You Won!";
         LoopSound(0);
-        for (Image* g : {&imagegrey, &Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5}) g->Visible = true;
+        ShowGreyCovers(true);
     } else {
         ++LevelNumber;
         Labelq.Caption = "Click for level " + std::to_string(LevelNumber);
