@@ -1,0 +1,130 @@
+#include "platform/sdl/event_loop.h"
+
+#include "platform/sdl/sdl_handles.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kv {
+
+namespace {
+struct KeyCode {
+    SDL_Keycode sym;
+    int vk;
+};
+// The Windows codes of the keys that are not letters, digits or function keys.
+constexpr KeyCode kKeyCodes[] = {
+    {SDLK_ESCAPE, 27},       {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},     {SDLK_SPACE, 32},
+    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},
+    {SDLK_PAUSE, 19},        {SDLK_CAPSLOCK, 20},
+    {SDLK_PAGEUP, 33},       {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},          {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},         {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},        {SDLK_DOWN, 40},
+    {SDLK_PRINTSCREEN, 44},  {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},       {SDLK_KP_0, 96},
+    {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},    {SDLK_KP_PERIOD, 110},
+    {SDLK_KP_DIVIDE, 111},   {SDLK_NUMLOCKCLEAR, 144},
+    {SDLK_SCROLLLOCK, 145},  {SDLK_LSHIFT, 16},
+    {SDLK_RSHIFT, 16},       {SDLK_LCTRL, 17},
+    {SDLK_RCTRL, 17},        {SDLK_LALT, 18},
+    {SDLK_RALT, 18},         {SDLK_LGUI, 91},
+    {SDLK_RGUI, 92},         {SDLK_APPLICATION, 93},
+};
+} // namespace
+
+int virtualKeyCode(int32_t sym, int scancode) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + (sym - SDLK_F1);
+    if (sym >= SDLK_F13 && sym <= SDLK_F24) return 124 + (sym - SDLK_F13);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return 97 + (sym - SDLK_KP_1);
+    for (const KeyCode& k : kKeyCodes)
+        if (k.sym == sym) return k.vk;
+    // Every other key: its scancode moved above the codes used above, so never 27.
+    return 256 + std::clamp(scancode, 0, static_cast<int>(SDL_NUM_SCANCODES));
+}
+
+namespace {
+// Window to game coordinates. Rounded down, so that a point left of or above the window (the
+// mouse dragged out with the button held) stays outside the game.
+int toGame(int v, int scale) {
+    return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+} // namespace
+
+void EventLoop::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: app_.close(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != SDL_GetWindowID(window_.handle())) break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_.resizeGame(app_);
+            dirty_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE: app_.close(); break;
+        default: break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET: dirty_ = true; break; // the scaled frame's canvas was lost
+    case SDL_MOUSEMOTION: {
+        const int s = window_.scale();
+        app_.mouseMove(toGame(e.motion.x, s), toGame(e.motion.y, s));
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        const int s = window_.scale();
+        const int x = toGame(e.button.x, s), y = toGame(e.button.y, s);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            app_.mouseDown(x, y);
+        else
+            app_.mouseUp(x, y);
+        break;
+    }
+    case SDL_KEYDOWN: app_.keyDown(virtualKeyCode(e.key.keysym.sym, e.key.keysym.scancode)); break;
+    default: break;
+    }
+}
+
+void EventLoop::draw() {
+    drawnDigest_ = app_.screenDigest();
+    dirty_ = false;
+    window_.present(app_);
+    ++frames_;
+}
+
+void EventLoop::run() {
+    window_.show();
+    draw();
+    if (OnFirstFrame) OnFirstFrame();
+    // The window's first activation runs the sound start-up; it comes after the first frame so
+    // that a message box it may show stands over the drawn game.
+    app_.activate();
+    while (!app_.closed()) {
+        // Sleep until the next event or the next timer deadline: an idle game uses no CPU.
+        int timeout = -1;
+        if (const int64_t deadline = app_.timers().nextDeadline(); deadline >= 0)
+            timeout = static_cast<int>(std::clamp<int64_t>(deadline - app_.host().nowMs(), 0, INT_MAX));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeout)) {
+            handle(e);
+            // Take every event already queued before drawing, so a burst of mouse motion
+            // makes one frame, not one per event.
+            while (!app_.closed() && SDL_PollEvent(&e)) handle(e);
+        }
+        if (app_.closed()) break;
+        app_.runDueTimers();
+        if (app_.closed()) break;
+        if (dirty_ || app_.screenDigest() != drawnDigest_) draw();
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,45 @@
+#pragma once
+// The event loop: SDL events become plain calls on the application, timers fire at their
+// deadlines, and the window is redrawn only when what shows has changed.
+#include "platform/application.h"
+#include "platform/sdl/game_window.h"
+
+#include <cstdint>
+#include <functional>
+
+union SDL_Event;
+
+namespace kv {
+
+// The Windows virtual-key code the game's key handler expects for an SDL key: Escape 27,
+// Enter 13, Space 32, 'A'..'Z', '0'..'9', arrows 37..40, F1.. 112.. and so on; any other key
+// gets a stable code of 256 or more.
+int virtualKeyCode(int32_t sdlKeycode, int sdlScancode);
+
+class EventLoop {
+public:
+    EventLoop(Application& app, GameWindow& window) : app_(app), window_(window) {}
+
+    // Runs once, right after the first frame is on screen.
+    std::function<void()> OnFirstFrame;
+
+    // Shows the window, draws the first frame, activates the game (once) and runs until the
+    // application is closed.
+    void run();
+
+    // One SDL event handed to the application.
+    void handle(const SDL_Event& e);
+
+    int framesDrawn() const { return frames_; }
+
+private:
+    void draw();
+
+    Application& app_;
+    GameWindow& window_;
+    bool dirty_ = true; // the window needs a frame whatever the digest says
+    uint64_t drawnDigest_ = 0;
+    int frames_ = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,74 @@
+#include "platform/sdl/sdl_host.h"
+
+#include "platform/application.h"
+#include "platform/sdl/sdl_handles.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace kv {
+
+SdlSession::SdlSession() {
+    SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
+    // Pixel art is scaled by whole factors and must stay sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl::fail("SDL_Init");
+    if (TTF_Init() != 0) {
+        const std::string why = SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error("TTF_Init: " + why);
+    }
+    // The game reads key presses only; no text input, no on-screen keyboard or IME.
+    SDL_StopTextInput();
+}
+
+SdlSession::~SdlSession() {
+    TTF_Quit();
+    SDL_Quit();
+}
+
+// System cursors, made on first use (they need the video subsystem) and kept for the run.
+struct SdlHost::Cursors {
+    sdl::CursorPtr arrow, hand, cross;
+    SDL_Cursor* get(CursorKind k) {
+        sdl::CursorPtr& slot = k == CursorKind::Hand ? hand : k == CursorKind::Cross ? cross : arrow;
+        if (!slot) {
+            const SDL_SystemCursor id = k == CursorKind::Hand    ? SDL_SYSTEM_CURSOR_HAND
+                                        : k == CursorKind::Cross ? SDL_SYSTEM_CURSOR_CROSSHAIR
+                                                                 : SDL_SYSTEM_CURSOR_ARROW;
+            slot.reset(SDL_CreateSystemCursor(id));
+        }
+        return slot.get();
+    }
+};
+
+SdlHost::SdlHost() : cursors_(std::make_unique<Cursors>()) {}
+
+SdlHost::~SdlHost() = default;
+
+int64_t SdlHost::nowMs() const {
+    return static_cast<int64_t>(SDL_GetTicks64());
+}
+
+void SdlHost::showMessage(const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kAppTitle, text.c_str(), window_) != 0) {
+        // No way to show a box (no display): the text must not be lost.
+        std::fprintf(stderr, "%s: %s\n", kAppTitle, text.c_str());
+    }
+}
+
+void SdlHost::setCursor(CursorKind kind) {
+    if (kind == shown_ && SDL_GetCursor() == cursors_->get(kind)) return;
+    // A cursor that cannot be made (no mouse) leaves the current one.
+    if (SDL_Cursor* c = cursors_->get(kind)) {
+        SDL_SetCursor(c);
+        shown_ = kind;
+    }
+}
+
+void reportStartupFailure(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", kAppTitle, text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kAppTitle, text.c_str(), nullptr);
+}
+
+} // namespace kv
