@@ -182,6 +182,10 @@ struct SceneRenderer::Impl {
 
     void drawLabel(const Label& l, const Rect& bounds, const Rect& clip) {
         const TextTexture* t = text(l.Caption, l.FontPx * scale, l.Bold, l.Color);
+        // A fixed-size label whose text is wider than the label takes a smaller size of the
+        // font rather than losing its ends: our font runs wider than the one it was laid out for.
+        for (int px = l.FontPx - 1; t && !l.AutoSize && t->w > bounds.w && px >= l.FontPx * 2 / 3; --px)
+            t = text(l.Caption, px * scale, l.Bold, l.Color);
         Rect area = bounds;
         if (l.AutoSize) area = Rect{bounds.x, bounds.y, t ? t->w : 0, t ? t->h : 0};
         const Rect visible = intersect(clip, area);

@@ -66,20 +66,23 @@ TEST(SdlAudioDevice, PlaysTheMixedVoicesThroughTheDevice) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         std::error_code ec;
         while (std::chrono::steady_clock::now() < until &&
-               (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) < 8192))
+               (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) < 16384))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
-    ASSERT_GE(bytes.size(), 8192u);
-    // Mono 16-bit at the library's rate, as asked for: every sample is the looping 1000.
-    for (size_t i = 0; i + 1 < 8192; i += 2) {
-        const auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                            static_cast<uint8_t>(bytes[i + 1]) << 8);
-        ASSERT_EQ(v, 1000) << i;
-    }
+    ASSERT_GE(bytes.size(), 16384u);
+    auto sample = [&](size_t i) {
+        return static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    };
+    // The device may hand out a block of silence before the first callback's samples arrive;
+    // from the first sound on, every sample is the looping 1000 (mono 16-bit, as asked for).
+    size_t first = 0;
+    while (first + 1 < 8192 && sample(first) == 0) first += 2;
+    ASSERT_LT(first, 8192u) << "no sound in the first blocks";
+    for (size_t i = first; i + 1 < first + 8192; i += 2) ASSERT_EQ(sample(i), 1000) << i;
     EXPECT_EQ(l.out.State(0), VoiceState::Looping);
 }
 
