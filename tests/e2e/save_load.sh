@@ -8,23 +8,11 @@ set -euo pipefail
 exe=$(cd "$(dirname "${1:?usage: save_load.sh PATH/TO/kelvarn}")" && pwd)/$(basename "$1")
 game_dir=$(dirname "$exe")
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed (apt-get install xvfb); the save and load test did not run"
-  exit 77
-fi
-for t in xdotool import convert compare; do
-  command -v $t >/dev/null || { echo "FAIL: $t is missing (apt-get install xdotool imagemagick)"; exit 1; }
-done
-[ -x "$exe" ] || { echo "FAIL: $exe is not built"; exit 1; }
-[ -f "$game_dir/sndfx.sdl" ] || { echo "FAIL: no sndfx.sdl beside the game in $game_dir"; exit 1; }
-
+. "$(dirname "${BASH_SOURCE[0]}")/preflight.sh" "save and load test"
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 # The game runs in a folder of its own, with what lies beside the real game and no saved game.
-run=$xs_tmp/run
-mkdir -p "$run"
-cp "$game_dir/sndfx.sdl" "$run/"
-cp "$game_dir"/b*.qwe "$run/" 2>/dev/null || true
+e2e_run_folder
 rm -f "$run/b0.qwe"
 
 failures=0

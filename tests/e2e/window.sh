@@ -7,23 +7,11 @@ set -euo pipefail
 exe=$(cd "$(dirname "${1:?usage: window.sh PATH/TO/kelvarn}")" && pwd)/$(basename "$1")
 game_dir=$(dirname "$exe")
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed (apt-get install xvfb); the real-window test did not run"
-  exit 77
-fi
-for t in xdotool import convert compare; do
-  command -v $t >/dev/null || { echo "FAIL: $t is missing (apt-get install xdotool imagemagick)"; exit 1; }
-done
-[ -x "$exe" ] || { echo "FAIL: $exe is not built"; exit 1; }
-[ -f "$game_dir/sndfx.sdl" ] || { echo "FAIL: no sndfx.sdl beside the game in $game_dir"; exit 1; }
-
+. "$(dirname "${BASH_SOURCE[0]}")/preflight.sh" "real-window test"
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 # The game runs in a folder of its own, with what lies beside the real game.
-run=$xs_tmp/run
-mkdir -p "$run"
-cp "$game_dir/sndfx.sdl" "$run/"
-cp "$game_dir"/b*.qwe "$run/" 2>/dev/null || true
+e2e_run_folder
 if [ ! -f "$run/b1.qwe" ]; then # only the window is under test: any readable level will do
   { printf '1\r\n'; for _ in $(seq 30); do printf '%s\r\n' "$(printf 'X%.0s' $(seq 50))"; done; } >"$run/b1.qwe"
 fi

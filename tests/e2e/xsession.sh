@@ -9,6 +9,14 @@
 # Every run has its own temporary folder ($xs_tmp) and display, so runs can go in parallel;
 # KEEP_E2E=1 keeps the folder with its screenshots and logs.
 
+# The game's own folder for this run ($run), holding what lies beside the real game.
+e2e_run_folder() {
+  run=$xs_tmp/run
+  mkdir -p "$run"
+  cp "$game_dir/sndfx.sdl" "$run/"
+  cp "$game_dir"/b*.qwe "$run/" 2>/dev/null || true
+}
+
 xs_tmp=$(mktemp -d "${TMPDIR:-/tmp}/kelvarn-e2e.XXXXXX")
 xs_xpid=""
 game_pid=""
