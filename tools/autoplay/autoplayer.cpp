@@ -1,0 +1,711 @@
+// The automatic player. Each step it looks at the board, picks one action (a salvo at the
+// computer's gold house, a click on a tool button, or a click that builds on its own half) and
+// then lets the virtual clock run for one pace, so the computer's timers play meanwhile.
+#include "tools/autoplay/autoplayer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+namespace kv::autoplay {
+
+const char *OutcomeName(Outcome o) {
+    switch (o) {
+    case Outcome::Won:
+        return "won";
+    case Outcome::Lost:
+        return "lost";
+    case Outcome::TimedOut:
+        return "timeout";
+    case Outcome::Failed:
+        return "failed";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr int kCellW = 15;
+constexpr int kCellH = 12;
+constexpr int kBoardW = 750;
+constexpr int kBoardH = 365;
+constexpr int kHalf = kBoardW / 2;
+constexpr int kLastPlayerCol = 25;
+constexpr int kHouseTarget = 41;     // from 41 houses on the aim error is at its smallest
+constexpr int kMinHouses = 4;        // below this a few hits could leave the player without a house
+constexpr int kQuickCannon = 6;      // cells a new cannon may lack to be finished before firing on
+constexpr int kBegunRing = 8;        // cells a ring in the level may lack to be kept for a cannon
+constexpr int64_t kBlockedMs = 2000; // how long a cell that refused a build is left alone
+
+struct Pos {
+    int r = 0, c = 0;
+    bool operator==(const Pos &) const = default;
+};
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// ---- aiming -------------------------------------------------------------------------------
+// Along one axis the marker's cell is a random walk: the mouse move jitters it from the mouse
+// point, and every pass of the click jitters it again from the corner of the cell it stands
+// on. The two axes draw independently, so the chance that pass k hits the target cell is the
+// product of the chances per axis; their sum over the passes is the salvo's expected number
+// of hits, the measure by which the player chooses where to hold the mouse.
+class AxisWalk {
+  public:
+    static constexpr int kLo = -2; // mouse offsets from the target cell's edge, in cells
+    static constexpr int kHi = 5;
+    static constexpr int kSpan = 90; // cells the walk may wander either way
+
+    AxisWalk(int cellSize, int values, int passes) : size_(cellSize), passes_(passes) {
+        const int count = (kHi - kLo) * cellSize;
+        hits_.assign(static_cast<size_t>(count),
+                     std::vector<double>(static_cast<size_t>(passes), 0.0));
+        std::vector<double> step(2 * kSpan + 1, 0.0);
+        for (int d = 0; d < values; ++d) {
+            const int px = d % 2 == 1 ? -d : d;
+            step[static_cast<size_t>(FloorDiv(px, cellSize) + kSpan)] += 1.0 / values;
+        }
+        for (int i = 0; i < count; ++i) {
+            const int o = kLo * cellSize + i;
+            std::vector<double> dist(2 * kSpan + 1, 0.0);
+            for (int d = 0; d < values; ++d) {
+                const int px = o + (d % 2 == 1 ? -d : d);
+                const int cell = std::clamp(FloorDiv(px, cellSize), -kSpan, kSpan);
+                dist[static_cast<size_t>(cell + kSpan)] += 1.0 / values;
+            }
+            for (int k = 0; k < passes; ++k) {
+                std::vector<double> next(dist.size(), 0.0);
+                for (int a = 0; a < static_cast<int>(dist.size()); ++a) {
+                    if (dist[static_cast<size_t>(a)] == 0.0)
+                        continue;
+                    for (int b = 0; b < static_cast<int>(step.size()); ++b) {
+                        if (step[static_cast<size_t>(b)] == 0.0)
+                            continue;
+                        const int to = a + b - kSpan;
+                        if (to < 0 || to >= static_cast<int>(next.size()))
+                            continue;
+                        next[static_cast<size_t>(to)] +=
+                            dist[static_cast<size_t>(a)] * step[static_cast<size_t>(b)];
+                    }
+                }
+                dist = std::move(next);
+                hits_[static_cast<size_t>(i)][static_cast<size_t>(k)] = dist[kSpan];
+            }
+        }
+    }
+    int firstOffset() const { return kLo * size_; }
+    int lastOffset() const { return kHi * size_ - 1; }
+    // Chance that pass k (0-based) ends on the target, for the mouse at `offset` px from the
+    // target cell's left (or top) edge.
+    double hit(int offset, int k) const {
+        return hits_[static_cast<size_t>(offset - firstOffset())][static_cast<size_t>(k)];
+    }
+    int passes() const { return passes_; }
+
+  private:
+    int size_;
+    int passes_;
+    std::vector<std::vector<double>> hits_;
+};
+
+const AxisWalk &Walk(int cellSize, int values, int passes) {
+    static std::map<std::tuple<int, int, int>, AxisWalk> cache;
+    const auto key = std::make_tuple(cellSize, values, passes);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, AxisWalk(cellSize, values, passes)).first;
+    return it->second;
+}
+
+struct Aim {
+    int x = 0, y = 0;      // mouse point on the board
+    double expected = 0.0; // expected hits on the target
+};
+
+// The mouse point, on the computer's half of the board, with the most expected hits on the
+// cell whose tile's top-left corner is (left, top).
+Aim BestAim(int left, int top, int houses, int cannons) {
+    const int values = houses <= 40 ? 50 - houses : 5;
+    const int passes = std::min(cannons, 10) + 1;
+    const AxisWalk &wx = Walk(kCellW, values, passes);
+    const AxisWalk &wy = Walk(kCellH, values, passes);
+    Aim best;
+    best.expected = -1.0;
+    for (int ox = wx.firstOffset(); ox <= wx.lastOffset(); ++ox) {
+        const int x = left + ox;
+        if (x <= kHalf || x >= kBoardW)
+            continue;
+        for (int oy = wy.firstOffset(); oy <= wy.lastOffset(); ++oy) {
+            const int y = top + oy;
+            if (y < 0 || y >= kBoardH)
+                continue;
+            double e = 0.0;
+            for (int k = 0; k < passes; ++k)
+                e += wx.hit(ox, k) * wy.hit(oy, k);
+            if (e > best.expected)
+                best = {x, y, e};
+        }
+    }
+    return best;
+}
+
+// ---- the player -----------------------------------------------------------------------------
+
+// A cannon of the player's: its anchor is the top-left of the 2 x 2 industry block.
+struct Site {
+    Pos anchor;
+    bool project = false; // still being built for the first time
+};
+
+struct Task {
+    int priority = 0;
+    Pos at;
+    char tool = '1';
+    const char *why = "";
+};
+
+class Player {
+  public:
+    Player(TMainForm &f, Application &app, HeadlessHost &host, const PlayOptions &o)
+        : f_(f), app_(app), host_(host), opt_(o) {}
+
+    PlayResult run();
+
+  private:
+    // -- what the player sees --
+    char mapAt(int r, int c) const {
+        if (r < 1 || r > kRows || c < 1 || c > kCols)
+            return 0;
+        const auto &lines = f_.MemoBana.lines();
+        if (r >= static_cast<int>(lines.size()))
+            return 0;
+        const std::string &s = lines[static_cast<size_t>(r)];
+        return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : 0;
+    }
+    // A neighbour as the building rule reads it: a missing line or character is ground.
+    char lineChar(int line, int c) const {
+        const auto &lines = f_.MemoBana.lines();
+        if (line < 0 || line >= static_cast<int>(lines.size()))
+            return 'X';
+        const std::string &s = lines[static_cast<size_t>(line)];
+        return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : 'X';
+    }
+    const TBoardCell &cell(int r, int c) const {
+        return f_.Board[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+    }
+    int cannons() const { return TMainForm::LabelValue(f_.AntalKan1); }
+    int houses() const { return TMainForm::LabelValue(f_.AntalHus1); }
+    int computerCannons() const { return TMainForm::LabelValue(f_.AntalKan2); }
+    bool levelOver() const { return f_.panelq.Visible && !f_.musyta.Enabled; }
+    int64_t now() const { return host_.now; }
+
+    // Whether a click with a build tool on (r, c) would build there now.
+    bool buildable(int r, int c) const {
+        if (r < 1 || r > kRows || c < 1 || c > kLastPlayerCol)
+            return false;
+        const int n = TMainForm::CellNumber(r, c);
+        if (f_.Board[static_cast<size_t>(n - 1)].Code != 'X')
+            return false;
+        if (blockedUntil_[static_cast<size_t>(n - 1)] > now())
+            return false;
+        const std::array<char, 4> around = {n > 1 ? f_.Board[static_cast<size_t>(n - 2)].Code : 'X',
+                                            n < kCells ? f_.Board[static_cast<size_t>(n)].Code
+                                                       : 'X',
+                                            lineChar(r - 1, c), lineChar(r + 1, c)};
+        const bool touches =
+            std::any_of(around.begin(), around.end(), [](char a) { return a != 'X'; });
+        if (!touches)
+            return false;
+        return f_.AntalHus1.Caption == "0" ||
+               std::any_of(around.begin(), around.end(), [](char a) { return a == '1'; });
+    }
+
+    char &want(int r, int c) { return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)]; }
+    char wantAt(int r, int c) const {
+        if (r < 1 || r > kRows || c < 1 || c > kCols)
+            return 0;
+        return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+    }
+
+    template <typename F> static void forSiteCells(Pos a, F &&fn) {
+        for (int r = a.r - 1; r <= a.r + 2; ++r)
+            for (int c = a.c - 1; c <= a.c + 2; ++c) {
+                const bool inner = (r == a.r || r == a.r + 1) && (c == a.c || c == a.c + 1);
+                fn(r, c, inner ? '2' : '1');
+            }
+    }
+
+    bool working(const Site &s) const {
+        const Pos a = s.anchor;
+        return cell(a.r, a.c).Shown == 'K' && cell(a.r, a.c + 1).Code == '2' &&
+               cell(a.r + 1, a.c).Code == '2' && cell(a.r + 1, a.c + 1).Code == '2';
+    }
+
+    // -- planning --
+    void planSites();
+    // How many cells a cannon at anchor `a` still needs, or -1 when it cannot stand there.
+    int siteCost(Pos a) const;
+    void reserve(const Site &s) {
+        forSiteCells(s.anchor, [this](int r, int c, char w) { want(r, c) = w; });
+    }
+    bool startProject();
+    bool inDangerOfHouse(int hr, int hc, bool industryToo) const;
+    std::vector<Task> tasks();
+    void addHouseTasks(std::vector<Task> &out, int priority);
+    void addProjectTasks(std::vector<Task> &out, const Site &s);
+    bool connectTask(std::vector<Task> &out, const Site &s, int priority);
+
+    // -- acting --
+    void clickAt(int x, int y) {
+        int ax = 0, ay = 0;
+        absolutePosition(f_.musyta, ax, ay);
+        app_.mouseMove(ax + x, ay + y);
+        app_.click(ax + x, ay + y);
+        ++clicks_;
+    }
+    void chooseTool(char tool);
+    void build(const Task &t);
+    void fire(Pos g);
+    void log(const std::string &what);
+
+    TMainForm &f_;
+    Application &app_;
+    HeadlessHost &host_;
+    PlayOptions opt_;
+    int64_t start_ = 0;
+    int clicks_ = 0;
+    int shots_ = 0;
+    bool lastWasShot_ = false;
+    bool wallMode_ = false; // laying walls to make room for houses
+    std::vector<Site> sites_;
+    std::array<char, kCells> want_{};
+    std::array<int64_t, kCells> blockedUntil_{};
+    Pos playerGold_{};
+};
+
+int Player::siteCost(Pos a) const {
+    if (a.r < 2 || a.r > kRows - 2 || a.c < 2 || a.c + 2 > kLastPlayerCol)
+        return -1;
+    int missing = 0;
+    bool ok = true;
+    forSiteCells(a, [&](int r, int c, char w) {
+        const char m = mapAt(r, c);
+        const char reserved = wantAt(r, c);
+        if (reserved != 0 && reserved != w)
+            ok = false;
+        if (m == w)
+            return;
+        if (m != 'X' || cell(r, c).Code == 'W')
+            ok = false;
+        ++missing;
+    });
+    if (!ok)
+        return -1;
+    // Keep cannons away from the gold house: shots aimed at them scatter.
+    if (playerGold_.r != 0 && std::abs(playerGold_.r - a.r) < 6 &&
+        std::abs(playerGold_.c - a.c) < 6)
+        return -1;
+    return missing;
+}
+
+void Player::planSites() {
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kLastPlayerCol; ++c)
+            if (mapAt(r, c) == 'P')
+                playerGold_ = {r, c};
+    // The cannons the level gives.
+    for (int r = 2; r <= kRows - 2; ++r)
+        for (int c = 2; c + 2 <= kLastPlayerCol; ++c) {
+            bool whole = true;
+            forSiteCells({r, c},
+                         [&](int rr, int cc, char w) { whole = whole && mapAt(rr, cc) == w; });
+            if (whole) {
+                sites_.push_back({{r, c}, false});
+                reserve(sites_.back());
+            }
+        }
+    // Rings the level has begun are kept free of houses, for cannons to come.
+    std::vector<std::pair<int, Pos>> begun;
+    for (int r = 2; r <= kRows - 2; ++r)
+        for (int c = 2; c + 2 <= kLastPlayerCol; ++c) {
+            const int missing = siteCost({r, c});
+            if (missing > 0 && missing <= kBegunRing)
+                begun.push_back({missing, {r, c}});
+        }
+    std::stable_sort(begun.begin(), begun.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[missing, at] : begun)
+        if (siteCost(at) == missing)
+            reserve({at, true});
+}
+
+bool Player::startProject() {
+    // The cheapest place for another cannon: a ring the level has begun, or open ground near
+    // the player's walls.
+    Pos best{};
+    int bestScore = 1 << 30;
+    std::vector<int> dist(kCells, -1);
+    {
+        // Distance of every ground cell from the player's walls, through ground.
+        std::vector<int> queue;
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= kLastPlayerCol; ++c)
+                if (mapAt(r, c) == '1') {
+                    dist[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)] = 0;
+                    queue.push_back(TMainForm::CellNumber(r, c));
+                }
+        for (size_t i = 0; i < queue.size(); ++i) {
+            const int n = queue[i];
+            const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+            const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+            for (Pos p : next) {
+                if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol ||
+                    mapAt(p.r, p.c) != 'X')
+                    continue;
+                const int m = TMainForm::CellNumber(p.r, p.c);
+                if (dist[static_cast<size_t>(m - 1)] >= 0)
+                    continue;
+                dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
+                queue.push_back(m);
+            }
+        }
+    }
+    for (int r = 2; r <= kRows - 2; ++r)
+        for (int c = 2; c + 2 <= kLastPlayerCol; ++c) {
+            bool taken = false;
+            for (const Site &s : sites_)
+                taken = taken || (s.anchor == Pos{r, c});
+            if (taken)
+                continue;
+            const int missing = siteCost({r, c});
+            if (missing < 0)
+                continue;
+            int reach = 1 << 20;
+            forSiteCells({r, c}, [&](int rr, int cc, char) {
+                const int d = dist[static_cast<size_t>(TMainForm::CellNumber(rr, cc) - 1)];
+                if (d >= 0)
+                    reach = std::min(reach, d);
+            });
+            if (reach >= (1 << 20))
+                continue;
+            const int score = missing + 2 * std::max(0, reach - 1);
+            if (score < bestScore) {
+                bestScore = score;
+                best = {r, c};
+            }
+        }
+    if (best.r == 0)
+        return false;
+    sites_.push_back({best, true});
+    reserve(sites_.back());
+    log("plans a cannon at row " + std::to_string(best.r) + " column " + std::to_string(best.c));
+    return true;
+}
+
+// The computer aims at the first house in reading order and its shots fall up to five rows
+// above it and four columns either side; the player keeps its gold house (and if it can, its
+// industry) out of that reach.
+bool Player::inDangerOfHouse(int hr, int hc, bool industryToo) const {
+    auto inReach = [&](int r, int c) {
+        return r >= hr - 5 && r <= hr && c >= hc - 4 && c <= hc + 3;
+    };
+    if (playerGold_.r != 0 && inReach(playerGold_.r, playerGold_.c))
+        return true;
+    if (!industryToo)
+        return false;
+    for (int r = hr - 5; r <= hr; ++r)
+        for (int c = hc - 4; c <= hc + 3; ++c)
+            if (wantAt(r, c) == '2')
+                return true;
+    return false;
+}
+
+void Player::addHouseTasks(std::vector<Task> &out, int priority) {
+    // Houses go beside walls, on ground no cannon needs, out of reach of the shots aimed at
+    // houses if there is room for that.
+    std::vector<Task> safe, risky;
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kLastPlayerCol; ++c) {
+            if (wantAt(r, c) != 0 || !buildable(r, c))
+                continue;
+            if (inDangerOfHouse(r, c, false))
+                continue;
+            (inDangerOfHouse(r, c, true) ? risky : safe)
+                .push_back({priority, {r, c}, '3', "house"});
+        }
+    const size_t spots = safe.size() + risky.size();
+    if (spots == 0)
+        wallMode_ = true;
+    if (wallMode_ && spots >= 6)
+        wallMode_ = false;
+    if (wallMode_) {
+        // A wall that opens the most new places for houses.
+        Task best{priority, {}, '1', "wall for houses"};
+        int bestGain = 0;
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= kLastPlayerCol; ++c) {
+                if (wantAt(r, c) != 0 || !buildable(r, c))
+                    continue;
+                int gain = 0;
+                const Pos around[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+                for (Pos p : around) {
+                    if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
+                        continue;
+                    if (cell(p.r, p.c).Code != 'X' || wantAt(p.r, p.c) != 0 || buildable(p.r, p.c))
+                        continue;
+                    if (!inDangerOfHouse(p.r, p.c, false))
+                        ++gain;
+                }
+                if (gain > bestGain || (gain == bestGain && gain > 0 && r > best.at.r)) {
+                    bestGain = gain;
+                    best.at = {r, c};
+                }
+            }
+        if (bestGain > 0) {
+            out.push_back(best);
+            return;
+        }
+        wallMode_ = false;
+    }
+    // The lowest places first, so the house the computer aims at stays where it was.
+    auto lowest = [](const Task &a, const Task &b) {
+        return std::tie(b.at.r, a.at.c) < std::tie(a.at.r, b.at.c);
+    };
+    std::sort(safe.begin(), safe.end(), lowest);
+    std::sort(risky.begin(), risky.end(), lowest);
+    if (!safe.empty())
+        out.push_back(safe.front());
+    else if (!risky.empty())
+        out.push_back(risky.front());
+}
+
+// A wall that brings the player's walls one step nearer to a cannon that cannot be reached yet.
+bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
+    std::vector<int> dist(kCells, -1);
+    std::vector<int> queue;
+    forSiteCells(s.anchor, [&](int r, int c, char) {
+        const int n = TMainForm::CellNumber(r, c);
+        dist[static_cast<size_t>(n - 1)] = 0;
+        queue.push_back(n);
+    });
+    int bestN = 0, bestD = 1 << 30;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int n = queue[i];
+        const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+        const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+        for (Pos p : next) {
+            if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
+                continue;
+            const int m = TMainForm::CellNumber(p.r, p.c);
+            if (dist[static_cast<size_t>(m - 1)] >= 0 || cell(p.r, p.c).Code != 'X')
+                continue;
+            dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
+            queue.push_back(m);
+            if (wantAt(p.r, p.c) == 0 && buildable(p.r, p.c) &&
+                dist[static_cast<size_t>(m - 1)] < bestD) {
+                bestD = dist[static_cast<size_t>(m - 1)];
+                bestN = m;
+            }
+        }
+    }
+    if (bestN == 0)
+        return false;
+    out.push_back({priority,
+                   {(bestN - 1) / kCols + 1, (bestN - 1) % kCols + 1},
+                   '1',
+                   "wall towards a cannon"});
+    return true;
+}
+
+void Player::addProjectTasks(std::vector<Task> &out, const Site &s) {
+    int missing = 0;
+    forSiteCells(s.anchor, [&](int r, int c, char w) { missing += mapAt(r, c) != w; });
+    // A cannon that is nearly there is worth finishing at once; one from scratch is built
+    // between salvos.
+    const int priority = missing <= kQuickCannon ? 2 : 3;
+    bool nextToWall = false;
+    forSiteCells(s.anchor, [&](int r, int c, char w) {
+        if (mapAt(r, c) == w)
+            return;
+        nextToWall = nextToWall || mapAt(r - 1, c) == '1' || mapAt(r + 1, c) == '1' ||
+                     mapAt(r, c - 1) == '1' || mapAt(r, c + 1) == '1';
+        if (buildable(r, c))
+            out.push_back({priority,
+                           {r, c},
+                           w,
+                           w == '1' ? "ring of a new cannon" : "industry of a new cannon"});
+    });
+    // Cells beside a wall can be built once their craters close; only a cannon that no wall
+    // reaches yet needs a way laid to it.
+    if (missing > 0 && !nextToWall)
+        connectTask(out, s, priority);
+}
+
+std::vector<Task> Player::tasks() {
+    std::vector<Task> out;
+    const int h = houses();
+    // Repairs: a cannon that does not count needs every cell of its ring and its industry back
+    // (a crater must close before anything can be built on it).
+    for (const Site &s : sites_) {
+        if (s.project)
+            continue;
+        const bool works = working(s);
+        forSiteCells(s.anchor, [&](int r, int c, char w) {
+            if (mapAt(r, c) == w || !buildable(r, c))
+                return;
+            if (!works)
+                out.push_back({0, {r, c}, w, w == '2' ? "repair industry" : "repair ring"});
+            else
+                out.push_back({5, {r, c}, w, "mend ring"});
+        });
+    }
+    if (h < kMinHouses)
+        addHouseTasks(out, 1);
+
+    // More cannons while the computer can shoot back: two, or three against a strong battery.
+    const int enemy = computerCannons();
+    const int wanted = enemy == 0 ? 1 : (enemy >= 4 ? 3 : 2);
+    int standing = 0;
+    for (const Site &s : sites_)
+        standing += s.project ? 0 : 1;
+    bool projectOpen =
+        std::any_of(sites_.begin(), sites_.end(), [](const Site &s) { return s.project; });
+    if (!projectOpen && standing < wanted)
+        projectOpen = startProject();
+    for (const Site &s : sites_)
+        if (s.project)
+            addProjectTasks(out, s);
+
+    if (h >= kMinHouses && h < kHouseTarget)
+        addHouseTasks(out, 4);
+    return out;
+}
+
+void Player::log(const std::string &what) {
+    if (!opt_.trace)
+        return;
+    *opt_.trace << static_cast<double>(now() - start_) / 1000.0 << "s  " << what << "  [cannons "
+                << f_.AntalKan1.Caption << ", houses " << f_.AntalHus1.Caption << " | computer "
+                << f_.AntalKan2.Caption << ", " << f_.AntalHus2.Caption << "]\n";
+}
+
+void Player::chooseTool(char tool) {
+    Image *button = tool == '1'   ? &f_.buttwall
+                    : tool == '2' ? &f_.buttindustry
+                    : tool == '3' ? &f_.butthouse
+                                  : &f_.buttground;
+    // The buttons overlap each other and the gauges: click a point where this one is on top.
+    int ax = 0, ay = 0;
+    absolutePosition(*button, ax, ay);
+    for (int y = button->Height / 2, tries = 0; tries < button->Height;
+         ++tries, y = (y + 7) % button->Height)
+        for (int x = button->Width / 2, t = 0; t < button->Width;
+             ++t, x = (x + 13) % button->Width) {
+            int lx = 0, ly = 0;
+            if (hitTest(app_.form(), ax + x, ay + y, lx, ly) == button) {
+                app_.mouseMove(ax + x, ay + y);
+                app_.click(ax + x, ay + y);
+                ++clicks_;
+                log(std::string("takes tool ") + tool);
+                return;
+            }
+        }
+    log(std::string("cannot reach tool ") + tool);
+}
+
+void Player::build(const Task &t) {
+    clickAt(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    if (mapAt(t.at.r, t.at.c) != t.tool)
+        blockedUntil_[static_cast<size_t>(TMainForm::CellNumber(t.at.r, t.at.c) - 1)] =
+            now() + kBlockedMs;
+    log(std::string(t.why) + " at row " + std::to_string(t.at.r) + " column " +
+        std::to_string(t.at.c));
+}
+
+void Player::fire(Pos g) {
+    const Aim aim = BestAim(kCellW * (g.c - 1), kCellH * (g.r - 1), houses(), cannons());
+    clickAt(aim.x, aim.y);
+    ++shots_;
+    log("fires at the gold house (row " + std::to_string(g.r) + ", column " + std::to_string(g.c) +
+        "), mouse at " + std::to_string(aim.x) + "," + std::to_string(aim.y));
+}
+
+PlayResult Player::run() {
+    start_ = now();
+    planSites();
+    PlayResult res;
+    const size_t messagesBefore = host_.messages.size();
+    auto finish = [&](Outcome o) {
+        res.outcome = o;
+        res.timeMs = now() - start_;
+        res.clicks = clicks_;
+        res.shots = shots_;
+        if (host_.messages.size() > messagesBefore)
+            res.note = host_.messages[messagesBefore];
+        return res;
+    };
+    if (!f_.musyta.Enabled)
+        return finish(Outcome::Failed);
+    while (true) {
+        if (host_.messages.size() > messagesBefore)
+            return finish(Outcome::Failed);
+        if (levelOver())
+            return finish(f_.Labelq.Caption == "Game Over" ? Outcome::Lost : Outcome::Won);
+        if (now() - start_ >= opt_.limitMs)
+            return finish(Outcome::TimedOut);
+
+        // Projects that stand are cannons like the others from now on.
+        for (Site &s : sites_)
+            if (s.project && working(s)) {
+                s.project = false;
+                log("has a new cannon");
+            }
+
+        Pos gold{};
+        for (int n = 1; n <= kCells && gold.r == 0; ++n)
+            if (f_.Board[static_cast<size_t>(n - 1)].Code == 'G')
+                gold = {(n - 1) / kCols + 1, (n - 1) % kCols + 1};
+        const bool canFire = gold.r != 0 && cannons() >= 1;
+
+        std::vector<Task> todo = tasks();
+        // The most urgent task, and among equals one that needs no change of tool.
+        std::stable_sort(todo.begin(), todo.end(), [this](const Task &a, const Task &b) {
+            return std::make_tuple(a.priority, a.tool != f_.BuildTool) <
+                   std::make_tuple(b.priority, b.tool != f_.BuildTool);
+        });
+        // Under fire, repairs, the last houses and a cannon nearly finished come first and are
+        // done without pause; otherwise building and salvos take turns.
+        const bool urgent = !todo.empty() && todo.front().priority <= 2 && computerCannons() > 0;
+        const bool shoot = canFire && !urgent && (!lastWasShot_ || todo.empty());
+        if (shoot) {
+            fire(gold);
+            lastWasShot_ = true;
+            // A win is decided by the click itself.
+            if (levelOver())
+                continue;
+        } else if (!todo.empty()) {
+            const Task &t = todo.front();
+            if (f_.BuildTool != t.tool)
+                chooseTool(t.tool);
+            else
+                build(t);
+            lastWasShot_ = false;
+        }
+        advanceClock(app_, host_, opt_.paceMs);
+    }
+}
+
+} // namespace
+
+PlayResult Play(TMainForm &form, Application &app, HeadlessHost &host, const PlayOptions &options) {
+    Player p(form, app, host, options);
+    return p.run();
+}
+
+} // namespace kv::autoplay

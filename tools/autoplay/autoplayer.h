@@ -1,0 +1,38 @@
+#pragma once
+// The automatic player: plays the level on the board of a headless game the way a person
+// would, with mouse moves and clicks through the application's own routing, at a human pace
+// on the virtual clock. It only reads what a player can see (the map, the tiles drawn, the
+// counters) and changes the game through its handlers alone. A tool for measuring the levels,
+// not part of the game.
+#include "app/main_form.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace kv::autoplay {
+
+enum class Outcome { Won, Lost, TimedOut, Failed };
+
+const char *OutcomeName(Outcome o);
+
+struct PlayResult {
+    Outcome outcome = Outcome::Failed;
+    int64_t timeMs = 0; // virtual time from the start of play to the end of the level
+    int clicks = 0;     // every click: tool buttons and the board
+    int shots = 0;      // clicks on the computer's half
+    std::string note;   // the message box text when a game failed
+};
+
+struct PlayOptions {
+    int64_t limitMs = 30 * 60 * 1000;
+    int64_t paceMs = 300;          // no two clicks closer together than this
+    std::ostream *trace = nullptr; // one line for every action, when set
+};
+
+// Plays the running level until it is won or lost or the limit has passed. The level must
+// have been started (StartLevel) on `form`, whose application is `app` on `host`.
+PlayResult Play(TMainForm &form, Application &app, HeadlessHost &host,
+                const PlayOptions &options = {});
+
+} // namespace kv::autoplay

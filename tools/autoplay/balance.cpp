@@ -1,0 +1,313 @@
+// The balance run: the automatic player plays each level with many seeds, in parallel worker
+// processes, and the table of how often and how fast it wins is printed.
+//
+//   kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--jobs N] [--limit MINUTES]
+//                   [--csv FILE] [--trace]
+//
+// LIST is a number, a range "3-7", or a comma-separated mix of both. By default: the levels of
+// the source tree, levels 1-10, seeds 1-5000, one worker per processor, 30 virtual minutes a
+// game. --csv writes one line per game; --trace plays in this process and prints every action
+// of the player to stderr.
+//
+// Every game runs in a folder of its own (the game reads b<N>.qwe and sndfx.sdl from its
+// current folder), on a virtual clock, with the game's random generator seeded by the game's
+// seed right after window creation, so a seed replays the same game whatever the number of
+// workers.
+#include "tools/autoplay/autoplayer.h"
+
+#include "audio/sound_library.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace kv;
+
+namespace {
+
+struct Item {
+    int level = 0;
+    uint64_t seed = 0;
+};
+
+struct Outcome {
+    int level = 0;
+    uint64_t seed = 0;
+    std::string outcome;
+    int64_t timeMs = 0;
+    int clicks = 0;
+    int shots = 0;
+};
+
+[[noreturn]] void Usage(const std::string &why) {
+    std::cerr << "kelvarn_balance: " << why << "\n"
+              << "usage: kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--jobs N]\n"
+              << "                       [--limit MINUTES] [--csv FILE] [--trace]\n";
+    std::exit(2);
+}
+
+std::vector<uint64_t> ParseList(const std::string &text) {
+    std::vector<uint64_t> out;
+    std::stringstream ss(text);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        const size_t dash = part.find('-');
+        try {
+            if (dash == std::string::npos) {
+                out.push_back(std::stoull(part));
+            } else {
+                const uint64_t a = std::stoull(part.substr(0, dash)),
+                               b = std::stoull(part.substr(dash + 1));
+                if (b < a || b - a > 1000000)
+                    Usage("bad range " + part);
+                for (uint64_t v = a; v <= b; ++v)
+                    out.push_back(v);
+            }
+        } catch (const std::logic_error &) {
+            Usage("not a number list: " + text);
+        }
+    }
+    if (out.empty())
+        Usage("empty list");
+    return out;
+}
+
+std::string ReadFile(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path &p, const std::string &data) {
+    std::ofstream out(p, std::ios::binary);
+    out << data;
+}
+
+// "b<N>.qwe", built by appending (GCC 12 warns falsely about "b" + std::to_string).
+std::string LevelFile(int level) {
+    std::string name(1, 'b');
+    name.append(std::to_string(level)).append(".qwe");
+    return name;
+}
+
+// Sounds are never heard here, but every sound request must find its sound.
+std::string SilentSoundLibrary() {
+    std::vector<Sound> sounds(17);
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        sounds[i].name = std::to_string(i);
+        sounds[i].samples.assign(64, 0);
+    }
+    const auto bytes = encodeSoundLibrary(sounds);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Outcome PlayOne(const Item &item, const std::string &levelText, const std::string &sounds,
+                const fs::path &folder, int64_t limitMs, std::ostream *trace) {
+    fs::create_directories(folder);
+    const fs::path back = fs::current_path();
+    fs::current_path(folder);
+    WriteFile("sndfx.sdl", sounds);
+    WriteFile(LevelFile(item.level), levelText);
+    Outcome o{item.level, item.seed, "failed", 0, 0, 0};
+    {
+        HeadlessHost host;
+        Application app{host};
+        auto form = std::make_unique<TMainForm>(app);
+        form->FormCreate();
+        form->Rng.Seed(item.seed);
+        app.resize(1024, 768);
+        app.activate();
+        form->StartLevel(item.level);
+        autoplay::PlayOptions opt;
+        opt.limitMs = limitMs;
+        opt.trace = trace;
+        const autoplay::PlayResult r = autoplay::Play(*form, app, host, opt);
+        o.outcome = autoplay::OutcomeName(r.outcome);
+        o.timeMs = r.timeMs;
+        o.clicks = r.clicks;
+        o.shots = r.shots;
+        if (trace && !r.note.empty())
+            *trace << "message: " << r.note << "\n";
+    }
+    fs::current_path(back);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return o;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    fs::path levelsDir = fs::path(KELVARN_SOURCE_DIR) / "levels";
+    std::vector<uint64_t> levels = ParseList("1-10");
+    std::vector<uint64_t> seeds = ParseList("1-5000");
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    double limitMinutes = 30;
+    std::string csv;
+    bool trace = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                Usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--levels")
+            levelsDir = value();
+        else if (a == "--level")
+            levels = ParseList(value());
+        else if (a == "--seeds")
+            seeds = ParseList(value());
+        else if (a == "--jobs")
+            jobs = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--limit")
+            limitMinutes = std::atof(value().c_str());
+        else if (a == "--csv")
+            csv = value();
+        else if (a == "--trace")
+            trace = true;
+        else
+            Usage("unknown option " + a);
+    }
+    levelsDir = fs::absolute(levelsDir);
+    std::map<int, std::string> texts;
+    for (uint64_t l : levels) {
+        const fs::path file = levelsDir / LevelFile(static_cast<int>(l));
+        const std::string t = ReadFile(file);
+        if (t.empty())
+            Usage("cannot read " + file.string());
+        texts[static_cast<int>(l)] = t;
+    }
+    const std::string sounds = SilentSoundLibrary();
+    const int64_t limitMs = static_cast<int64_t>(limitMinutes * 60000.0);
+
+    std::vector<Item> items;
+    for (uint64_t l : levels)
+        for (uint64_t s : seeds)
+            items.push_back({static_cast<int>(l), s});
+    const fs::path root =
+        fs::temp_directory_path() / ("kelvarn-balance-" + std::to_string(getpid()));
+    const auto t0 = std::chrono::steady_clock::now();
+
+    std::vector<Outcome> results;
+    if (trace) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            std::cerr << "== level " << items[i].level << ", seed " << items[i].seed << "\n";
+            results.push_back(PlayOne(items[i], texts[items[i].level], sounds,
+                                      root / ("g" + std::to_string(i)), limitMs, &std::cerr));
+        }
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    } else {
+        // Worker w plays items w, w + jobs, ...: long and short levels mix in every worker.
+        jobs = std::min<int>(jobs, static_cast<int>(items.size()));
+        std::vector<pid_t> pids;
+        for (int w = 0; w < jobs; ++w) {
+            const pid_t pid = fork();
+            if (pid < 0) {
+                std::perror("fork");
+                return 1;
+            }
+            if (pid == 0) {
+                const fs::path mine = root / ("w" + std::to_string(w));
+                fs::create_directories(mine);
+                std::ofstream out(mine / "results.txt");
+                for (size_t i = static_cast<size_t>(w); i < items.size();
+                     i += static_cast<size_t>(jobs)) {
+                    const Outcome o = PlayOne(items[i], texts[items[i].level], sounds,
+                                              mine / ("g" + std::to_string(i)), limitMs, nullptr);
+                    out << o.level << ' ' << o.seed << ' ' << o.outcome << ' ' << o.timeMs << ' '
+                        << o.clicks << ' ' << o.shots << '\n';
+                }
+                out.close();
+                std::_Exit(out ? 0 : 1);
+            }
+            pids.push_back(pid);
+        }
+        bool ok = true;
+        for (pid_t pid : pids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        for (int w = 0; w < jobs; ++w) {
+            std::ifstream in(root / ("w" + std::to_string(w)) / "results.txt");
+            Outcome o;
+            while (in >> o.level >> o.seed >> o.outcome >> o.timeMs >> o.clicks >> o.shots)
+                results.push_back(o);
+        }
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        if (!ok || results.size() != items.size()) {
+            std::cerr << "kelvarn_balance: a worker failed (" << results.size() << " of "
+                      << items.size() << " games reported)\n";
+            return 1;
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+    std::sort(results.begin(), results.end(), [](const Outcome &a, const Outcome &b) {
+        return std::tie(a.level, a.seed) < std::tie(b.level, b.seed);
+    });
+    if (!csv.empty()) {
+        std::ofstream out(csv);
+        out << "level,seed,outcome,time_ms,clicks,shots\n";
+        for (const Outcome &o : results)
+            out << o.level << ',' << o.seed << ',' << o.outcome << ',' << o.timeMs << ','
+                << o.clicks << ',' << o.shots << '\n';
+    }
+
+    std::cout << "| level | won (% of games) | median time to win (virtual s) | median clicks |\n"
+              << "|---|---|---|---|\n";
+    std::map<std::string, int> other;
+    for (uint64_t l : levels) {
+        std::vector<double> times, clicks;
+        int games = 0;
+        for (const Outcome &o : results) {
+            if (o.level != static_cast<int>(l))
+                continue;
+            ++games;
+            if (o.outcome == "won") {
+                times.push_back(static_cast<double>(o.timeMs) / 1000.0);
+                clicks.push_back(o.clicks);
+            } else {
+                ++other[o.outcome];
+            }
+        }
+        const double won = games ? 100.0 * static_cast<double>(times.size()) / games : 0.0;
+        std::cout << "| " << l << " | " << std::fixed << std::setprecision(1) << won << " | "
+                  << Median(times) << " | " << std::setprecision(0) << Median(clicks) << " |\n";
+    }
+    std::cout.unsetf(std::ios::floatfield);
+    std::cout << "\n" << results.size() << " games";
+    for (const auto &[k, v] : other)
+        std::cout << ", " << v << " " << k;
+    std::cout << "; " << std::setprecision(3) << wall << " s of wall time\n";
+    return 0;
+}
