@@ -1,16 +1,30 @@
 // The board refresh: brings the tile views in step with the map text and counts both sides.
 #include "app/main_form.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace kv {
 
 namespace {
 
-// Map character at (row, col) of the map text; 0 outside rows 1..30, columns 1..50.
-char MapAt(const std::vector<std::string>& rows, int r, int c) {
-    if (r < 1 || r > kRows || c < 1 || c > kCols) return 0;
-    const std::string& s = rows[static_cast<size_t>(r - 1)];
-    return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : 0;
-}
+// The map rows as the refresh reads them: rows 1..30 and columns 1..50 of the map text, with a
+// border of character 0 (which matches nothing) all round, wide enough for the ring of any
+// cell. Neighbours and rings are then plain array reads: the refresh runs up to eleven times a
+// click, and reading the rows as strings with bounds checks was most of its cost.
+struct MapGrid {
+    char at[kRows + 3][kCols + 3] = {};
+
+    explicit MapGrid(const TextLines& map) {
+        const std::vector<std::string>& lines = map.lines();
+        for (int r = 1; r <= kRows && r < static_cast<int>(lines.size()); ++r) {
+            const std::string& s = lines[static_cast<size_t>(r)];
+            const size_t n = std::min(s.size(), static_cast<size_t>(kCols));
+            std::copy_n(s.data(), n, &at[r][1]);
+        }
+    }
+};
 
 struct WallShape {
     char letter;
@@ -20,51 +34,94 @@ struct WallShape {
 // The wall piece by which of left, right, up, down hold the same wall character. Bit 0 left,
 // bit 1 right, bit 2 up, bit 3 down. Patterns with exactly one neighbour have no shape.
 constexpr WallShape kNoShape{0, -1};
-WallShape ShapeFor(int pattern) {
-    switch (pattern) {
-    case 0b0000: return {'I', 7};  // wall9
-    case 0b1111: return {'C', 2};  // wall3
-    case 0b0110: return {'G', 6};  // wall7: right, up
-    case 0b0111: return {'L', 10}; // wall12: left, right, up
-    case 0b1110: return {'J', 8};  // wall10: right, up, down
-    case 0b1010: return {'F', 5};  // wall6: right, down
-    case 0b1011: return {'M', 11}; // wall13: left, right, down
-    case 0b1001: return {'D', 3};  // wall4: left, down
-    case 0b1101: return {'N', 9};  // wall11: left, up, down
-    case 0b0101: return {'E', 4};  // wall5: left, up
-    case 0b1100: return {'B', 1};  // wall2: up, down
-    case 0b0011: return {'A', 0};  // wall1: left, right
-    default: return kNoShape;
-    }
-}
+constexpr WallShape kShapes[16] = {
+    {'I', 7},  // 0b0000 wall9
+    kNoShape,  // 0b0001
+    kNoShape,  // 0b0010
+    {'A', 0},  // 0b0011 wall1: left, right
+    kNoShape,  // 0b0100
+    {'E', 4},  // 0b0101 wall5: left, up
+    {'G', 6},  // 0b0110 wall7: right, up
+    {'L', 10}, // 0b0111 wall12: left, right, up
+    kNoShape,  // 0b1000
+    {'D', 3},  // 0b1001 wall4: left, down
+    {'F', 5},  // 0b1010 wall6: right, down
+    {'M', 11}, // 0b1011 wall13: left, right, down
+    {'B', 1},  // 0b1100 wall2: up, down
+    {'N', 9},  // 0b1101 wall11: left, up, down
+    {'J', 8},  // 0b1110 wall10: right, up, down
+    {'C', 2},  // 0b1111 wall3
+};
 
-bool RingComplete(const std::vector<std::string>& rows, int r, int c, char w) {
+bool RingComplete(const MapGrid& g, int r, int c, char w) {
     for (int cc = c - 1; cc <= c + 2; ++cc)
-        if (MapAt(rows, r - 1, cc) != w || MapAt(rows, r + 2, cc) != w) return false;
+        if (g.at[r - 1][cc] != w || g.at[r + 2][cc] != w) return false;
     for (int rr = r; rr <= r + 1; ++rr)
-        if (MapAt(rows, rr, c - 1) != w || MapAt(rows, rr, c + 2) != w) return false;
+        if (g.at[rr][c - 1] != w || g.at[rr][c + 2] != w) return false;
     return true;
 }
+
+// Whether any drawing rule can apply to a cell, from three table lookups: in a steady board
+// almost every cell is left alone, and one well-predicted test per cell is far cheaper than
+// trying the fourteen rules in turn. A rule applies only if the map character's mask shares a
+// bit with what the cell's Code or Shown offers:
+//   1 Code '?', '!' or 'H' (ground: rules 1, 2, 9)   2 Code '?' (houses: rules 8, 14)
+//   4 Shown '?' (rules 3, 4, 6, 10, 12)               8 Shown '2' (anchors, any character: 7, 13)
+//   16 always (walls: rules 5, 11)
+struct RuleTables {
+    uint8_t map[256] = {}, code[256] = {}, shown[256] = {};
+    constexpr RuleTables() {
+        for (int i = 0; i < 256; ++i) {
+            map[i] = 8;
+            shown[i] = 16;
+        }
+        map[static_cast<unsigned char>('X')] = 1 | 8;
+        for (char m : {'3', 'C'}) map[static_cast<unsigned char>(m)] = 2 | 8;
+        for (char m : {'W', 'P', 'G', '2', 'B'}) map[static_cast<unsigned char>(m)] = 4 | 8;
+        for (char m : {'1', 'A'}) map[static_cast<unsigned char>(m)] = 16;
+        code[static_cast<unsigned char>('?')] = 1 | 2;
+        code[static_cast<unsigned char>('!')] = 1;
+        code[static_cast<unsigned char>('H')] = 1;
+        shown[static_cast<unsigned char>('?')] = 4 | 16;
+        shown[static_cast<unsigned char>('2')] = 8 | 16;
+    }
+    bool mayApply(char m, char c, char s) const {
+        return (map[static_cast<unsigned char>(m)] &
+                (code[static_cast<unsigned char>(c)] | shown[static_cast<unsigned char>(s)])) != 0;
+    }
+};
+constexpr RuleTables kRules;
+
+// The counting pass by table: what a cell's Code counts as (1 a player's house, 2 a computer's
+// house, 4 the computer's gold house), and whether its Shown marks a cannon anchor, which only
+// a cell counted as none of those is tested for.
+struct CountTables {
+    uint8_t kind[256] = {};
+    bool anchor[256] = {};
+    constexpr CountTables() {
+        kind[static_cast<unsigned char>('3')] = 1;
+        kind[static_cast<unsigned char>('C')] = 2;
+        kind[static_cast<unsigned char>('G')] = 4;
+        anchor[static_cast<unsigned char>('K')] = anchor[static_cast<unsigned char>('P')] = true;
+    }
+};
+constexpr CountTables kCounted;
 
 } // namespace
 
 void TMainForm::RefreshBoard() {
     CannonTally1 = CannonTally2 = HouseTally1 = HouseTally2 = 0;
 
-    std::vector<std::string> rows(kRows);
-    for (int r = 1; r <= kRows; ++r) rows[static_cast<size_t>(r - 1)] = ReadRow(r);
+    const MapGrid rows(MemoBana);
 
     Image* const playerWalls[12] = {&wall1, &wall2, &wall3, &wall4, &wall5, &wall6,
                                     &wall7, &wall9, &wall10, &wall11, &wall12, &wall13};
     Image* const computerWalls[12] = {&w1, &w2, &w3, &w4, &w5, &w6, &w7, &w9, &w10, &w11, &w12, &w13};
 
     auto drawWall = [&](TBoardCell& cell, int r, int c, char w, Image* const* pics) {
-        int pattern = 0;
-        if (MapAt(rows, r, c - 1) == w) pattern |= 1;
-        if (MapAt(rows, r, c + 1) == w) pattern |= 2;
-        if (MapAt(rows, r - 1, c) == w) pattern |= 4;
-        if (MapAt(rows, r + 1, c) == w) pattern |= 8;
-        const WallShape shape = ShapeFor(pattern);
+        const int pattern = (rows.at[r][c - 1] == w) | (rows.at[r][c + 1] == w) << 1 | (rows.at[r - 1][c] == w) << 2 |
+                            (rows.at[r + 1][c] == w) << 3;
+        const WallShape shape = kShapes[pattern];
         if (shape.letter != 0) {
             if (cell.Shown != shape.letter) {
                 cell.View->Picture = pics[shape.index]->Picture;
@@ -77,77 +134,112 @@ void TMainForm::RefreshBoard() {
         cell.Code = w;
     };
 
+    // The drawing rules of one cell, tried in their order. Walls, most of a built-up board, go
+    // straight to theirs: no rule before it can apply to them, but for an anchor mark left on a
+    // computer's wall (rule 7).
+    auto drawCell = [&](TBoardCell& cell, int n, int r, int c, char m) {
+        if (m == '1' || (m == 'A' && !(cell.Shown == '2' && RingComplete(rows, r, c, '1')))) {
+            drawWall(cell, r, c, m, m == '1' ? playerWalls : computerWalls);
+            return;
+        }
+        Image& view = *cell.View;
+        if (m == 'X' && cell.Code == '?') {
+            view.Picture = Random(30) == 1 ? tree1.Picture : nullptr;
+            cell.Code = 'X';
+        } else if (m == 'X' && cell.Code == '!') {
+            view.Picture = nullptr;
+            cell.Code = 'X';
+        } else if (m == 'W' && cell.Shown == '?') {
+            view.Picture = Random(2) == 1 ? water1.Picture : water2.Picture;
+            cell.Code = 'W';
+            cell.Shown = '!';
+        } else if (m == 'P' && cell.Shown == '?') {
+            view.Picture = goldhouse.Picture;
+            cell.Code = 'P';
+            cell.Shown = '!';
+        } else if (m == '1') {
+            drawWall(cell, r, c, '1', playerWalls);
+        } else if (m == '2' && cell.Shown == '?') {
+            view.Picture = kanon5.Picture;
+            cell.Code = '2';
+            cell.Shown = '2';
+        } else if (cell.Shown == '2' && RingComplete(rows, r, c, '1')) {
+            cell.Shown = 'K';
+            if (c < kCols) Cell(n + 1).Shown = '?';
+        } else if (m == '3' && cell.Code == '?') {
+            const int v = Random(3);
+            view.Picture = (v == 0 ? house1 : v == 1 ? house2 : house3).Picture;
+            cell.Code = '3';
+        } else if (m == 'X' && cell.Code == 'H') {
+            view.Picture = Random(2) == 0 ? hole1.Picture : hole2.Picture;
+            if (Random(5) == 1) cell.Code = '!';
+        } else if (m == 'G' && cell.Shown == '?') {
+            view.Picture = goldhouse.Picture;
+            cell.Code = 'G';
+            cell.Shown = '!';
+        } else if (m == 'A') {
+            drawWall(cell, r, c, 'A', computerWalls);
+        } else if (m == 'B' && cell.Shown == '?') {
+            view.Picture = kanon10.Picture;
+            cell.Code = 'B';
+            cell.Shown = '2';
+        } else if (cell.Shown == '2' && RingComplete(rows, r, c, 'A')) {
+            cell.Shown = 'P';
+            if (c < kCols) Cell(n + 1).Shown = '?';
+        } else if (m == 'C' && cell.Code == '?') {
+            const int v = Random(3);
+            view.Picture = (v == 0 ? house4 : v == 1 ? house5 : house6).Picture;
+            cell.Code = 'C';
+        }
+    };
+
+    // Drawing pass, and with it the count of houses and gold houses: a cell's Code is final once
+    // the pass has left it (the rules change only the cell itself or, for an anchor, the cell to
+    // its right), so each cell is counted right after it is drawn. Cells that may be cannon
+    // anchors are noted, in order, with the counts of the cells before them, for the counting
+    // pass below.
+    struct Anchor {
+        int n, houses1, houses2;
+        bool gold;
+    };
+    std::array<Anchor, kCells> anchors;
+    size_t anchorCount = 0;
+    int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
+    bool gold = false;
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kCols; ++c) {
             const int n = CellNumber(r, c);
             TBoardCell& cell = Cell(n);
-            const char m = MapAt(rows, r, c);
-            Image& view = *cell.View;
-            if (m == 'X' && cell.Code == '?') {
-                view.Picture = Random(30) == 1 ? tree1.Picture : nullptr;
-                cell.Code = 'X';
-            } else if (m == 'X' && cell.Code == '!') {
-                view.Picture = nullptr;
-                cell.Code = 'X';
-            } else if (m == 'W' && cell.Shown == '?') {
-                view.Picture = Random(2) == 1 ? water1.Picture : water2.Picture;
-                cell.Code = 'W';
-                cell.Shown = '!';
-            } else if (m == 'P' && cell.Shown == '?') {
-                view.Picture = goldhouse.Picture;
-                cell.Code = 'P';
-                cell.Shown = '!';
-            } else if (m == '1') {
-                drawWall(cell, r, c, '1', playerWalls);
-            } else if (m == '2' && cell.Shown == '?') {
-                view.Picture = kanon5.Picture;
-                cell.Code = '2';
-                cell.Shown = '2';
-            } else if (cell.Shown == '2' && RingComplete(rows, r, c, '1')) {
-                cell.Shown = 'K';
-                if (c < kCols) Cell(n + 1).Shown = '?';
-            } else if (m == '3' && cell.Code == '?') {
-                const int v = Random(3);
-                view.Picture = (v == 0 ? house1 : v == 1 ? house2 : house3).Picture;
-                cell.Code = '3';
-            } else if (m == 'X' && cell.Code == 'H') {
-                view.Picture = Random(2) == 0 ? hole1.Picture : hole2.Picture;
-                if (Random(5) == 1) cell.Code = '!';
-            } else if (m == 'G' && cell.Shown == '?') {
-                view.Picture = goldhouse.Picture;
-                cell.Code = 'G';
-                cell.Shown = '!';
-            } else if (m == 'A') {
-                drawWall(cell, r, c, 'A', computerWalls);
-            } else if (m == 'B' && cell.Shown == '?') {
-                view.Picture = kanon10.Picture;
-                cell.Code = 'B';
-                cell.Shown = '2';
-            } else if (cell.Shown == '2' && RingComplete(rows, r, c, 'A')) {
-                cell.Shown = 'P';
-                if (c < kCols) Cell(n + 1).Shown = '?';
-            } else if (m == 'C' && cell.Code == '?') {
-                const int v = Random(3);
-                view.Picture = (v == 0 ? house4 : v == 1 ? house5 : house6).Picture;
-                cell.Code = 'C';
-            }
+            const char m = rows.at[r][c];
+            if (kRules.mayApply(m, cell.Code, cell.Shown)) drawCell(cell, n, r, c, m);
+            const uint8_t kind = kCounted.kind[static_cast<unsigned char>(cell.Code)];
+            if (kind == 0 && kCounted.anchor[static_cast<unsigned char>(cell.Shown)])
+                anchors[anchorCount++] = Anchor{n, houses1, houses2, gold};
+            houses1 += kind & 1;
+            houses2 += kind >> 1 & 1;
+            gold = gold || (kind & 4) != 0;
         }
     }
 
-    // Counting pass. An anchor can only stand in rows 2..28 and columns 2..48 (its ring must lie
-    // on the board), so its right, lower and lower-right cells always exist.
-    ComputerGoldHouse = false;
-    for (int n = 1; n <= kCells; ++n) {
+    // Counting pass, over the noted cells only: the first of the cases that applies to a cell is
+    // a gold house or a house, counted above; then the two kinds of cannon. An anchor can only
+    // stand in rows 2..28 and columns 2..48 (its ring must lie on the board), so its right, lower
+    // and lower-right cells always exist. Before each sound, which may fail and end the refresh,
+    // the tallies are stored as they stand at that cell.
+    auto store = [&](int h1, int h2, bool g) {
+        CannonTally1 = cannons1;
+        CannonTally2 = cannons2;
+        HouseTally1 = h1;
+        HouseTally2 = h2;
+        ComputerGoldHouse = g;
+    };
+    for (size_t i = 0; i < anchorCount; ++i) {
+        const Anchor& a = anchors[i];
+        const int n = a.n;
         TBoardCell& cell = Cell(n);
-        if (cell.Code == 'G') {
-            ComputerGoldHouse = true;
-        } else if (cell.Code == '3') {
-            ++HouseTally1;
-        } else if (cell.Code == 'C') {
-            ++HouseTally2;
-        } else if (cell.Shown == 'K' && n + 51 <= kCells && Cell(n + 1).Code == '2' &&
-                   Cell(n + 50).Code == '2' && Cell(n + 51).Code == '2') {
-            ++CannonTally1;
+        if (cell.Shown == 'K' && n + 51 <= kCells && Cell(n + 1).Code == '2' && Cell(n + 50).Code == '2' &&
+            Cell(n + 51).Code == '2') {
+            ++cannons1;
             TBoardCell& right = Cell(n + 1);
             TBoardCell& below = Cell(n + 50);
             TBoardCell& belowRight = Cell(n + 51);
@@ -156,16 +248,18 @@ void TMainForm::RefreshBoard() {
                 right.View->Picture = kanon2.Picture;
                 below.View->Picture = kanon3.Picture;
                 belowRight.View->Picture = kanon4.Picture;
+                store(a.houses1, a.houses2, a.gold);
                 RestartSound(7);
                 right.Shown = below.Shown = belowRight.Shown = 'k';
             }
         } else if (cell.Shown == 'P' && n + 51 <= kCells && Cell(n + 1).Code == 'B' &&
                    Cell(n + 50).Code == 'B' && Cell(n + 51).Code == 'B') {
-            ++CannonTally2;
+            ++cannons2;
             TBoardCell& right = Cell(n + 1);
             TBoardCell& below = Cell(n + 50);
             TBoardCell& belowRight = Cell(n + 51);
             if (!(right.Shown == 'p' && below.Shown == 'p' && belowRight.Shown == 'p')) {
+                store(a.houses1, a.houses2, a.gold);
                 RestartSound(8);
                 cell.View->Picture = kanon6.Picture;
                 right.View->Picture = kanon7.Picture;
@@ -175,6 +269,7 @@ void TMainForm::RefreshBoard() {
             if (right.Shown != 'p') right.Shown = below.Shown = belowRight.Shown = 'p';
         }
     }
+    store(houses1, houses2, gold);
 
     AntalKan1.Caption = std::to_string(CannonTally1);
     AntalKan2.Caption = std::to_string(CannonTally2);

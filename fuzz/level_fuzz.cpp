@@ -1,47 +1,212 @@
 // Any bytes as b1.qwe: the level starts (or reports its file error), then the rest of the input
-// drives a few hundred mouse moves, clicks, tool choices, commands and clock steps.
+// plays a few hundred mouse moves, clicks on the board, tool choices, commands, keys, clock
+// steps and computer ticks, and after every one of them the game's invariants are checked.
+//
+// Input: byte 0 picks the sound library (a full one, none, or one that holds too few sounds);
+// bytes 1-2 (little-endian) are the length of the level file that follows; the rest drives
+// the play. scripts/fuzz.sh writes its seeds in this form.
 #include "app/main_form.h"
 #include "audio/sound_library.h"
+#include "shell/save_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+using kv::TMainForm;
 
 void writeFile(const std::string& name, const std::string& data) {
     std::ofstream f(name, std::ios::binary | std::ios::trunc);
     f << data;
 }
 
+std::string readFile(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string soundLibrary(int count) {
+    std::vector<kv::Sound> sounds(static_cast<size_t>(count));
+    for (auto& s : sounds) s.samples.assign(64, 1000);
+    const auto bytes = kv::encodeSoundLibrary(sounds);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string& fullLibrary() {
+    static const std::string bytes = soundLibrary(17);
+    return bytes;
+}
+const std::string& shortLibrary() {
+    static const std::string bytes = soundLibrary(5);
+    return bytes;
+}
+
 bool setUp() {
     const auto dir = std::filesystem::temp_directory_path() / ("kelvarn-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
-    std::vector<kv::Sound> sounds(17);
-    for (auto& s : sounds) s.samples.assign(64, 1000);
-    const auto bytes = kv::encodeSoundLibrary(sounds);
-    writeFile("sndfx.sdl", std::string(bytes.begin(), bytes.end()));
     return true;
 }
 
-// Right after a refresh the counters and the gold-house flag match a fresh count of the marks.
-void checkCounts(const kv::TMainForm& f) {
-    int houses1 = 0, houses2 = 0;
-    bool gold = false;
-    for (const kv::TBoardCell& c : f.Board) {
-        houses1 += c.Code == '3';
-        houses2 += c.Code == 'C';
-        gold = gold || c.Code == 'G';
+// A failed invariant: says which, so that the crash report names it.
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) fail(#cond);                                                                  \
+    } while (0)
+
+// The checks run after every step. fuzz/coverage.ignore keeps them out of the coverage
+// instrumentation, which would otherwise spend most of the time on them; they stay cheap.
+struct CharSet {
+    bool in[256] = {};
+    explicit CharSet(std::string_view chars, bool withNul = false) {
+        for (char ch : chars) in[static_cast<unsigned char>(ch)] = true;
+        in[0] = withNul;
     }
-    if (kv::TMainForm::LabelValue(f.AntalHus1) != houses1 || kv::TMainForm::LabelValue(f.AntalHus2) != houses2 ||
-        f.ComputerGoldHouse != gold)
-        __builtin_trap();
+    bool operator()(char ch) const { return in[static_cast<unsigned char>(ch)]; }
+};
+const CharSet isMapChar("XWPG123ABC");
+const CharSet isCode("XWPG123ABC?H!");
+const CharSet isShown("?!ICGLJFMDNEBA92KPkp", true);
+
+// Right after a refresh the counters, the gauges and the gold-house flag match a fresh count of
+// the marks, made the way the refresh's counting pass makes it.
+void checkCounts(TMainForm& f) {
+    const kv::TBoardCell* const b = f.Board.data(); // raw access: no instrumented templates here
+    int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
+    bool gold = false;
+    for (int i = 0; i < kv::kCells; ++i) {
+        const kv::TBoardCell& c = b[i];
+        const bool block = i + 51 < kv::kCells;
+        if (c.Code == 'G') gold = true;
+        else if (c.Code == '3') ++houses1;
+        else if (c.Code == 'C') ++houses2;
+        else if (c.Shown == 'K' && block && b[i + 1].Code == '2' && b[i + 50].Code == '2' && b[i + 51].Code == '2')
+            ++cannons1;
+        else if (c.Shown == 'P' && block && b[i + 1].Code == 'B' && b[i + 50].Code == 'B' && b[i + 51].Code == 'B')
+            ++cannons2;
+    }
+    CHECK(f.AntalKan1.Caption == std::to_string(cannons1));
+    CHECK(f.AntalKan2.Caption == std::to_string(cannons2));
+    CHECK(f.AntalHus1.Caption == std::to_string(houses1));
+    CHECK(f.AntalHus2.Caption == std::to_string(houses2));
+    CHECK(f.ComputerGoldHouse == gold);
+    CHECK(f.GaugeIndustry.Progress() == (cannons1 > f.GaugeIndustry.MaxValue ? f.GaugeIndustry.MaxValue : cannons1));
+    CHECK(f.GaugeHouse.Progress() == (houses1 > f.GaugeHouse.MaxValue ? f.GaugeHouse.MaxValue : houses1));
+}
+
+// What a step may do to the map text.
+enum class Step {
+    Still,      // nothing may change: moves, tools, keys, the help, a refresh
+    BoardClick, // the player builds on the left half and fires at the right, where hits leave 'X'
+    Clock,      // the computer builds on the right half; on the left only its hits, leaving 'X'
+    Command,    // a command or answer: a save cuts line 0 to two characters
+};
+
+// The map text after a step compared with the one before it.
+void checkMapStep(const std::vector<std::string>& before, const std::vector<std::string>& after, Step step) {
+    CHECK(after.size() == before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        const std::string& o = before[i];
+        const std::string& n = after[i];
+        if (step == Step::Still) {
+            CHECK(n == o);
+            continue;
+        }
+        if (n == o) continue;
+        if (i == 0) {
+            // Only a save (cut to two) or a computer's pass (every line it reads is cut to 51).
+            CHECK((step == Step::Command && n == o.substr(0, 2)) || (step == Step::Clock && n == o.substr(0, 51)));
+            continue;
+        }
+        if (i > static_cast<size_t>(kv::kRows)) {
+            // Lines after row 30 carry nothing; a computer's pass reads some and cuts them.
+            CHECK(step == Step::Clock && n == o.substr(0, 51));
+            continue;
+        }
+        // A row: its 50 columns may change, what follows only by the cut to 51 characters.
+        CHECK(step != Step::Command);
+        const size_t cols = std::min(o.size(), size_t(kv::kCols));
+        CHECK(n.size() == o.size() || n.size() == std::min(o.size(), size_t(51)));
+        CHECK(n.size() >= cols);
+        CHECK(n.compare(cols, std::string::npos, o, cols, n.size() - cols) == 0);
+        for (size_t c = 0; c < cols; ++c) {
+            if (n[c] == o[c]) continue;
+            CHECK(isMapChar(n[c]));
+            const bool leftHalf = c < size_t(kv::kCols / 2);
+            if (step == Step::BoardClick && !leftHalf) CHECK(n[c] == 'X');
+            if (step == Step::Clock && leftHalf) CHECK(n[c] == 'X');
+        }
+    }
+}
+
+// What the start-up fixed for good: each cell's view and its place, and the pictures of the
+// holders, the only pictures a tile may show (kept in a small hash set of plain arrays).
+struct Fixed {
+    kv::Image* views[kv::kCells];
+    int left[kv::kCells], top[kv::kCells];
+    static constexpr unsigned kSlots = 512;
+    const kv::Picture* pictures[kSlots] = {};
+    static unsigned slot(const kv::Picture* p) {
+        return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) >> 4) % kSlots;
+    }
+    void addPicture(const kv::Picture* p) {
+        unsigned i = slot(p);
+        while (pictures[i] && pictures[i] != p) i = (i + 1) % kSlots;
+        pictures[i] = p;
+    }
+    bool known(const kv::Picture* p) const {
+        for (unsigned i = slot(p); pictures[i]; i = (i + 1) % kSlots)
+            if (pictures[i] == p) return true;
+        return false;
+    }
+};
+
+void fixParts(TMainForm& f, Fixed& x) {
+    for (int i = 0; i < kv::kCells; ++i) {
+        x.views[i] = f.Board[static_cast<size_t>(i)].View;
+        x.left[i] = x.views[i]->Left;
+        x.top[i] = x.views[i]->Top;
+    }
+    for (kv::Image* h : f.PictureHolders())
+        if (h->Picture) x.addPicture(h->Picture.get());
+}
+
+// The board keeps its binding, and every mark and picture is one the rules know.
+void checkBoard(const TMainForm& f, const Fixed& fixed) {
+    const kv::TBoardCell* const b = f.Board.data();
+    for (int i = 0; i < kv::kCells; ++i) {
+        const kv::TBoardCell& c = b[i];
+        CHECK(c.View == fixed.views[i]);
+        CHECK(c.View->Left == fixed.left[i] && c.View->Top == fixed.top[i]);
+        CHECK(isCode(c.Code));
+        CHECK(isShown(c.Shown));
+        const kv::Picture* p = c.View->Picture.get();
+        CHECK(!p || fixed.known(p));
+    }
+}
+
+kv::TextLines asLoaded(const std::string& bytes) {
+    kv::TextLines t;
+    t.setText(bytes);
+    return t;
 }
 
 } // namespace
@@ -49,57 +214,141 @@ void checkCounts(const kv::TMainForm& f) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
     (void)ready;
-    FuzzedDataProvider in(data, size);
-    const std::string level = in.ConsumeRandomLengthString(4096);
+    if (size < 3) return 0;
+    const int soundMode = data[0] % 4; // 0, 1: the full library; 2: none; 3: too few sounds
+    size_t levelLen = size_t(data[1]) | size_t(data[2]) << 8;
+    levelLen = std::min(levelLen, size - 3);
+    const std::string level(reinterpret_cast<const char*>(data + 3), levelLen);
+    FuzzedDataProvider in(data + 3 + levelLen, size - 3 - levelLen);
+
+    // b1.qwe and b2.qwe (a won level leads there) are the input; b0.qwe only what the game saves.
     writeFile("b1.qwe", level);
     writeFile("b2.qwe", level);
     std::filesystem::remove("b0.qwe");
+    std::filesystem::remove(kv::AtomicFileWriter::TemporaryName("b0.qwe"));
+    if (soundMode == 2) std::filesystem::remove("sndfx.sdl");
+    else writeFile("sndfx.sdl", soundMode == 3 ? shortLibrary() : fullLibrary());
 
     kv::HeadlessHost host;
     kv::Application app(host);
-    kv::TMainForm form(app);
+    TMainForm form(app);
     form.FormCreate();
     form.Rng.Seed(in.ConsumeIntegral<uint64_t>());
     app.resize(1024, 768);
     app.activate();
-    app.dispatch([&] { form.StartLevel(1); });
+    static Fixed fixed; // large: kept out of the stack
+    fixed = Fixed{};
+    fixParts(form, fixed);
 
     int ax = 0, ay = 0;
     kv::absolutePosition(form.Panel1, ax, ay);
-    for (int step = 0; step < 400 && in.remaining_bytes() > 0 && !app.closed(); ++step) {
-        switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    bool countsValid = true; // false while a handler cut short by a failure left no refresh
+    std::string lastSaved;
+
+    // One step of play. `refreshes`: the action ends with a board refresh when it runs to its end.
+    auto step = [&](Step kind, bool refreshes, const auto& action) {
+        const std::vector<std::string> before = form.MemoBana.lines();
+        const size_t messages = host.messages.size();
+        const std::string caption = form.Labellevel.Caption;
+        form.Labellevel.Caption = "\x01"; // only a level start that read its file writes it
+        action();
+        const bool started = form.Labellevel.Caption != "\x01";
+        if (!started) form.Labellevel.Caption = caption;
+        const bool failed = host.messages.size() != messages;
+
+        const std::vector<std::string>& after = form.MemoBana.lines();
+        const bool fileError = std::find(host.messages.begin() + static_cast<std::ptrdiff_t>(messages),
+                                         host.messages.end(),
+                                         "File error. Run setup-file again") != host.messages.end();
+        if (started || fileError) {
+            // A level start: the map text is the file as read, or nothing when it could not be.
+            bool fromFile = after.empty();
+            for (const char* name : {"b0.qwe", "b1.qwe", "b2.qwe"})
+                if (std::filesystem::exists(name) && asLoaded(readFile(name)).lines() == after) fromFile = true;
+            CHECK(fromFile);
+            if (!started) {
+                CHECK(form.LevelNumber == 1);
+                CHECK(!form.musyta.Enabled && !form.TimerDator.Enabled() && !form.Timerrita.Enabled());
+            }
+        } else {
+            checkMapStep(before, after, kind);
+        }
+        checkBoard(form, fixed);
+        if (failed) countsValid = false;
+        else if (refreshes || started) countsValid = true;
+        if (countsValid) checkCounts(form);
+
+        // Nothing is ever written but the saved game, and that only whole: it holds the map text
+        // exactly as it stood.
+        CHECK(readFile("b1.qwe") == level && readFile("b2.qwe") == level);
+        CHECK(!std::filesystem::exists(kv::AtomicFileWriter::TemporaryName("b0.qwe")));
+        if (std::filesystem::exists("b0.qwe")) {
+            const std::string saved = readFile("b0.qwe");
+            if (saved != lastSaved) {
+                CHECK(!failed);
+                CHECK(saved == form.MemoBana.text());
+                lastSaved = saved;
+            }
+        }
+    };
+
+    // A click goes where the mouse routing sends it: on the board's input surface it is the
+    // player's click, anywhere else a command, a tool or nothing.
+    auto clickAt = [&](int x, int y, Step elsewhere) {
+        int lx = 0, ly = 0;
+        const bool onBoard = kv::hitTest(app.form(), x, y, lx, ly) == &form.musyta;
+        step(onBoard ? Step::BoardClick : elsewhere, onBoard, [&] { app.click(x, y); });
+    };
+    auto clickCentre = [&](const kv::Control& c, Step elsewhere) {
+        int cx = 0, cy = 0;
+        kv::absolutePosition(c, cx, cy);
+        clickAt(cx + c.Width / 2, cy + c.Height / 2, elsewhere);
+    };
+
+    step(Step::Command, false, [&] { app.dispatch([&] { form.StartLevel(1); }); });
+
+    kv::Image* const tools[] = {&form.buttwall, &form.buttindustry, &form.butthouse, &form.buttground};
+    kv::Image* const commands[] = {&form.buttnew,  &form.buttload, &form.buttsave,   &form.buttquit, &form.buttyes,
+                                   &form.buttno,   &form.panelq,   &form.Imagefrage, &form.Imagehelp};
+
+    for (int n = 0; n < 300 && in.remaining_bytes() > 0 && !app.closed(); ++n) {
+        switch (in.ConsumeIntegralInRange<int>(0, 9)) {
         case 0:
-        case 1: {
-            const int x = in.ConsumeIntegralInRange<int>(-20, 770);
-            const int y = in.ConsumeIntegralInRange<int>(-20, 380);
-            app.mouseMove(ax + x, ay + y);
-            if (in.ConsumeBool()) app.click(ax + x, ay + y);
+        case 1:
+        case 2: { // over the board and a little beyond it
+            const int x = ax + in.ConsumeIntegralInRange<int>(-20, 770);
+            const int y = ay + in.ConsumeIntegralInRange<int>(-20, 380);
+            step(Step::Still, false, [&] { app.mouseMove(x, y); });
+            if (in.ConsumeBool()) clickAt(x, y, Step::Command);
             break;
         }
-        case 2: advanceClock(app, host, in.ConsumeIntegralInRange<int>(0, 5000)); break;
-        case 3: {
-            kv::Image* tools[] = {&form.buttwall, &form.buttindustry, &form.butthouse, &form.buttground};
-            kv::Image* t = tools[in.ConsumeIntegralInRange<int>(0, 3)];
-            int tx = 0, ty = 0;
-            kv::absolutePosition(*t, tx, ty);
-            app.click(tx + 50, ty + 20);
+        case 3:
+            clickCentre(*tools[in.ConsumeIntegralInRange<size_t>(0, std::size(tools) - 1)], Step::Still);
+            break;
+        case 4:
+            clickCentre(*commands[in.ConsumeIntegralInRange<size_t>(0, std::size(commands) - 1)], Step::Command);
+            break;
+        case 5: {
+            const int ms = in.ConsumeIntegralInRange<int>(0, 3000);
+            step(Step::Clock, false, [&] { kv::advanceClock(app, host, ms); });
             break;
         }
-        case 4: {
-            kv::Image* cmds[] = {&form.buttnew, &form.buttload, &form.buttsave, &form.buttyes,
-                                 &form.buttno, &form.panelq, &form.Imagefrage, &form.Imagehelp};
-            kv::Image* c = cmds[in.ConsumeIntegralInRange<int>(0, 7)];
-            int cx = 0, cy = 0;
-            kv::absolutePosition(*c, cx, cy);
-            app.click(cx + c->Width / 2, cy + c->Height / 2);
+        case 6: // the computer's tick at once, as its timer would fire it
+            if (form.TimerDator.Enabled())
+                step(Step::Clock, true, [&] { app.dispatch([&] { form.TimerDatorTimer(); }); });
+            break;
+        case 7:
+            step(Step::Still, true, [&] { form.RefreshBoard(); });
+            break;
+        case 8: { // a key: Escape closes the game, any other does nothing
+            const int key = in.ConsumeIntegralInRange<int>(0, 300);
+            step(Step::Still, false, [&] { app.keyDown(key); });
             break;
         }
-        case 5: app.dispatch([&] { form.TimerDatorTimer(); }); break;
-        case 6:
-            form.RefreshBoard();
-            checkCounts(form);
+        default: // a new game or the saved one, clicked through as a player would
+            clickCentre(in.ConsumeBool() ? form.buttnew : form.buttload, Step::Command);
+            clickCentre(form.buttyes, Step::Command);
             break;
-        default: app.keyDown(in.ConsumeIntegralInRange<int>(0, 26)); break;
         }
     }
     return 0;

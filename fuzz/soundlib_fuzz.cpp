@@ -1,26 +1,91 @@
-// Any bytes as a sound library file: the reader either loads sounds that fit in the bytes
-// given or reports the file as invalid, and never reads past the end.
+// Any bytes as a sound library file: the reader either loads sounds that the bytes hold or
+// refuses the file, holding no sounds then; it never reads past the end (the sanitizers see
+// to that, as the input buffer is exactly `size` long) and never allocates more than the
+// bytes can back. Whatever loaded then plays: every voice looping, mixed, stopped.
 #include "audio/audio_output.h"
 #include "audio/sound_library.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) fail(#cond);                                                                  \
+    } while (0)
+
+uint32_t le(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint32_t(p[i]) << (8 * i);
+    return v;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kv::SoundLibrary lib;
+    lib.add(kv::Sound{"held before", std::vector<int16_t>(10, 1)});
     try {
         lib.LoadFromBytes(data, size);
-    } catch (const std::runtime_error&) {
-        if (lib.Count() != 0) __builtin_trap(); // a failed load leaves no sounds
+    } catch (const std::runtime_error& e) {
+        CHECK(std::strcmp(e.what(), "Not a valid Sound Library File") == 0);
+        CHECK(lib.Count() == 0); // a refused file leaves no sounds, not the old ones
         return 0;
     }
-    size_t samples = 0;
-    for (int i = 0; i < lib.Count(); ++i) samples += lib.sound(i)->samples.size();
-    if (samples * 2 > size) __builtin_trap(); // every sample came from the file
+
+    // It was a library: the header says how, and every sound came from the bytes.
+    CHECK(size >= 8 && std::memcmp(data, "KVSL", 4) == 0);
+    const uint32_t version = le(data + 4, 2);
+    CHECK(version == 1 || version == 2);
+    CHECK(lib.Count() >= 1 && uint32_t(lib.Count()) == le(data + 6, 2));
+    const uint32_t rate = version == 2 ? le(data + 8, 4) : uint32_t(kv::kSampleRate);
+    CHECK(rate >= uint32_t(kv::kMinFileSampleRate) && rate <= uint32_t(kv::kMaxFileSampleRate));
+
+    size_t at = version == 2 ? 12 : 8;
+    for (int i = 0; i < lib.Count(); ++i) {
+        const kv::Sound& s = *lib.sound(i);
+        CHECK(at < size);
+        const size_t nameLen = data[at];
+        CHECK(s.name.size() == nameLen && std::memcmp(s.name.data(), data + at + 1, nameLen) == 0);
+        at += 1 + nameLen;
+        CHECK(at + 4 <= size);
+        const size_t samples = le(data + at, 4);
+        at += 4;
+        CHECK(samples <= (size - at) / 2);
+        if (rate == uint32_t(kv::kSampleRate)) {
+            CHECK(s.samples.size() == samples);
+            for (size_t j = 0; j < samples; ++j)
+                CHECK(uint16_t(s.samples[j]) == le(data + at + 2 * j, 2));
+        } else {
+            // Converted to the game's rate: as long as the sound, to within a sample.
+            const double want = double(samples) * kv::kSampleRate / rate;
+            CHECK(double(s.samples.size()) >= want - 1.0 && double(s.samples.size()) <= want + 1.0);
+            CHECK(samples == 0 || !s.samples.empty());
+        }
+        at += 2 * samples;
+    }
+    CHECK(at == size); // nothing after the last sound
+
     kv::AudioOutput out;
     out.SetSoundLibrary(&lib);
-    for (int k = 0; k < lib.Count() && k < 20; ++k) out.LoopSound(k);
+    CHECK(out.VoiceCount() == lib.Count());
+    for (int k = -1; k <= lib.Count() && k < 40; ++k) out.LoopSound(k); // numbers it lacks do nothing
     int16_t buf[512];
+    out.mix(buf, 512);
+    for (int k = 0; k < lib.Count() && k < 40; k += 2) out.RestartSound(k);
+    for (int k = 1; k < lib.Count() && k < 40; k += 2) out.StopSound(k);
+    out.mix(buf, 300);
+    lib.clear(); // the voices keep their sounds
     out.mix(buf, 512);
     return 0;
 }

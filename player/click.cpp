@@ -109,20 +109,26 @@ void TMainForm::musytaClick() {
     for (int pass = 0; pass <= cannons; ++pass) {
         // Every pass re-aims from where the last one left the marker, so shots wander.
         musytaMouseMove(marker.Left, marker.Top);
-        for (int r = 1; r <= kRows; ++r) rows[static_cast<size_t>(r - 1)] = ReadRow(r);
         const int left = marker.Left;
         const int top = marker.Top;
         const bool onCell = left >= 0 && left <= 15 * (kCols - 1) && top >= 0 && top <= 12 * (kRows - 1) &&
                             left % 15 == 0 && top % 12 == 0;
+        const int row = top / 12 + 1;
         if (onCell) {
             const int col = left / 15 + 1;
-            const int row = top / 12 + 1;
+            rows[static_cast<size_t>(row - 1)] = ReadRow(row);
             if (left < kHalfBoard)
                 ApplyBuildingRules(*this, rows, row, col);
             else if (cannons >= 1 && ApplyShotRules(*this, rows, row, col))
                 won = true;
         }
-        for (int r = 1; r <= kRows; ++r) WriteRow(r, rows[static_cast<size_t>(r - 1)]);
+        // Every row goes back whole, read as at most 51 characters: only the clicked row can have
+        // changed, so the others are written only where that cut shortens them. Up to eleven
+        // passes a click, copying all thirty rows twice a pass cost more than the rules.
+        const std::vector<std::string>& lines = MemoBana.lines();
+        for (int r = 1; r <= kRows && r < static_cast<int>(lines.size()); ++r)
+            if (lines[static_cast<size_t>(r)].size() > 51 && !(onCell && r == row)) WriteRow(r, ReadRow(r));
+        if (onCell) WriteRow(row, rows[static_cast<size_t>(row - 1)]);
         RefreshBoard();
     }
     // A win is acted on once, after the last shot, however many shots hit the gold house.
