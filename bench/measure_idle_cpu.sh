@@ -26,8 +26,14 @@ for i in $(seq "$runs"); do
   mkdir -p "$run"
   cp "$(dirname "$exe")"/sndfx.sdl "$(dirname "$exe")"/b*.qwe "$run/"
   game_start "$exe" "$run"
-  # New Game: the button's centre, at (615, 28) of the 800 x 600 panel centred on the screen.
-  xdotool mousemove $((w / 2 - 400 + 615)) $((h / 2 - 300 + 28)) click 1
+  # New Game: the button's centre, at (615, 28) of the 800 x 600 panel, which lies centred in
+  # the game's area; on a large screen the game is drawn at a whole-number scale s.
+  s=$(( w / 800 < h / 600 ? w / 800 : h / 600 )); [ "$s" -ge 1 ] || s=1
+  # A click at once after the first frame can come before the window has the mouse.
+  sleep 1
+  xdotool mousemove $(( s * ((w / s) / 2 - 400 + 615) )) $(( s * ((h / s) / 2 - 300 + 28) ))
+  sleep 0.3
+  xdotool click 1
   sleep 2 # the level's first ticks and redraws
   t0=$(cpu_ticks "$game_pid")
   s0=$(date +%s%N)

@@ -92,16 +92,19 @@ struct RuleTables {
 };
 constexpr RuleTables kRules;
 
-// The counting pass by table: what a cell's Code counts as (1 a player's house, 2 a computer's
-// house, 4 the computer's gold house), and whether its Shown marks a cannon anchor, which only
-// a cell counted as none of those is tested for.
+// The counts by table: what a cell's Code adds to the tallies, packed into one number (a
+// player's house in the lowest 20 bits, a computer's house in the next 20, the computer's gold
+// house above them; 1500 cells never overflow a field), and whether its Shown marks a cannon
+// anchor. Only a cell that adds nothing is tested as an anchor.
+constexpr int kTallyBits = 20;
+constexpr uint64_t kTallyField = (uint64_t(1) << kTallyBits) - 1;
 struct CountTables {
-    uint8_t kind[256] = {};
+    uint64_t tally[256] = {};
     bool anchor[256] = {};
     constexpr CountTables() {
-        kind[static_cast<unsigned char>('3')] = 1;
-        kind[static_cast<unsigned char>('C')] = 2;
-        kind[static_cast<unsigned char>('G')] = 4;
+        tally[static_cast<unsigned char>('3')] = 1;
+        tally[static_cast<unsigned char>('C')] = uint64_t(1) << kTallyBits;
+        tally[static_cast<unsigned char>('G')] = uint64_t(1) << (2 * kTallyBits);
         anchor[static_cast<unsigned char>('K')] = anchor[static_cast<unsigned char>('P')] = true;
     }
 };
@@ -199,25 +202,22 @@ void TMainForm::RefreshBoard() {
     // anchors are noted, in order, with the counts of the cells before them, for the counting
     // pass below.
     struct Anchor {
-        int n, houses1, houses2;
-        bool gold;
+        int n;
+        uint64_t tally; // of the cells before it
     };
     std::array<Anchor, kCells> anchors;
     size_t anchorCount = 0;
-    int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
-    bool gold = false;
+    uint64_t tally = 0;
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kCols; ++c) {
             const int n = CellNumber(r, c);
             TBoardCell& cell = Cell(n);
             const char m = rows.at[r][c];
             if (kRules.mayApply(m, cell.Code, cell.Shown)) drawCell(cell, n, r, c, m);
-            const uint8_t kind = kCounted.kind[static_cast<unsigned char>(cell.Code)];
-            if (kind == 0 && kCounted.anchor[static_cast<unsigned char>(cell.Shown)])
-                anchors[anchorCount++] = Anchor{n, houses1, houses2, gold};
-            houses1 += kind & 1;
-            houses2 += kind >> 1 & 1;
-            gold = gold || (kind & 4) != 0;
+            const uint64_t adds = kCounted.tally[static_cast<unsigned char>(cell.Code)];
+            if (kCounted.anchor[static_cast<unsigned char>(cell.Shown)] && adds == 0)
+                anchors[anchorCount++] = Anchor{n, tally};
+            tally += adds;
         }
     }
 
@@ -226,12 +226,13 @@ void TMainForm::RefreshBoard() {
     // stand in rows 2..28 and columns 2..48 (its ring must lie on the board), so its right, lower
     // and lower-right cells always exist. Before each sound, which may fail and end the refresh,
     // the tallies are stored as they stand at that cell.
-    auto store = [&](int h1, int h2, bool g) {
+    int cannons1 = 0, cannons2 = 0;
+    auto store = [&](uint64_t t) {
         CannonTally1 = cannons1;
         CannonTally2 = cannons2;
-        HouseTally1 = h1;
-        HouseTally2 = h2;
-        ComputerGoldHouse = g;
+        HouseTally1 = static_cast<int>(t & kTallyField);
+        HouseTally2 = static_cast<int>(t >> kTallyBits & kTallyField);
+        ComputerGoldHouse = (t >> (2 * kTallyBits)) != 0;
     };
     for (size_t i = 0; i < anchorCount; ++i) {
         const Anchor& a = anchors[i];
@@ -248,7 +249,7 @@ void TMainForm::RefreshBoard() {
                 right.View->Picture = kanon2.Picture;
                 below.View->Picture = kanon3.Picture;
                 belowRight.View->Picture = kanon4.Picture;
-                store(a.houses1, a.houses2, a.gold);
+                store(a.tally);
                 RestartSound(7);
                 right.Shown = below.Shown = belowRight.Shown = 'k';
             }
@@ -259,7 +260,7 @@ void TMainForm::RefreshBoard() {
             TBoardCell& below = Cell(n + 50);
             TBoardCell& belowRight = Cell(n + 51);
             if (!(right.Shown == 'p' && below.Shown == 'p' && belowRight.Shown == 'p')) {
-                store(a.houses1, a.houses2, a.gold);
+                store(a.tally);
                 RestartSound(8);
                 cell.View->Picture = kanon6.Picture;
                 right.View->Picture = kanon7.Picture;
@@ -269,7 +270,7 @@ void TMainForm::RefreshBoard() {
             if (right.Shown != 'p') right.Shown = below.Shown = belowRight.Shown = 'p';
         }
     }
-    store(houses1, houses2, gold);
+    store(tally);
 
     AntalKan1.Caption = std::to_string(CannonTally1);
     AntalKan2.Caption = std::to_string(CannonTally2);
