@@ -7,6 +7,7 @@
 // the play. scripts/fuzz.sh writes its seeds in this form.
 #include "app/main_form.h"
 #include "audio/sound_library.h"
+#include "fuzz/fuzz_check.h"
 #include "shell/save_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -60,17 +61,6 @@ bool setUp() {
     std::filesystem::current_path(dir);
     return true;
 }
-
-// A failed invariant: says which, so that the crash report names it.
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::fflush(stderr);
-    std::abort();
-}
-#define CHECK(cond)                                                                                \
-    do {                                                                                           \
-        if (!(cond)) fail(#cond);                                                                  \
-    } while (0)
 
 // The checks run after every step. fuzz/coverage.ignore keeps them out of the coverage
 // instrumentation, which would otherwise spend most of the time on them; they stay cheap.

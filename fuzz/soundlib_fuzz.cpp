@@ -4,6 +4,7 @@
 // bytes can back. Whatever loaded then plays: every voice looping, mixed, stopped.
 #include "audio/audio_output.h"
 #include "audio/sound_library.h"
+#include "fuzz/fuzz_check.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::fflush(stderr);
-    std::abort();
-}
-#define CHECK(cond)                                                                                \
-    do {                                                                                           \
-        if (!(cond)) fail(#cond);                                                                  \
-    } while (0)
 
 uint32_t le(const uint8_t* p, int bytes) {
     uint32_t v = 0;
