@@ -1,8 +1,8 @@
 // The four game commands, their yes/no questions, and the saved game "b0.qwe".
 #include "app/main_form.h"
+#include "board/level_format.h"
 #include "shell/save_file.h"
 
-#include <charconv>
 #include <exception>
 #include <initializer_list>
 #include <stdexcept>
@@ -14,28 +14,6 @@ namespace {
 const char *const kSavedGame = "b0.qwe";
 const char *const kSaveError = "Error occured, try again";
 
-// Whether the level start could read this text back: line 0 a whole number, then 30 rows of
-// at least 50 characters. After a level file failed to load, the map text holds nothing (or
-// the unreadable file) while the Save button may still be uncovered; writing that over b0.qwe
-// would destroy the game saved before for a file that cannot be loaded.
-bool IsLevelText(const TextLines &map) {
-    const std::string line0 = map.get(0);
-    const char *b = line0.data();
-    const char *e = b + line0.size();
-    if (b != e && *b == '+')
-        ++b;
-    int v = 0;
-    const auto [p, ec] = std::from_chars(b, e, v);
-    if (b == e || ec != std::errc() || p != e)
-        return false;
-    if (map.Count() < kRows + 1)
-        return false;
-    for (int r = 1; r <= kRows; ++r)
-        if (map.get(r).size() < static_cast<size_t>(kCols))
-            return false;
-    return true;
-}
-
 // Saves the map text as the saved game; on any failure shows the save error and returns false.
 bool TrySave(TMainForm &f) {
     static AtomicFileWriter realWriter;
@@ -44,6 +22,9 @@ bool TrySave(TMainForm &f) {
         if (line0.size() > 2)
             line0.resize(2);
         f.MemoBana.set(0, line0);
+        // After a level file failed to load, the map text holds nothing (or the unreadable
+        // file) while the Save button may still be uncovered; writing that over b0.qwe would
+        // destroy the game saved before for a file that cannot be loaded.
         if (!IsLevelText(f.MemoBana))
             throw std::runtime_error("the map text is not a level");
         SaveFileWriter &writer = f.SaveWriter ? *f.SaveWriter : realWriter;

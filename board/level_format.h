@@ -1,0 +1,18 @@
+#pragma once
+// What a level file must hold: line 0 a whole number, then 30 rows of at least 50 characters.
+// The level start reads by these rules and the save writes only what they accept.
+#include "platform/text_lines.h"
+
+#include <string>
+
+namespace kv {
+
+// Line 0 as a number: an optional sign and decimal digits that fit 32 bits, nothing else.
+// Throws std::runtime_error otherwise.
+int ParseLevelNumber(const std::string& line);
+// Throws std::runtime_error when the map has fewer than 30 rows or a row shorter than 50.
+void CheckRows(const TextLines& map);
+// Both checks, as a yes or no.
+bool IsLevelText(const TextLines& map);
+
+} // namespace kv
