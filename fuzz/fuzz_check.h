@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-[[noreturn]] inline void fuzzFail(const char* what) {
+[[noreturn]] inline void fuzzFail(const char *what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::fflush(stderr);
     std::abort();
@@ -11,5 +11,6 @@
 
 #define CHECK(cond)                                                                                \
     do {                                                                                           \
-        if (!(cond)) fuzzFail(#cond);                                                              \
+        if (!(cond))                                                                               \
+            fuzzFail(#cond);                                                                       \
     } while (0)

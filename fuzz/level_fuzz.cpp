@@ -27,12 +27,12 @@ namespace {
 
 using kv::TMainForm;
 
-void writeFile(const std::string& name, const std::string& data) {
+void writeFile(const std::string &name, const std::string &data) {
     std::ofstream f(name, std::ios::binary | std::ios::trunc);
     f << data;
 }
 
-std::string readFile(const std::string& name) {
+std::string readFile(const std::string &name) {
     std::ifstream f(name, std::ios::binary);
     std::ostringstream ss;
     ss << f.rdbuf();
@@ -41,22 +41,24 @@ std::string readFile(const std::string& name) {
 
 std::string soundLibrary(int count) {
     std::vector<kv::Sound> sounds(static_cast<size_t>(count));
-    for (auto& s : sounds) s.samples.assign(64, 1000);
+    for (auto &s : sounds)
+        s.samples.assign(64, 1000);
     const auto bytes = kv::encodeSoundLibrary(sounds);
     return std::string(bytes.begin(), bytes.end());
 }
 
-const std::string& fullLibrary() {
+const std::string &fullLibrary() {
     static const std::string bytes = soundLibrary(17);
     return bytes;
 }
-const std::string& shortLibrary() {
+const std::string &shortLibrary() {
     static const std::string bytes = soundLibrary(5);
     return bytes;
 }
 
 bool setUp() {
-    const auto dir = std::filesystem::temp_directory_path() / ("kelvarn-fuzz-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kelvarn-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     return true;
@@ -67,7 +69,8 @@ bool setUp() {
 struct CharSet {
     bool in[256] = {};
     explicit CharSet(std::string_view chars, bool withNul = false) {
-        for (char ch : chars) in[static_cast<unsigned char>(ch)] = true;
+        for (char ch : chars)
+            in[static_cast<unsigned char>(ch)] = true;
         in[0] = withNul;
     }
     bool operator()(char ch) const { return in[static_cast<unsigned char>(ch)]; }
@@ -78,19 +81,24 @@ const CharSet isShown("?!ICGLJFMDNEBA92KPkp", true);
 
 // Right after a refresh the counters, the gauges and the gold-house flag match a fresh count of
 // the marks, made the way the refresh's counting pass makes it.
-void checkCounts(TMainForm& f) {
-    const kv::TBoardCell* const b = f.Board.data(); // raw access: no instrumented templates here
+void checkCounts(TMainForm &f) {
+    const kv::TBoardCell *const b = f.Board.data(); // raw access: no instrumented templates here
     int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
     bool gold = false;
     for (int i = 0; i < kv::kCells; ++i) {
-        const kv::TBoardCell& c = b[i];
+        const kv::TBoardCell &c = b[i];
         const bool block = i + 51 < kv::kCells;
-        if (c.Code == 'G') gold = true;
-        else if (c.Code == '3') ++houses1;
-        else if (c.Code == 'C') ++houses2;
-        else if (c.Shown == 'K' && block && b[i + 1].Code == '2' && b[i + 50].Code == '2' && b[i + 51].Code == '2')
+        if (c.Code == 'G')
+            gold = true;
+        else if (c.Code == '3')
+            ++houses1;
+        else if (c.Code == 'C')
+            ++houses2;
+        else if (c.Shown == 'K' && block && b[i + 1].Code == '2' && b[i + 50].Code == '2' &&
+                 b[i + 51].Code == '2')
             ++cannons1;
-        else if (c.Shown == 'P' && block && b[i + 1].Code == 'B' && b[i + 50].Code == 'B' && b[i + 51].Code == 'B')
+        else if (c.Shown == 'P' && block && b[i + 1].Code == 'B' && b[i + 50].Code == 'B' &&
+                 b[i + 51].Code == 'B')
             ++cannons2;
     }
     CHECK(f.AntalKan1.Caption == std::to_string(cannons1));
@@ -98,8 +106,10 @@ void checkCounts(TMainForm& f) {
     CHECK(f.AntalHus1.Caption == std::to_string(houses1));
     CHECK(f.AntalHus2.Caption == std::to_string(houses2));
     CHECK(f.ComputerGoldHouse == gold);
-    CHECK(f.GaugeIndustry.Progress() == (cannons1 > f.GaugeIndustry.MaxValue ? f.GaugeIndustry.MaxValue : cannons1));
-    CHECK(f.GaugeHouse.Progress() == (houses1 > f.GaugeHouse.MaxValue ? f.GaugeHouse.MaxValue : houses1));
+    CHECK(f.GaugeIndustry.Progress() ==
+          (cannons1 > f.GaugeIndustry.MaxValue ? f.GaugeIndustry.MaxValue : cannons1));
+    CHECK(f.GaugeHouse.Progress() ==
+          (houses1 > f.GaugeHouse.MaxValue ? f.GaugeHouse.MaxValue : houses1));
 }
 
 // What a step may do to the map text.
@@ -111,19 +121,22 @@ enum class Step {
 };
 
 // The map text after a step compared with the one before it.
-void checkMapStep(const std::vector<std::string>& before, const std::vector<std::string>& after, Step step) {
+void checkMapStep(const std::vector<std::string> &before, const std::vector<std::string> &after,
+                  Step step) {
     CHECK(after.size() == before.size());
     for (size_t i = 0; i < before.size(); ++i) {
-        const std::string& o = before[i];
-        const std::string& n = after[i];
+        const std::string &o = before[i];
+        const std::string &n = after[i];
         if (step == Step::Still) {
             CHECK(n == o);
             continue;
         }
-        if (n == o) continue;
+        if (n == o)
+            continue;
         if (i == 0) {
             // Only a save (cut to two) or a computer's pass (every line it reads is cut to 51).
-            CHECK((step == Step::Command && n == o.substr(0, 2)) || (step == Step::Clock && n == o.substr(0, 51)));
+            CHECK((step == Step::Command && n == o.substr(0, 2)) ||
+                  (step == Step::Clock && n == o.substr(0, 51)));
             continue;
         }
         if (i > static_cast<size_t>(kv::kRows)) {
@@ -138,11 +151,14 @@ void checkMapStep(const std::vector<std::string>& before, const std::vector<std:
         CHECK(n.size() >= cols);
         CHECK(n.compare(cols, std::string::npos, o, cols, n.size() - cols) == 0);
         for (size_t c = 0; c < cols; ++c) {
-            if (n[c] == o[c]) continue;
+            if (n[c] == o[c])
+                continue;
             CHECK(isMapChar(n[c]));
             const bool leftHalf = c < size_t(kv::kCols / 2);
-            if (step == Step::BoardClick && !leftHalf) CHECK(n[c] == 'X');
-            if (step == Step::Clock && leftHalf) CHECK(n[c] == 'X');
+            if (step == Step::BoardClick && !leftHalf)
+                CHECK(n[c] == 'X');
+            if (step == Step::Clock && leftHalf)
+                CHECK(n[c] == 'X');
         }
     }
 }
@@ -150,50 +166,53 @@ void checkMapStep(const std::vector<std::string>& before, const std::vector<std:
 // What the start-up fixed for good: each cell's view and its place, and the pictures of the
 // holders, the only pictures a tile may show (kept in a small hash set of plain arrays).
 struct Fixed {
-    kv::Image* views[kv::kCells];
+    kv::Image *views[kv::kCells];
     int left[kv::kCells], top[kv::kCells];
     static constexpr unsigned kSlots = 512;
-    const kv::Picture* pictures[kSlots] = {};
-    static unsigned slot(const kv::Picture* p) {
+    const kv::Picture *pictures[kSlots] = {};
+    static unsigned slot(const kv::Picture *p) {
         return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) >> 4) % kSlots;
     }
-    void addPicture(const kv::Picture* p) {
+    void addPicture(const kv::Picture *p) {
         unsigned i = slot(p);
-        while (pictures[i] && pictures[i] != p) i = (i + 1) % kSlots;
+        while (pictures[i] && pictures[i] != p)
+            i = (i + 1) % kSlots;
         pictures[i] = p;
     }
-    bool known(const kv::Picture* p) const {
+    bool known(const kv::Picture *p) const {
         for (unsigned i = slot(p); pictures[i]; i = (i + 1) % kSlots)
-            if (pictures[i] == p) return true;
+            if (pictures[i] == p)
+                return true;
         return false;
     }
 };
 
-void fixParts(TMainForm& f, Fixed& x) {
+void fixParts(TMainForm &f, Fixed &x) {
     for (int i = 0; i < kv::kCells; ++i) {
         x.views[i] = f.Board[static_cast<size_t>(i)].View;
         x.left[i] = x.views[i]->Left;
         x.top[i] = x.views[i]->Top;
     }
-    for (kv::Image* h : f.PictureHolders())
-        if (h->Picture) x.addPicture(h->Picture.get());
+    for (kv::Image *h : f.PictureHolders())
+        if (h->Picture)
+            x.addPicture(h->Picture.get());
 }
 
 // The board keeps its binding, and every mark and picture is one the rules know.
-void checkBoard(const TMainForm& f, const Fixed& fixed) {
-    const kv::TBoardCell* const b = f.Board.data();
+void checkBoard(const TMainForm &f, const Fixed &fixed) {
+    const kv::TBoardCell *const b = f.Board.data();
     for (int i = 0; i < kv::kCells; ++i) {
-        const kv::TBoardCell& c = b[i];
+        const kv::TBoardCell &c = b[i];
         CHECK(c.View == fixed.views[i]);
         CHECK(c.View->Left == fixed.left[i] && c.View->Top == fixed.top[i]);
         CHECK(isCode(c.Code));
         CHECK(isShown(c.Shown));
-        const kv::Picture* p = c.View->Picture.get();
+        const kv::Picture *p = c.View->Picture.get();
         CHECK(!p || fixed.known(p));
     }
 }
 
-kv::TextLines asLoaded(const std::string& bytes) {
+kv::TextLines asLoaded(const std::string &bytes) {
     kv::TextLines t;
     t.setText(bytes);
     return t;
@@ -201,14 +220,15 @@ kv::TextLines asLoaded(const std::string& bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool ready = setUp();
     (void)ready;
-    if (size < 3) return 0;
+    if (size < 3)
+        return 0;
     const int soundMode = data[0] % 4; // 0, 1: the full library; 2: none; 3: too few sounds
     size_t levelLen = size_t(data[1]) | size_t(data[2]) << 8;
     levelLen = std::min(levelLen, size - 3);
-    const std::string level(reinterpret_cast<const char*>(data + 3), levelLen);
+    const std::string level(reinterpret_cast<const char *>(data + 3), levelLen);
     FuzzedDataProvider in(data + 3 + levelLen, size - 3 - levelLen);
 
     // b1.qwe and b2.qwe (a won level leads there) are the input; b0.qwe only what the game saves.
@@ -216,8 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile("b2.qwe", level);
     std::filesystem::remove("b0.qwe");
     std::filesystem::remove(kv::AtomicFileWriter::TemporaryName("b0.qwe"));
-    if (soundMode == 2) std::filesystem::remove("sndfx.sdl");
-    else writeFile("sndfx.sdl", soundMode == 3 ? shortLibrary() : fullLibrary());
+    if (soundMode == 2)
+        std::filesystem::remove("sndfx.sdl");
+    else
+        writeFile("sndfx.sdl", soundMode == 3 ? shortLibrary() : fullLibrary());
 
     kv::HeadlessHost host;
     kv::Application app(host);
@@ -236,37 +258,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string lastSaved;
 
     // One step of play. `refreshes`: the action ends with a board refresh when it runs to its end.
-    auto step = [&](Step kind, bool refreshes, const auto& action) {
+    auto step = [&](Step kind, bool refreshes, const auto &action) {
         const std::vector<std::string> before = form.MemoBana.lines();
         const size_t messages = host.messages.size();
         const std::string caption = form.Labellevel.Caption;
         form.Labellevel.Caption = "\x01"; // only a level start that read its file writes it
         action();
         const bool started = form.Labellevel.Caption != "\x01";
-        if (!started) form.Labellevel.Caption = caption;
+        if (!started)
+            form.Labellevel.Caption = caption;
         const bool failed = host.messages.size() != messages;
 
-        const std::vector<std::string>& after = form.MemoBana.lines();
-        const bool fileError = std::find(host.messages.begin() + static_cast<std::ptrdiff_t>(messages),
-                                         host.messages.end(),
-                                         "File error. Run setup-file again") != host.messages.end();
+        const std::vector<std::string> &after = form.MemoBana.lines();
+        const bool fileError =
+            std::find(host.messages.begin() + static_cast<std::ptrdiff_t>(messages),
+                      host.messages.end(),
+                      "File error. Run setup-file again") != host.messages.end();
         if (started || fileError) {
             // A level start: the map text is the file as read, or nothing when it could not be.
             bool fromFile = after.empty();
-            for (const char* name : {"b0.qwe", "b1.qwe", "b2.qwe"})
-                if (std::filesystem::exists(name) && asLoaded(readFile(name)).lines() == after) fromFile = true;
+            for (const char *name : {"b0.qwe", "b1.qwe", "b2.qwe"})
+                if (std::filesystem::exists(name) && asLoaded(readFile(name)).lines() == after)
+                    fromFile = true;
             CHECK(fromFile);
             if (!started) {
                 CHECK(form.LevelNumber == 1);
-                CHECK(!form.musyta.Enabled && !form.TimerDator.Enabled() && !form.Timerrita.Enabled());
+                CHECK(!form.musyta.Enabled && !form.TimerDator.Enabled() &&
+                      !form.Timerrita.Enabled());
             }
         } else {
             checkMapStep(before, after, kind);
         }
         checkBoard(form, fixed);
-        if (failed) countsValid = false;
-        else if (refreshes || started) countsValid = true;
-        if (countsValid) checkCounts(form);
+        if (failed)
+            countsValid = false;
+        else if (refreshes || started)
+            countsValid = true;
+        if (countsValid)
+            checkCounts(form);
 
         // Nothing is ever written but the saved game, and that only whole: it holds the map text
         // exactly as it stood.
@@ -289,7 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool onBoard = kv::hitTest(app.form(), x, y, lx, ly) == &form.musyta;
         step(onBoard ? Step::BoardClick : elsewhere, onBoard, [&] { app.click(x, y); });
     };
-    auto clickCentre = [&](const kv::Control& c, Step elsewhere) {
+    auto clickCentre = [&](const kv::Control &c, Step elsewhere) {
         int cx = 0, cy = 0;
         kv::absolutePosition(c, cx, cy);
         clickAt(cx + c.Width / 2, cy + c.Height / 2, elsewhere);
@@ -297,9 +326,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     step(Step::Command, false, [&] { app.dispatch([&] { form.StartLevel(1); }); });
 
-    kv::Image* const tools[] = {&form.buttwall, &form.buttindustry, &form.butthouse, &form.buttground};
-    kv::Image* const commands[] = {&form.buttnew,  &form.buttload, &form.buttsave,   &form.buttquit, &form.buttyes,
-                                   &form.buttno,   &form.panelq,   &form.Imagefrage, &form.Imagehelp};
+    kv::Image *const tools[] = {&form.buttwall, &form.buttindustry, &form.butthouse,
+                                &form.buttground};
+    kv::Image *const commands[] = {&form.buttnew,  &form.buttload,   &form.buttsave,
+                                   &form.buttquit, &form.buttyes,    &form.buttno,
+                                   &form.panelq,   &form.Imagefrage, &form.Imagehelp};
 
     for (int n = 0; n < 300 && in.remaining_bytes() > 0 && !app.closed(); ++n) {
         switch (in.ConsumeIntegralInRange<int>(0, 9)) {
@@ -309,14 +340,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int x = ax + in.ConsumeIntegralInRange<int>(-20, 770);
             const int y = ay + in.ConsumeIntegralInRange<int>(-20, 380);
             step(Step::Still, false, [&] { app.mouseMove(x, y); });
-            if (in.ConsumeBool()) clickAt(x, y, Step::Command);
+            if (in.ConsumeBool())
+                clickAt(x, y, Step::Command);
             break;
         }
         case 3:
-            clickCentre(*tools[in.ConsumeIntegralInRange<size_t>(0, std::size(tools) - 1)], Step::Still);
+            clickCentre(*tools[in.ConsumeIntegralInRange<size_t>(0, std::size(tools) - 1)],
+                        Step::Still);
             break;
         case 4:
-            clickCentre(*commands[in.ConsumeIntegralInRange<size_t>(0, std::size(commands) - 1)], Step::Command);
+            clickCentre(*commands[in.ConsumeIntegralInRange<size_t>(0, std::size(commands) - 1)],
+                        Step::Command);
             break;
         case 5: {
             const int ms = in.ConsumeIntegralInRange<int>(0, 3000);

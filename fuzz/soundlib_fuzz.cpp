@@ -15,20 +15,21 @@
 
 namespace {
 
-uint32_t le(const uint8_t* p, int bytes) {
+uint32_t le(const uint8_t *p, int bytes) {
     uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint32_t(p[i]) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+        v |= uint32_t(p[i]) << (8 * i);
     return v;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kv::SoundLibrary lib;
     lib.add(kv::Sound{"held before", std::vector<int16_t>(10, 1)});
     try {
         lib.LoadFromBytes(data, size);
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error &e) {
         CHECK(std::strcmp(e.what(), "Not a valid Sound Library File") == 0);
         CHECK(lib.Count() == 0); // a refused file leaves no sounds, not the old ones
         return 0;
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     size_t at = version == 2 ? 12 : 8;
     for (int i = 0; i < lib.Count(); ++i) {
-        const kv::Sound& s = *lib.sound(i);
+        const kv::Sound &s = *lib.sound(i);
         CHECK(at < size);
         const size_t nameLen = data[at];
         CHECK(s.name.size() == nameLen && std::memcmp(s.name.data(), data + at + 1, nameLen) == 0);
@@ -70,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kv::AudioOutput out;
     out.SetSoundLibrary(&lib);
     CHECK(out.VoiceCount() == lib.Count());
-    for (int k = -1; k <= lib.Count() && k < 40; ++k) out.LoopSound(k); // numbers it lacks do nothing
+    for (int k = -1; k <= lib.Count() && k < 40; ++k)
+        out.LoopSound(k); // numbers it lacks do nothing
     int16_t buf[512];
     out.mix(buf, 512);
-    for (int k = 0; k < lib.Count() && k < 40; k += 2) out.RestartSound(k);
-    for (int k = 1; k < lib.Count() && k < 40; k += 2) out.StopSound(k);
+    for (int k = 0; k < lib.Count() && k < 40; k += 2)
+        out.RestartSound(k);
+    for (int k = 1; k < lib.Count() && k < 40; k += 2)
+        out.StopSound(k);
     out.mix(buf, 300);
     lib.clear(); // the voices keep their sounds
     out.mix(buf, 512);

@@ -47,7 +47,8 @@ class PassRows {
     // Every line read goes back whole; writing a line the map text lacks does nothing.
     void writeBack() {
         const std::vector<std::string> &map = form_.MemoBana.lines();
-        for (int line = kFirstLine; line <= kLastLine && line < static_cast<int>(map.size()); ++line) {
+        for (int line = kFirstLine; line <= kLastLine && line < static_cast<int>(map.size());
+             ++line) {
             if (changed_[index(line)])
                 form_.WriteRow(line, lines_[index(line)]);
             else if (map[static_cast<size_t>(line)].size() > 51)

@@ -24,8 +24,9 @@ uint32_t RandomSource::next32() {
 namespace {
 
 // Lemire's multiply-shift with rejection: unbiased for every n.
-inline int Bounded(RandomSource& rng, int n) {
-    if (n <= 0) return 0;
+inline int Bounded(RandomSource &rng, int n) {
+    if (n <= 0)
+        return 0;
     const auto bound = static_cast<uint32_t>(n);
     uint64_t m = uint64_t(rng.next32()) * bound;
     auto low = static_cast<uint32_t>(m);
@@ -41,20 +42,24 @@ inline int Bounded(RandomSource& rng, int n) {
 
 // A draw as tests see it: recorded, or taken from the script. Out of line, so that the game's
 // own draws (thousands in one computer's tick) do not pay for its set-up.
-[[gnu::noinline]] int TestDraw(RandomSource& rng, int n) {
-    if (rng.requests) rng.requests->push_back(n);
-    if (rng.script.empty()) return Bounded(rng, n);
+[[gnu::noinline]] int TestDraw(RandomSource &rng, int n) {
+    if (rng.requests)
+        rng.requests->push_back(n);
+    if (rng.script.empty())
+        return Bounded(rng, n);
     const int v = rng.script.front();
     rng.script.pop_front();
     if (v < 0 || v >= (n > 0 ? n : 1))
-        throw std::logic_error("scripted draw " + std::to_string(v) + " outside 0.." + std::to_string(n - 1));
+        throw std::logic_error("scripted draw " + std::to_string(v) + " outside 0.." +
+                               std::to_string(n - 1));
     return v;
 }
 
 } // namespace
 
 int RandomSource::Random(int n) {
-    if (requests || !script.empty()) return TestDraw(*this, n);
+    if (requests || !script.empty())
+        return TestDraw(*this, n);
     return Bounded(*this, n);
 }
 

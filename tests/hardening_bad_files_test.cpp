@@ -23,7 +23,7 @@ const std::string kNotALibrary = "Not a valid Sound Library File";
 // A level the player can play: a finished cannon, a house, the two gold houses.
 std::vector<std::string> playableRows() {
     std::vector<std::string> rows(kRows, std::string(kCols, 'X'));
-    auto put = [&](int row, int col, const char* s) {
+    auto put = [&](int row, int col, const char *s) {
         rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), std::strlen(s), s);
     };
     put(5, 3, "1111");
@@ -38,16 +38,18 @@ std::vector<std::string> playableRows() {
     return rows;
 }
 
-std::string level(const std::string& line0 = "3") { return test::levelText(line0, playableRows()); }
+std::string level(const std::string &line0 = "3") {
+    return test::levelText(line0, playableRows());
+}
 
 // The playable level with row `row` (1-based) replaced.
-std::string withRow(int row, const std::string& text) {
+std::string withRow(int row, const std::string &text) {
     std::vector<std::string> rows = playableRows();
     rows[static_cast<size_t>(row - 1)] = text;
     return test::levelText("3", rows);
 }
 
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
+std::string replaced(std::string s, const std::string &from, const std::string &to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);
     return s;
@@ -57,7 +59,7 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 std::string noise(size_t n) {
     std::string s(n, '\0');
     uint32_t x = 2463534242u;
-    for (char& c : s) {
+    for (char &c : s) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
@@ -67,12 +69,14 @@ std::string noise(size_t n) {
 }
 
 // A click on the board at (x, y) of the board panel.
-void clickBoard(test::Game& g, int x, int y) { g.clickOn(g.form.Panel1, x, y); }
+void clickBoard(test::Game &g, int x, int y) {
+    g.clickOn(g.form.Panel1, x, y);
+}
 
 // What a player does once a level is up (or not): tools, building, firing, time passing.
-void playABit(test::Game& g) {
-    TMainForm& f = g.form;
-    for (Image* tool : {&f.buttwall, &f.buttindustry, &f.butthouse, &f.buttground}) {
+void playABit(test::Game &g) {
+    TMainForm &f = g.form;
+    for (Image *tool : {&f.buttwall, &f.buttindustry, &f.butthouse, &f.buttground}) {
         g.clickOn(*tool);
         g.moveOver(f.Panel1, 40, 60);
         clickBoard(g, 40, 60);
@@ -90,7 +94,7 @@ void playABit(test::Game& g) {
 // Every file as the level file b1.qwe (New Game) and as the saved game b0.qwe (Load Game, Yes).
 TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
     struct Case {
-        const char* what;
+        const char *what;
         std::function<std::string()> bytes;
         int plays; // the level number it plays as, or 0: the file error
     };
@@ -99,10 +103,12 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
         {"empty", [] { return std::string(); }, 0},
         {"a single line", [] { return std::string("3\r\n"); }, 0},
         {"a single line without a break", [] { return std::string("3"); }, 0},
-        {"29 rows", [] { return level().substr(0, level().rfind("\r\n", level().size() - 3) + 2); }, 0},
+        {"29 rows", [] { return level().substr(0, level().rfind("\r\n", level().size() - 3) + 2); },
+         0},
         {"binary", [] { return noise(5000); }, 0},
         {"binary after a good line 0", [] { return "3\r\n" + noise(5000); }, 0},
-        {"NUL bytes in the rows", [&] { return replaced(good, "XXXXX", std::string("X\0X\0X", 5)); }, 3},
+        {"NUL bytes in the rows",
+         [&] { return replaced(good, "XXXXX", std::string("X\0X\0X", 5)); }, 3},
         {"a NUL byte on line 0", [] { return level(std::string("3\0", 2)); }, 0},
         {"a 10 MB row", [] { return withRow(7, std::string(10 << 20, '1')); }, 3},
         {"a 10 MB line 0", [] { return level(std::string(10 << 20, '7')); }, 0},
@@ -110,7 +116,8 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
         {"a million lines after the map",
          [] {
              std::string s = level();
-             for (int i = 0; i < 1000000; ++i) s += "XXXX\r\n";
+             for (int i = 0; i < 1000000; ++i)
+                 s += "XXXX\r\n";
              return s;
          },
          3},
@@ -120,7 +127,12 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
         {"line 0 \" 3\"", [] { return level(" 3"); }, 0},
         {"line 0 \"99999999999\"", [] { return level("99999999999"); }, 0},
         {"line 0 empty", [] { return level(""); }, 0},
-        {"line 0 with a byte-order mark", [] { return level("\xEF\xBB\xBF" "3"); }, 0},
+        {"line 0 with a byte-order mark",
+         [] {
+             return level("\xEF\xBB\xBF"
+                          "3");
+         },
+         0},
         {"only CR line ends", [&] { return replaced(good, "\r\n", "\r"); }, 3},
         {"only LF line ends", [&] { return replaced(good, "\r\n", "\n"); }, 3},
         {"CR CR LF line ends", [&] { return replaced(good, "\r\n", "\r\r\n"); }, 0},
@@ -132,21 +144,27 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
         {"bytes above 127",
          [] {
              std::string row;
-             for (int i = 0; i < kCols; ++i) row += static_cast<char>(0x80 + i * 2);
+             for (int i = 0; i < kCols; ++i)
+                 row += static_cast<char>(0x80 + i * 2);
              return withRow(20, row);
          },
          3},
         {"every row of bytes above 127",
-         [] { return test::levelText("3", std::vector<std::string>(kRows, std::string(kCols, '\xFF'))); }, 3},
+         [] {
+             return test::levelText("3",
+                                    std::vector<std::string>(kRows, std::string(kCols, '\xFF')));
+         },
+         3},
     };
 
     enum class Way { NewGame, LoadGame };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const std::string bytes = c.bytes();
         for (Way way : {Way::NewGame, Way::LoadGame}) {
-            SCOPED_TRACE(std::string(c.what) + (way == Way::NewGame ? ", as b1.qwe" : ", as b0.qwe"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (way == Way::NewGame ? ", as b1.qwe" : ", as b0.qwe"));
             test::Game g;
-            TMainForm& f = g.form;
+            TMainForm &f = g.form;
             if (way == Way::NewGame) {
                 g.dir.write("b1.qwe", bytes);
                 g.clickOn(f.buttnew); // at level 1 New Game starts at once
@@ -161,7 +179,8 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                 EXPECT_TRUE(f.LevelInProgress() && f.musyta.Enabled && f.TimerDator.Enabled());
                 TextLines asRead;
                 asRead.setText(bytes);
-                EXPECT_TRUE(f.MemoBana.lines() == asRead.lines()) << "the map text is not the file as read";
+                EXPECT_TRUE(f.MemoBana.lines() == asRead.lines())
+                    << "the map text is not the file as read";
             } else {
                 EXPECT_EQ(g.host.messages, std::vector<std::string>{kFileError});
                 EXPECT_EQ(f.LevelNumber, 1);
@@ -176,7 +195,8 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                 g.clickOn(f.buttsave);
                 g.clickOn(f.buttyes);
                 EXPECT_EQ(g.host.messages.size(), messages);
-                EXPECT_TRUE(g.dir.read("b0.qwe") == f.MemoBana.text()) << "b0.qwe is not the map text";
+                EXPECT_TRUE(g.dir.read("b0.qwe") == f.MemoBana.text())
+                    << "b0.qwe is not the map text";
                 EXPECT_FALSE(g.dir.exists(AtomicFileWriter::TemporaryName("b0.qwe")));
                 f.StartLevel(0);
                 EXPECT_EQ(g.host.messages.size(), messages);
@@ -189,10 +209,10 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
 // A folder where a file should be: the level start reports the file error, a save its own
 // error, and neither leaves anything behind.
 TEST(BadFiles, AFolderInPlaceOfAFile) {
-    for (const char* name : {"b1.qwe", "b0.qwe"}) {
+    for (const char *name : {"b1.qwe", "b0.qwe"}) {
         SCOPED_TRACE(name);
         test::Game g;
-        TMainForm& f = g.form;
+        TMainForm &f = g.form;
         std::filesystem::create_directory(g.dir.path() / name);
         if (std::string(name) == "b1.qwe") {
             g.clickOn(f.buttnew);
@@ -204,7 +224,7 @@ TEST(BadFiles, AFolderInPlaceOfAFile) {
         EXPECT_FALSE(f.musyta.Enabled);
     }
     test::Game g;
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     g.dir.write("b1.qwe", level("1"));
     std::filesystem::create_directory(g.dir.path() / "b0.qwe");
     g.clickOn(f.buttnew);
@@ -221,22 +241,24 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string loadError(SoundLibrary& lib, const Bytes& b) {
+std::string loadError(SoundLibrary &lib, const Bytes &b) {
     try {
         lib.LoadFromBytes(b.data(), b.size());
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         return e.what();
     }
     return "";
 }
 
-uint32_t get(const Bytes& b, size_t at, int n) {
+uint32_t get(const Bytes &b, size_t at, int n) {
     uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v |= uint32_t(b[at + static_cast<size_t>(i)]) << (8 * i);
+    for (int i = 0; i < n; ++i)
+        v |= uint32_t(b[at + static_cast<size_t>(i)]) << (8 * i);
     return v;
 }
-void put(Bytes& b, size_t at, uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+void put(Bytes &b, size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i)
+        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Where the fields of a version 2 library lie.
@@ -246,7 +268,7 @@ struct Entry {
     size_t samples; // the first sample
     size_t end;     // just after the last sample
 };
-std::vector<Entry> entries(const Bytes& b) {
+std::vector<Entry> entries(const Bytes &b) {
     std::vector<Entry> out;
     size_t at = 12;
     for (uint32_t i = 0; i < get(b, 6, 2); ++i) {
@@ -284,17 +306,23 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
     // samples fails at that sound's count, so these stand for all cuts between them; loading
     // all 1.7 million prefixes would take the suite hours.
     std::set<size_t> cuts;
-    for (size_t n = 0; n <= 12; ++n) cuts.insert(n);
-    for (const Entry& e : sounds) {
-        for (size_t n = e.start; n <= e.samples && n < real.size(); ++n) cuts.insert(n);
-        for (size_t n = e.samples; n < std::min(e.end, e.samples + 8); ++n) cuts.insert(n);
-        for (size_t n = e.end > 8 ? e.end - 8 : 0; n < e.end; ++n) cuts.insert(n);
+    for (size_t n = 0; n <= 12; ++n)
+        cuts.insert(n);
+    for (const Entry &e : sounds) {
+        for (size_t n = e.start; n <= e.samples && n < real.size(); ++n)
+            cuts.insert(n);
+        for (size_t n = e.samples; n < std::min(e.end, e.samples + 8); ++n)
+            cuts.insert(n);
+        for (size_t n = e.end > 8 ? e.end - 8 : 0; n < e.end; ++n)
+            cuts.insert(n);
     }
     for (size_t n : cuts) {
-        if (n >= real.size()) continue;
+        if (n >= real.size())
+            continue;
         SoundLibrary lib;
         lib.add(Sound{"held before", {1, 2, 3}});
-        const Bytes prefix(real.begin(), real.begin() + static_cast<std::ptrdiff_t>(n)); // exactly n bytes
+        const Bytes prefix(real.begin(),
+                           real.begin() + static_cast<std::ptrdiff_t>(n)); // exactly n bytes
         ASSERT_EQ(loadError(lib, prefix), kNotALibrary) << "cut to " << n << " bytes";
         ASSERT_EQ(lib.Count(), 0) << "cut to " << n << " bytes";
     }
@@ -304,10 +332,10 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
         put(b, at, v, n);
         return b;
     };
-    const Entry& first = sounds.front();
-    const Entry& last = sounds.back();
+    const Entry &first = sounds.front();
+    const Entry &last = sounds.back();
     struct Lie {
-        const char* what;
+        const char *what;
         Bytes bytes;
     };
     std::vector<Lie> lies = {
@@ -334,7 +362,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
              return b;
          }()},
     };
-    for (const Lie& l : lies) {
+    for (const Lie &l : lies) {
         SoundLibrary lib;
         EXPECT_EQ(loadError(lib, l.bytes), kNotALibrary) << l.what;
         EXPECT_EQ(lib.Count(), 0) << l.what;
@@ -346,16 +374,17 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
     const std::vector<Lie> inGame = {
         {"empty", {}},
         {"cut in the header", Bytes(real.begin(), real.begin() + 7)},
-        {"cut in the middle", Bytes(real.begin(), real.begin() + static_cast<std::ptrdiff_t>(real.size() / 2))},
+        {"cut in the middle",
+         Bytes(real.begin(), real.begin() + static_cast<std::ptrdiff_t>(real.size() / 2))},
         {"cut one byte short", Bytes(real.begin(), real.end() - 1)},
         {"18 sounds", lies[2].bytes},
         {"last sound one sample longer", lies[13].bytes},
     };
-    for (const Lie& l : inGame) {
+    for (const Lie &l : inGame) {
         SCOPED_TRACE(l.what);
         {
             test::Game g; // a good library at the first activation
-            TMainForm& f = g.form;
+            TMainForm &f = g.form;
             g.dir.write("b1.qwe", level("1"));
             g.dir.write("sndfx.sdl", std::string(l.bytes.begin(), l.bytes.end()));
             g.app.activate();
@@ -370,7 +399,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
         }
         {
             test::Game g(false); // no library yet
-            TMainForm& f = g.form;
+            TMainForm &f = g.form;
             g.dir.write("b1.qwe", level("1"));
             g.dir.write("sndfx.sdl", std::string(l.bytes.begin(), l.bytes.end()));
             g.host.messages.clear();
@@ -391,18 +420,19 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
 // loads, wins and a quit leave every level file byte for byte as it was, and no stray file.
 TEST(NoDataLost, PlayingWithSavesNeverWritesALevelFile) {
     test::Game g;
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     std::map<std::string, std::string> levels;
     for (int n = 1; n <= 10; ++n) {
         const std::string name = "b" + std::to_string(n) + ".qwe";
         std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/" + name, std::ios::binary);
         ASSERT_TRUE(in) << name;
-        levels[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        levels[name] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         g.dir.write(name, levels[name]);
     }
     auto filesBeside = [&] {
         std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(g.dir.path()))
+        for (const auto &e : std::filesystem::directory_iterator(g.dir.path()))
             names.insert(e.path().filename().string());
         return names;
     };
@@ -433,6 +463,7 @@ TEST(NoDataLost, PlayingWithSavesNeverWritesALevelFile) {
     }
     EXPECT_TRUE(g.app.closed()) << "the tenth level was never won";
     EXPECT_TRUE(g.host.messages.empty()) << g.host.messages.front();
-    for (const auto& [name, bytes] : levels) EXPECT_TRUE(g.dir.read(name) == bytes) << name << " was written";
+    for (const auto &[name, bytes] : levels)
+        EXPECT_TRUE(g.dir.read(name) == bytes) << name << " was written";
     EXPECT_EQ(filesBeside(), expected);
 }

@@ -32,12 +32,13 @@ struct Screen {
     sdl::SurfacePtr surface;
     sdl::RendererPtr renderer;
     Screen(int w, int h)
-        : surface(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), "surface")),
+        : surface(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+                           "surface")),
           renderer(sdl::own(SDL_CreateSoftwareRenderer(surface.get()), "software renderer")) {}
 };
 
 // The shipped level 6 (all four clouds show from there on), drawn and counted, a question open.
-void startBusyLevel(test::Game& g) {
+void startBusyLevel(test::Game &g) {
     std::ifstream in(std::string(KELVARN_GAME_DIR) + "/b6.qwe", std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -47,7 +48,7 @@ void startBusyLevel(test::Game& g) {
     g.clickOn(g.form.buttsave); // "Save game?" with its panel and buttons
 }
 
-void BM_DrawFrame(benchmark::State& state) {
+void BM_DrawFrame(benchmark::State &state) {
     sdlOnce();
     const int scale = static_cast<int>(state.range(0));
     const int w = scale == 1 ? 1024 : 1920, h = scale == 1 ? 768 : 1200;
@@ -69,8 +70,9 @@ void BM_DrawFrame(benchmark::State& state) {
     }
     state.counters["textures"] = static_cast<double>(scene.pictureTextureCount());
     // KELVARN_BENCH_FRAME=DIR keeps the frame drawn, to see that it is the whole game.
-    if (const char* dir = std::getenv("KELVARN_BENCH_FRAME"))
-        SDL_SaveBMP(screen.surface.get(), (std::string(dir) + "/frame-scale" + std::to_string(scale) + ".bmp").c_str());
+    if (const char *dir = std::getenv("KELVARN_BENCH_FRAME"))
+        SDL_SaveBMP(screen.surface.get(),
+                    (std::string(dir) + "/frame-scale" + std::to_string(scale) + ".bmp").c_str());
 }
 BENCHMARK(BM_DrawFrame)
     ->ArgName("scale")
@@ -81,14 +83,15 @@ BENCHMARK(BM_DrawFrame)
     ->ReportAggregatesOnly(true);
 
 // The first frame after start-up: every picture's texture is made as it is first drawn.
-void BM_DrawFirstFrame(benchmark::State& state) {
+void BM_DrawFirstFrame(benchmark::State &state) {
     sdlOnce();
     test::Game g;
     startBusyLevel(g);
     Screen screen(1024, 768);
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<SceneRenderer>(screen.renderer.get(), SDL_PIXELFORMAT_ARGB8888);
+        auto scene =
+            std::make_unique<SceneRenderer>(screen.renderer.get(), SDL_PIXELFORMAT_ARGB8888);
         state.ResumeTiming();
         scene->draw(g.app.form(), 1);
         SDL_RenderPresent(screen.renderer.get());
@@ -98,6 +101,9 @@ void BM_DrawFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DrawFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
