@@ -47,6 +47,12 @@ double kernel(double u) { // u >= 0, in zero crossings
 }
 } // namespace
 
+uint64_t resampledLength(uint64_t n, int fromRate, int toRate) {
+    if (fromRate == toRate || n == 0)
+        return n;
+    return std::max<uint64_t>(1, (n * uint64_t(toRate) + uint64_t(fromRate) / 2) / uint64_t(fromRate));
+}
+
 std::vector<int16_t> resampleMono(std::span<const int16_t> in, int fromRate, int toRate) {
     if (fromRate <= 0 || toRate <= 0 || fromRate > 1000000 || toRate > 1000000)
         throw std::invalid_argument("sample rate out of range");
@@ -54,8 +60,7 @@ std::vector<int16_t> resampleMono(std::span<const int16_t> in, int fromRate, int
         return {in.begin(), in.end()};
 
     const uint64_t n = in.size();
-    const uint64_t outCount =
-        std::max<uint64_t>(1, (n * uint64_t(toRate) + uint64_t(fromRate) / 2) / uint64_t(fromRate));
+    const uint64_t outCount = resampledLength(n, fromRate, toRate);
     // Cut-off in cycles per input sample.
     const double cutoff = 0.5 * std::min(1.0, double(toRate) / double(fromRate)) * kCutoff;
     const double crossingsPerSample = 2.0 * cutoff;

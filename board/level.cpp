@@ -1,6 +1,7 @@
 // Level files and the level start.
 #include "app/main_form.h"
 #include "board/level_format.h"
+#include "platform/file_read.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -16,8 +17,10 @@ void TMainForm::StartLevel(int number) {
     TimerCloud.setEnabled(false);
     MemoBana.clear();
     LevelNumber = 1;
+    const std::string file = "b" + std::to_string(number) + ".qwe";
+    std::string blamed = file; // the file a failure is told against on stderr
     try {
-        MemoBana.loadFromFile("b" + std::to_string(number) + ".qwe");
+        MemoBana.loadFromFile(file, kMaxLevelFileBytes);
         // Short rows are refused where line 0 is read, so either failure leaves LevelNumber 1.
         const int fileNumber = ParseLevelNumber(MemoBana.get(0));
         CheckRows(MemoBana);
@@ -40,9 +43,14 @@ void TMainForm::StartLevel(int number) {
         ButtonCloud.Enabled = true;
         ShowGreyCovers(false);
         RefreshBoard();
+        blamed = "sndfx.sdl"; // the level is up: only the sound can fail now
         StopSound(0);
         StopSound(11);
-    } catch (const std::exception&) {
+    } catch (const FileError& e) {
+        App.reportFileError(e.file(), e.reason());
+        ShowGameMessage("File error. Run setup-file again");
+    } catch (const std::exception& e) {
+        App.reportFileError(blamed, e.what());
         ShowGameMessage("File error. Run setup-file again");
     }
 }

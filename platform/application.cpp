@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/file_read.h"
+
 #include <exception>
 
 namespace kv {
@@ -12,11 +14,18 @@ void Application::dispatch(const std::function<void()>& handler) {
     if (!handler) return;
     try {
         handler();
+    } catch (const FileError& e) {
+        reportFileError(e.file(), e.reason());
+        host_.showMessage(e.what());
     } catch (const std::exception& e) {
         host_.showMessage(e.what());
     } catch (...) {
         host_.showMessage("Unknown error");
     }
+}
+
+void Application::reportFileError(const std::string& file, const std::string& reason) {
+    host_.reportCause(std::string("kelvarn: ") + file + ": " + reason);
 }
 
 void Application::mouseMove(int x, int y) {

@@ -31,6 +31,8 @@ public:
     // Runs a handler; a failure that escapes it is shown in the default error box and the
     // program goes on.
     void dispatch(const std::function<void()>& handler);
+    // Reports why `file` could not be used on the host's cause line.
+    void reportFileError(const std::string& file, const std::string& reason);
 
     // Mouse in window coordinates.
     void mouseMove(int x, int y);
@@ -71,7 +73,9 @@ class HeadlessHost : public VirtualClock {
 public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
     void setCursor(CursorKind k) override { cursor = k; }
+    void reportCause(const std::string& line) override { causes.push_back(line); }
     std::vector<std::string> messages;
+    std::vector<std::string> causes; // the lines the real game writes to stderr
     CursorKind cursor = CursorKind::Default;
 };
 

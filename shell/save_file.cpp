@@ -1,7 +1,10 @@
 #include "shell/save_file.h"
 
+#include "platform/file_read.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -39,7 +42,19 @@ namespace {
 
 } // namespace
 
+void RequireRegularOrMissing(const std::string &name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return; // nothing there yet (or a link to nothing): the save makes the file
+        Fail(errno, "Cannot replace file " + name);
+    }
+    if (!S_ISREG(st.st_mode))
+        throw FileError("Cannot replace file " + name, name, NotRegularReason(st.st_mode));
+}
+
 void AtomicFileWriter::write(const std::string &name, const std::string &data) {
+    RequireRegularOrMissing(name);
     const std::string tmp = TemporaryName(name);
     // A temporary file left by a save that was killed is removed first; creating the file anew
     // (O_EXCL) means a link planted at that name can never redirect the save elsewhere. A

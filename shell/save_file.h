@@ -26,6 +26,11 @@ class FileSteps {
 // The real calls, shared by every writer that is given no steps of its own.
 FileSteps &PosixFileSteps();
 
+// The save replaces a regular file or makes a new one, and nothing else: a FIFO, a device, a
+// socket or a folder of that name was put there by someone for a purpose of their own. A
+// symbolic link counts as what it points to. Throws FileError naming the file and its type.
+void RequireRegularOrMissing(const std::string &name);
+
 class AtomicFileWriter final : public SaveFileWriter {
   public:
     explicit AtomicFileWriter(FileSteps &steps = PosixFileSteps()) : steps_(steps) {}

@@ -96,23 +96,35 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
     struct Case {
         const char *what;
         std::function<std::string()> bytes;
-        int plays; // the level number it plays as, or 0: the file error
+        int plays;          // the level number it plays as, or 0: the file error
+        const char *why{};  // the file error's cause on stderr, after "kelvarn: FILE: "
     };
     const std::string good = level();
+    // The playable level with lines after the map up to `total` bytes in all.
+    auto padded = [&](size_t total) {
+        std::string s = good;
+        while (s.size() + 52 <= total)
+            s += std::string(50, 'X') + "\r\n";
+        return s + std::string(total - s.size(), 'X');
+    };
     const std::vector<Case> cases = {
-        {"empty", [] { return std::string(); }, 0},
+        {"empty", [] { return std::string(); }, 0, "line 0 \"\" is not a level number"},
         {"a single line", [] { return std::string("3\r\n"); }, 0},
         {"a single line without a break", [] { return std::string("3"); }, 0},
         {"29 rows", [] { return level().substr(0, level().rfind("\r\n", level().size() - 3) + 2); },
-         0},
+         0, "only 29 map rows, not 30"},
         {"binary", [] { return noise(5000); }, 0},
         {"binary after a good line 0", [] { return "3\r\n" + noise(5000); }, 0},
         {"NUL bytes in the rows",
          [&] { return replaced(good, "XXXXX", std::string("X\0X\0X", 5)); }, 3},
-        {"a NUL byte on line 0", [] { return level(std::string("3\0", 2)); }, 0},
-        {"a 10 MB row", [] { return withRow(7, std::string(10 << 20, '1')); }, 3},
-        {"a 10 MB line 0", [] { return level(std::string(10 << 20, '7')); }, 0},
-        {"10 MB without a line break", [] { return std::string(10 << 20, '3'); }, 0},
+        {"a NUL byte on line 0", [] { return level(std::string("3\0", 2)); }, 0,
+         "line 0 \"3\\x00\" is not a level number"},
+        {"a 10 MB row", [] { return withRow(7, std::string(10 << 20, '1')); }, 0,
+         "larger than 1 MiB"},
+        {"a 10 MB line 0", [] { return level(std::string(10 << 20, '7')); }, 0,
+         "larger than 1 MiB"},
+        {"10 MB without a line break", [] { return std::string(10 << 20, '3'); }, 0,
+         "larger than 1 MiB"},
         {"a million lines after the map",
          [] {
              std::string s = level();
@@ -120,9 +132,12 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                  s += "XXXX\r\n";
              return s;
          },
-         3},
+         0, "larger than 1 MiB"},
+        {"exactly 1 MiB", [&] { return padded(1 << 20); }, 3},
+        {"1 MiB and one byte", [&] { return padded((1 << 20) + 1); }, 0, "larger than 1 MiB"},
+        {"a row of 900 KB", [] { return withRow(7, std::string(900 << 10, '1')); }, 3},
         {"a million lines of nothing", [] { return std::string(1000000, '\n'); }, 0},
-        {"line 0 \"1e3\"", [] { return level("1e3"); }, 0},
+        {"line 0 \"1e3\"", [] { return level("1e3"); }, 0, "line 0 \"1e3\" is not a level number"},
         {"line 0 \"-1\"", [] { return level("-1"); }, -1},
         {"line 0 \" 3\"", [] { return level(" 3"); }, 0},
         {"line 0 \"99999999999\"", [] { return level("99999999999"); }, 0},
@@ -137,7 +152,8 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
         {"only LF line ends", [&] { return replaced(good, "\r\n", "\n"); }, 3},
         {"CR CR LF line ends", [&] { return replaced(good, "\r\n", "\r\r\n"); }, 0},
         {"a row of 0 characters", [] { return withRow(12, ""); }, 0},
-        {"a row of 49 characters", [] { return withRow(12, std::string(49, 'X')); }, 0},
+        {"a row of 49 characters", [] { return withRow(12, std::string(49, 'X')); }, 0,
+         "row 12 has 49 characters"},
         {"the last row of 49 characters", [] { return withRow(30, std::string(49, 'X')); }, 0},
         {"a row of 51 characters", [] { return withRow(12, std::string(51, 'A')); }, 3},
         {"a row of 300 characters", [] { return withRow(12, std::string(300, 'G')); }, 3},
@@ -173,8 +189,10 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                 g.clickOn(f.buttload);
                 g.clickOn(f.buttyes);
             }
+            const std::string file = way == Way::NewGame ? "b1.qwe" : "b0.qwe";
             if (c.plays != 0) {
                 EXPECT_TRUE(g.host.messages.empty());
+                EXPECT_TRUE(g.host.causes.empty()) << g.host.causes.front();
                 EXPECT_EQ(f.LevelNumber, c.plays);
                 EXPECT_TRUE(f.LevelInProgress() && f.musyta.Enabled && f.TimerDator.Enabled());
                 TextLines asRead;
@@ -183,6 +201,12 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                     << "the map text is not the file as read";
             } else {
                 EXPECT_EQ(g.host.messages, std::vector<std::string>{kFileError});
+                // One line on stderr, naming the file and why.
+                ASSERT_EQ(g.host.causes.size(), 1u);
+                EXPECT_EQ(g.host.causes[0].rfind("kelvarn: " + file + ": ", 0), 0u)
+                    << g.host.causes[0];
+                if (c.why)
+                    EXPECT_EQ(g.host.causes[0], "kelvarn: " + file + ": " + c.why);
                 EXPECT_EQ(f.LevelNumber, 1);
                 EXPECT_FALSE(f.musyta.Enabled || f.TimerDator.Enabled() || f.Timerrita.Enabled());
             }
