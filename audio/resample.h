@@ -14,5 +14,8 @@ namespace kv {
 uint64_t resampledLength(uint64_t n, int fromRate, int toRate);
 
 std::vector<int16_t> resampleMono(std::span<const int16_t> in, int fromRate, int toRate);
+// The same conversion worked out tap by tap, as plainly as it reads: the fast one is held to
+// it by a test.
+std::vector<int16_t> resampleMonoReference(std::span<const int16_t> in, int fromRate, int toRate);
 
 } // namespace kv
