@@ -167,9 +167,11 @@ std::vector<int16_t> resampleMono(std::span<const int16_t> in, int fromRate, int
     const int reach = static_cast<int>(std::ceil(filter.halfWidth)); // taps each side
     // The window, 2 * reach + 2 samples, padded with weights of 0 to whole blocks of the sum.
     const int taps = (2 * reach + 2 + kDotBlock - 1) / kDotBlock * kDotBlock;
-    // Odd rates have thousands of phases; their tables would cost more than they save.
+    // Odd rates have thousands of phases; their tables would cost more than they save, and so
+    // would any table for a sound shorter than a few rounds of its phases.
     constexpr uint64_t kMaxTableWeights = uint64_t(1) << 22;
-    if (L * uint64_t(taps) > kMaxTableWeights)
+    if (L * uint64_t(taps) > kMaxTableWeights ||
+        resampledLength(in.size(), fromRate, toRate) < 4 * L)
         return resampleMonoReference(in, fromRate, toRate);
 
     // weights[p][k]: the weight of input sample base - reach + k for phase p, divided by the

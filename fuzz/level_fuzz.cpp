@@ -57,11 +57,22 @@ const std::string &shortLibrary() {
     return bytes;
 }
 
+// The folder the game runs in, one per process; removed when the run ends normally and left
+// behind after a crash, with the files the crashing input had.
+std::filesystem::path &workFolder() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
 bool setUp() {
-    const auto dir =
+    workFolder() =
         std::filesystem::temp_directory_path() / ("kelvarn-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    std::filesystem::create_directories(workFolder());
+    std::filesystem::current_path(workFolder());
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(workFolder(), ec);
+    });
     return true;
 }
 
