@@ -46,9 +46,14 @@ RegularFile::RegularFile(const std::string &name, const std::string &shown)
     do
         fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        fail(std::strerror(errno));
     struct stat st {};
+    if (fd_ < 0) {
+        // A socket cannot be opened at all; saying what it is tells more than "No such device".
+        const int err = errno;
+        if (err == ENXIO && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            fail(NotRegularReason(st.st_mode));
+        fail(std::strerror(err));
+    }
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;
         ::close(fd_);
