@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -25,6 +27,26 @@ const char *OutcomeName(Outcome o) {
         return "failed";
     }
     return "?";
+}
+
+const char *StrategyName(Strategy s) {
+    return s == Strategy::Clicker ? "clicker" : "builder";
+}
+
+PlayOptions FastPace(Strategy s) {
+    PlayOptions o;
+    o.strategy = s;
+    return o;
+}
+
+PlayOptions HumanPace(Strategy s) {
+    PlayOptions o;
+    o.strategy = s;
+    o.paceMs = 600;
+    o.reactionMs = 400;
+    o.aimSigmaPx = 4.0;
+    o.seesUnderClouds = false;
+    return o;
 }
 
 namespace {
@@ -163,6 +185,21 @@ struct Site {
     bool project = false; // still being built for the first time
 };
 
+// What the player saw at its last look: the map text, the tiles drawn, the counters. A player
+// with a reaction time acts on this picture while the game has moved on.
+struct SeenCell {
+    char Code = 'X';
+    char Shown = 0;
+};
+
+struct Seen {
+    std::vector<std::string> lines;
+    std::array<SeenCell, kCells> cells{};
+    std::string housesCaption;
+    int cannons = 0, houses = 0, computerCannons = 0, computerHouses = 0;
+    Pos gold{}; // the computer's gold house in sight, first in reading order
+};
+
 struct Task {
     int priority = 0;
     Pos at;
@@ -173,16 +210,18 @@ struct Task {
 class Player {
   public:
     Player(TMainForm &f, Application &app, HeadlessHost &host, const PlayOptions &o)
-        : f_(f), app_(app), host_(host), opt_(o) {}
+        : f_(f), app_(app), host_(host), opt_(o), hand_(o.seed ^ 0x9e3779b97f4a7c15ULL) {}
 
     PlayResult run();
 
   private:
     // -- what the player sees --
+    void look();
+    bool hiddenByCloud(int r, int c) const;
     char mapAt(int r, int c) const {
         if (r < 1 || r > kRows || c < 1 || c > kCols)
             return 0;
-        const auto &lines = f_.MemoBana.lines();
+        const auto &lines = seen_.lines;
         if (r >= static_cast<int>(lines.size()))
             return 0;
         const std::string &s = lines[static_cast<size_t>(r)];
@@ -190,18 +229,18 @@ class Player {
     }
     // A neighbour as the building rule reads it: a missing line or character is ground.
     char lineChar(int line, int c) const {
-        const auto &lines = f_.MemoBana.lines();
+        const auto &lines = seen_.lines;
         if (line < 0 || line >= static_cast<int>(lines.size()))
             return 'X';
         const std::string &s = lines[static_cast<size_t>(line)];
         return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : 'X';
     }
-    const TBoardCell &cell(int r, int c) const {
-        return f_.Board[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+    const SeenCell &cell(int r, int c) const {
+        return seen_.cells[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
     }
-    int cannons() const { return TMainForm::LabelValue(f_.AntalKan1); }
-    int houses() const { return TMainForm::LabelValue(f_.AntalHus1); }
-    int computerCannons() const { return TMainForm::LabelValue(f_.AntalKan2); }
+    int cannons() const { return seen_.cannons; }
+    int houses() const { return seen_.houses; }
+    int computerCannons() const { return seen_.computerCannons; }
     bool levelOver() const { return f_.panelq.Visible && !f_.musyta.Enabled; }
     int64_t now() const { return host_.now; }
 
@@ -210,19 +249,19 @@ class Player {
         if (r < 1 || r > kRows || c < 1 || c > kLastPlayerCol)
             return false;
         const int n = TMainForm::CellNumber(r, c);
-        if (f_.Board[static_cast<size_t>(n - 1)].Code != 'X')
+        const auto &cells = seen_.cells;
+        if (cells[static_cast<size_t>(n - 1)].Code != 'X')
             return false;
         if (blockedUntil_[static_cast<size_t>(n - 1)] > now())
             return false;
-        const std::array<char, 4> around = {n > 1 ? f_.Board[static_cast<size_t>(n - 2)].Code : 'X',
-                                            n < kCells ? f_.Board[static_cast<size_t>(n)].Code
-                                                       : 'X',
+        const std::array<char, 4> around = {n > 1 ? cells[static_cast<size_t>(n - 2)].Code : 'X',
+                                            n < kCells ? cells[static_cast<size_t>(n)].Code : 'X',
                                             lineChar(r - 1, c), lineChar(r + 1, c)};
         const bool touches =
             std::any_of(around.begin(), around.end(), [](char a) { return a != 'X'; });
         if (!touches)
             return false;
-        return f_.AntalHus1.Caption == "0" ||
+        return seen_.housesCaption == "0" ||
                std::any_of(around.begin(), around.end(), [](char a) { return a == '1'; });
     }
 
@@ -269,6 +308,9 @@ class Player {
         app_.click(ax + x, ay + y);
         ++clicks_;
     }
+    // Where the mouse lands when the player aims at (x, y) on the board.
+    std::pair<int, int> unsteady(int x, int y);
+    double normal();
     void chooseTool(char tool);
     void build(const Task &t);
     void fire(Pos g);
@@ -278,6 +320,11 @@ class Player {
     Application &app_;
     HeadlessHost &host_;
     PlayOptions opt_;
+    RandomSource hand_;
+    Seen seen_;
+    Pos knownGold_{};     // where the player last saw the computer's gold house
+    Pos checkBuild_{};    // a build click whose result the next look checks
+    char checkTool_ = 0;
     int64_t start_ = 0;
     int clicks_ = 0;
     int shots_ = 0;
@@ -619,25 +666,119 @@ void Player::chooseTool(char tool) {
     log(std::string("cannot reach tool ") + tool);
 }
 
+double Player::normal() {
+    // Box-Muller on the player's own generator, so a seed gives the same hand everywhere.
+    const double u1 = (static_cast<double>(hand_.next32()) + 1.0) / 4294967296.0;
+    const double u2 = static_cast<double>(hand_.next32()) / 4294967296.0;
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+}
+
+std::pair<int, int> Player::unsteady(int x, int y) {
+    if (opt_.aimSigmaPx <= 0.0)
+        return {x, y};
+    const int dx = static_cast<int>(std::lround(normal() * opt_.aimSigmaPx));
+    const int dy = static_cast<int>(std::lround(normal() * opt_.aimSigmaPx));
+    return {std::clamp(x + dx, 0, kBoardW - 1), std::clamp(y + dy, 0, kBoardH - 1)};
+}
+
 void Player::build(const Task &t) {
-    clickAt(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
-    if (mapAt(t.at.r, t.at.c) != t.tool)
-        blockedUntil_[static_cast<size_t>(TMainForm::CellNumber(t.at.r, t.at.c) - 1)] =
-            now() + kBlockedMs;
+    const auto [x, y] =
+        unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    if (x / kCellW + 1 != t.at.c || y / kCellH + 1 != t.at.r) {
+        // Over its own half the marker frames the cell under the mouse: a person sees it on
+        // the wrong cell and moves on to the right one instead of clicking.
+        int ax = 0, ay = 0;
+        absolutePosition(f_.musyta, ax, ay);
+        app_.mouseMove(ax + x, ay + y);
+        log(std::string(t.why) + ": the mouse slipped off row " + std::to_string(t.at.r) +
+            " column " + std::to_string(t.at.c));
+        return;
+    }
+    clickAt(x, y);
+    checkBuild_ = t.at;
+    checkTool_ = t.tool;
     log(std::string(t.why) + " at row " + std::to_string(t.at.r) + " column " +
         std::to_string(t.at.c));
 }
 
 void Player::fire(Pos g) {
-    const Aim aim = BestAim(kCellW * (g.c - 1), kCellH * (g.r - 1), houses(), cannons());
-    clickAt(aim.x, aim.y);
+    int x = 0, y = 0;
+    if (opt_.aimSigmaPx > 0.0) {
+        // A person aims at the middle of the gold house.
+        std::tie(x, y) = unsteady(kCellW * (g.c - 1) + kCellW / 2, kCellH * (g.r - 1) + kCellH / 2);
+        x = std::max(x, kHalf + 1);
+    } else {
+        const Aim aim = BestAim(kCellW * (g.c - 1), kCellH * (g.r - 1), houses(), cannons());
+        x = aim.x;
+        y = aim.y;
+    }
+    clickAt(x, y);
     ++shots_;
     log("fires at the gold house (row " + std::to_string(g.r) + ", column " + std::to_string(g.c) +
-        "), mouse at " + std::to_string(aim.x) + "," + std::to_string(aim.y));
+        "), mouse at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+// A cloud hides a tile where more than half of the tile's points lie under the cloud's
+// drawn (not transparent) pixels.
+bool Player::hiddenByCloud(int r, int c) const {
+    const int left = kCellW * (c - 1), top = kCellH * (r - 1);
+    int covered = 0, points = 0;
+    for (int py = top + 1; py < top + kCellH; py += 2)
+        for (int px = left + 1; px < left + kCellW; px += 3) {
+            ++points;
+            for (const TCloud &cl : f_.Clouds) {
+                const Image *im = cl.Image;
+                if (!im || !im->Visible || !im->Picture)
+                    continue;
+                const Picture &pic = *im->Picture;
+                const int x = px - im->Left, y = py - im->Top;
+                if (x < 0 || y < 0 || x >= pic.width || y >= pic.height)
+                    continue;
+                if (!im->Transparent || pic.at(x, y) != pic.lowerLeft()) {
+                    ++covered;
+                    break;
+                }
+            }
+        }
+    return 2 * covered > points;
+}
+
+void Player::look() {
+    seen_.lines = f_.MemoBana.lines();
+    for (size_t i = 0; i < kCells; ++i)
+        seen_.cells[i] = {f_.Board[i].Code, f_.Board[i].Shown};
+    seen_.housesCaption = f_.AntalHus1.Caption;
+    seen_.cannons = TMainForm::LabelValue(f_.AntalKan1);
+    seen_.houses = TMainForm::LabelValue(f_.AntalHus1);
+    seen_.computerCannons = TMainForm::LabelValue(f_.AntalKan2);
+    seen_.computerHouses = TMainForm::LabelValue(f_.AntalHus2);
+    // The gold house: the first one in sight; one that went out of sight is remembered where
+    // it was last seen, until that cell is seen to hold something else.
+    Pos gold{};
+    for (int n = 1; n <= kCells && gold.r == 0; ++n) {
+        if (f_.Board[static_cast<size_t>(n - 1)].Code != 'G')
+            continue;
+        const Pos p{(n - 1) / kCols + 1, (n - 1) % kCols + 1};
+        if (opt_.seesUnderClouds || !hiddenByCloud(p.r, p.c))
+            gold = p;
+    }
+    if (gold.r != 0)
+        knownGold_ = gold;
+    else if (knownGold_.r != 0 && (opt_.seesUnderClouds || !hiddenByCloud(knownGold_.r, knownGold_.c)))
+        knownGold_ = {};
+    seen_.gold = knownGold_;
+    // The last build click: a cell that did not take the build is left alone for a while.
+    if (checkTool_ != 0) {
+        if (mapAt(checkBuild_.r, checkBuild_.c) != checkTool_)
+            blockedUntil_[static_cast<size_t>(TMainForm::CellNumber(checkBuild_.r, checkBuild_.c) -
+                                              1)] = now() + kBlockedMs;
+        checkTool_ = 0;
+    }
 }
 
 PlayResult Player::run() {
     start_ = now();
+    look();
     planSites();
     PlayResult res;
     const size_t messagesBefore = host_.messages.size();
@@ -650,15 +791,27 @@ PlayResult Player::run() {
             res.note = host_.messages[messagesBefore];
         return res;
     };
+    auto ended = [&]() -> std::optional<Outcome> {
+        if (host_.messages.size() > messagesBefore)
+            return Outcome::Failed;
+        if (levelOver())
+            return f_.Labelq.Caption == "Game Over" ? Outcome::Lost : Outcome::Won;
+        if (now() - start_ >= opt_.limitMs)
+            return Outcome::TimedOut;
+        return std::nullopt;
+    };
     if (!f_.musyta.Enabled)
         return finish(Outcome::Failed);
+    const int64_t reaction = std::clamp<int64_t>(opt_.reactionMs, 0, opt_.paceMs);
     while (true) {
-        if (host_.messages.size() > messagesBefore)
-            return finish(Outcome::Failed);
-        if (levelOver())
-            return finish(f_.Labelq.Caption == "Game Over" ? Outcome::Lost : Outcome::Won);
-        if (now() - start_ >= opt_.limitMs)
-            return finish(Outcome::TimedOut);
+        if (auto o = ended())
+            return finish(*o);
+        look();
+        if (reaction > 0) {
+            advanceClock(app_, host_, reaction);
+            if (auto o = ended())
+                return finish(*o);
+        }
 
         // Projects that stand are cannons like the others from now on.
         for (Site &s : sites_)
@@ -667,11 +820,17 @@ PlayResult Player::run() {
                 log("has a new cannon");
             }
 
-        Pos gold{};
-        for (int n = 1; n <= kCells && gold.r == 0; ++n)
-            if (f_.Board[static_cast<size_t>(n - 1)].Code == 'G')
-                gold = {(n - 1) / kCols + 1, (n - 1) % kCols + 1};
+        const Pos gold = seen_.gold;
         const bool canFire = gold.r != 0 && cannons() >= 1;
+        if (opt_.strategy == Strategy::Clicker) {
+            if (canFire) {
+                fire(gold);
+                if (levelOver())
+                    continue;
+            }
+            advanceClock(app_, host_, opt_.paceMs - reaction);
+            continue;
+        }
 
         std::vector<Task> todo = tasks();
         // The most urgent task, and among equals one that needs no change of tool.
@@ -697,7 +856,7 @@ PlayResult Player::run() {
                 build(t);
             lastWasShot_ = false;
         }
-        advanceClock(app_, host_, opt_.paceMs);
+        advanceClock(app_, host_, opt_.paceMs - reaction);
     }
 }
 
