@@ -61,6 +61,7 @@ constexpr int kHouseTarget = 41;     // from 41 houses on the aim error is at it
 constexpr int kMinHouses = 4;        // below this a few hits could leave the player without a house
 constexpr int kQuickCannon = 6;      // cells a new cannon may lack to be finished before firing on
 constexpr int kBegunRing = 8;        // cells a ring in the level may lack to be kept for a cannon
+constexpr int kCheapRing = 2;        // cells a begun ring may lack to be closed first of all
 constexpr int64_t kBlockedMs = 2000; // how long a cell that refused a build is left alone
 
 struct Pos {
@@ -240,7 +241,10 @@ class Player {
     }
     int cannons() const { return seen_.cannons; }
     int houses() const { return seen_.houses; }
-    int computerCannons() const { return seen_.computerCannons; }
+    // The computer's cannons as a person counts them: the counter, or the cannons drawn on
+    // its half before the first count.
+    int computerCannons() const { return std::max(seen_.computerCannons, computerCannonsDrawn()); }
+    int computerCannonsDrawn() const;
     bool levelOver() const { return f_.panelq.Visible && !f_.musyta.Enabled; }
     int64_t now() const { return host_.now; }
 
@@ -336,6 +340,21 @@ class Player {
     Pos playerGold_{};
 };
 
+int Player::computerCannonsDrawn() const {
+    int n = 0;
+    for (int r = 2; r <= kRows - 2; ++r)
+        for (int c = kLastPlayerCol + 2; c + 2 <= kCols; ++c) {
+            bool whole = true;
+            for (int rr = r - 1; rr <= r + 2 && whole; ++rr)
+                for (int cc = c - 1; cc <= c + 2 && whole; ++cc) {
+                    const bool inner = (rr == r || rr == r + 1) && (cc == c || cc == c + 1);
+                    whole = mapAt(rr, cc) == (inner ? 'B' : 'A');
+                }
+            n += whole;
+        }
+    return n;
+}
+
 int Player::siteCost(Pos a) const {
     if (a.r < 2 || a.r > kRows - 2 || a.c < 2 || a.c + 2 > kLastPlayerCol)
         return -1;
@@ -387,9 +406,13 @@ void Player::planSites() {
         }
     std::stable_sort(begun.begin(), begun.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    // One that lacks a cell or two is a cannon for a click or two: those are built at once.
     for (const auto &[missing, at] : begun)
-        if (siteCost(at) == missing)
+        if (siteCost(at) == missing) {
             reserve({at, true});
+            if (missing <= kCheapRing)
+                sites_.push_back({at, true});
+        }
 }
 
 bool Player::startProject() {
@@ -575,7 +598,7 @@ void Player::addProjectTasks(std::vector<Task> &out, const Site &s) {
     forSiteCells(s.anchor, [&](int r, int c, char w) { missing += mapAt(r, c) != w; });
     // A cannon that is nearly there is worth finishing at once; one from scratch is built
     // between salvos.
-    const int priority = missing <= kQuickCannon ? 2 : 3;
+    const int priority = missing <= kCheapRing ? 0 : missing <= kQuickCannon ? 2 : 3;
     bool nextToWall = false;
     forSiteCells(s.anchor, [&](int r, int c, char w) {
         if (mapAt(r, c) == w)
