@@ -7,19 +7,19 @@ namespace kv::opponent {
 namespace {
 
 bool IsHouseOrIndustry(char ch) {
-    return ch == 'C' || ch == 'B';
+    return ch == map::kComputerHouse || ch == map::kComputerIndustry;
 }
 
 // Something other than open ground touches the cell: the codes of the cells before and after
 // it on the board, the map characters above and below it. A crater beside the cell is no
 // ground (its code is 'H'), one above or below is (its map character is 'X').
 bool Touches(TMainForm &f, const PassRows &rows, int n, int r, int c) {
-    return !(CodeOrGround(f, n - 1) == 'X' && CodeOrGround(f, n + 1) == 'X' &&
-             MapOrGround(rows, r - 1, c) == 'X' && MapOrGround(rows, r + 1, c) == 'X');
+    return !(CodeOrGround(f, n - 1) == map::kGround && CodeOrGround(f, n + 1) == map::kGround &&
+             MapOrGround(rows, r - 1, c) == map::kGround && MapOrGround(rows, r + 1, c) == map::kGround);
 }
 
 void Redraw(TBoardCell &cell) {
-    cell.Code = cell.Shown = '?';
+    cell.Code = cell.Shown = mark::kRedraw;
 }
 
 // Walls the spot in and makes it a house, or the new gold house while the computer has none.
@@ -32,37 +32,37 @@ void GrowWalls(TMainForm &f, PassRows &rows, int n, int r, int c) {
                                    {1, 1},  {1, 0},  {0, -1},  {0, 1}};
     for (const Offset &o : kAround) {
         const int rr = r + o.dr, cc = c + o.dc;
-        if (!PassRows::onBoard(rr, cc) || rows.at(rr, cc) != 'X')
+        if (!PassRows::onBoard(rr, cc) || rows.at(rr, cc) != map::kGround)
             continue;
-        rows.set(rr, cc, 'A');
+        rows.set(rr, cc, map::kComputerWall);
         Redraw(f.Cell(TMainForm::CellNumber(rr, cc)));
     }
     TBoardCell &cell = f.Cell(n);
     Redraw(cell);
-    rows.set(r, c, 'C');
+    rows.set(r, c, map::kComputerHouse);
     if (!f.ComputerGoldHouse) {
-        f.RestartSound(4);
+        f.RestartSound(cue::kComputerGoldHouse);
         f.ComputerGoldHouse = true;
-        cell.Code = 'G';
-        rows.set(r, c, 'G');
+        cell.Code = map::kComputerGoldHouse;
+        rows.set(r, c, map::kComputerGoldHouse);
     }
 }
 
 void BuildSingle(TMainForm &f, PassRows &rows, int n, int r, int c) {
     TBoardCell &cell = f.Cell(n);
-    if (cell.Code == 'X' && Touches(f, rows, n, r, c)) {
+    if (cell.Code == map::kGround && Touches(f, rows, n, r, c)) {
         const int d = f.Random(2);
-        cell.Code = '?';
+        cell.Code = mark::kRedraw;
         if (d == 1 && TMainForm::LabelValue(f.AntalHus2) < 10) {
-            rows.set(r, c, 'C');
-            f.RestartSound(13);
+            rows.set(r, c, map::kComputerHouse);
+            f.RestartSound(cue::kComputerHouse);
         } else {
-            rows.set(r, c, 'A');
-            f.RestartSound(12);
+            rows.set(r, c, map::kComputerWall);
+            f.RestartSound(cue::kComputerWall);
         }
         return;
     }
-    if (cell.Code == 'A' &&
+    if (cell.Code == map::kComputerWall &&
         (IsHouseOrIndustry(CodeOrGround(f, n - 1)) || IsHouseOrIndustry(CodeOrGround(f, n + 1)) ||
          IsHouseOrIndustry(MapOrGround(rows, r - 1, c)) ||
          IsHouseOrIndustry(MapOrGround(rows, r + 1, c)) || !f.ComputerGoldHouse))
@@ -78,7 +78,7 @@ void BuildCannon(TMainForm &f, PassRows &rows, int n, int r, int c) {
     for (int rr = r; rr <= r + 4; ++rr)
         for (int cc = c; cc <= c + 3; ++cc) {
             const TBoardCell &cell = f.Cell(TMainForm::CellNumber(rr, cc));
-            if (cell.Code == 'C' || cell.Shown == 'p')
+            if (cell.Code == map::kComputerHouse || cell.Shown == mark::kComputerCannonPart)
                 return;
         }
     if (!Touches(f, rows, n, r, c))
@@ -86,7 +86,7 @@ void BuildCannon(TMainForm &f, PassRows &rows, int n, int r, int c) {
     for (int dr = 0; dr < 4; ++dr)
         for (int dc = 0; dc < 4; ++dc) {
             const bool industry = (dr == 1 || dr == 2) && (dc == 1 || dc == 2);
-            rows.set(r + dr, c + dc, industry ? 'B' : 'A');
+            rows.set(r + dr, c + dc, industry ? map::kComputerIndustry : map::kComputerWall);
             Redraw(f.Cell(TMainForm::CellNumber(r + dr, c + dc)));
         }
 }

@@ -40,7 +40,7 @@ bool CannonScan(TMainForm &f, AimPoint &aim) {
     const int cannons = TMainForm::LabelValue(f.AntalKan1);
     for (int n = 1; n <= kLastScanned; ++n) {
         const int d = f.Random(cannons + 1);
-        if (f.Cell(n).Shown == 'K' && d == 1) {
+        if (f.Cell(n).Shown == mark::kPlayerAnchor && d == 1) {
             aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
             // The more houses the computer has, the closer its cannon shots fall.
             auto spread = [&f] {
@@ -62,7 +62,7 @@ bool HouseScan(TMainForm &f, AimPoint &aim) {
     const int houses = TMainForm::LabelValue(f.AntalHus1);
     for (int n = 1; n <= kLastScanned; ++n) {
         f.Random(houses + 1);
-        if (f.Cell(n).Code == '3') {
+        if (f.Cell(n).Code == map::kPlayerHouse) {
             aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
             aim.X = Scatter(aim.X, f.Random(50));
             const int s = f.Random(50);
@@ -75,7 +75,7 @@ bool HouseScan(TMainForm &f, AimPoint &aim) {
 
 bool WallScan(TMainForm &f, AimPoint &aim) {
     for (int n = 1; n <= kLastScanned; ++n) {
-        if (f.Cell(n).Code == '1') {
+        if (f.Cell(n).Code == map::kPlayerWall) {
             aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
             aim.X = Scatter(aim.X, f.Random(50));
             aim.Y = Scatter(aim.Y, f.Random(50));
@@ -103,13 +103,13 @@ AimPoint Aim(TMainForm &f) {
 void Hit(TMainForm &f, opponent::PassRows &rows, int n, int r, int c, bool &goldHouseHit) {
     const char m = rows.at(r, c);
     // Any hit on the player's gold house ends the game, also in row 1 or column 1.
-    if (m == 'P')
+    if (m == map::kPlayerGoldHouse)
         goldHouseHit = true;
-    f.RestartSound(m == 'X' ? 16 : 10);
-    rows.set(r, c, 'X');
+    f.RestartSound(m == map::kGround ? cue::kComputerShotOnGround : cue::kComputerShotOnBuilding);
+    rows.set(r, c, map::kGround);
     TBoardCell &cell = f.Cell(n);
-    cell.Code = 'H';
-    cell.Shown = '?';
+    cell.Code = mark::kCrater;
+    cell.Shown = mark::kRedraw;
 }
 
 void Pass(TMainForm &f, bool &goldHouseHit) {
@@ -126,12 +126,12 @@ void Pass(TMainForm &f, bool &goldHouseHit) {
                 TBoardCell &cell = f.Cell(n);
                 // Without cannons the computer's industry crumbles. The draw is made only for
                 // its industry cells, so that a board without crumbling draws nothing here.
-                if (crumbling && cell.Code == 'B' && f.Random(10) == 1) {
-                    rows.set(r, c, 'X');
-                    cell.Code = cell.Shown = '?';
+                if (crumbling && cell.Code == map::kComputerIndustry && f.Random(10) == 1) {
+                    rows.set(r, c, map::kGround);
+                    cell.Code = cell.Shown = mark::kRedraw;
                 }
                 if (!aim.none() && cell.View->Left == aim.X && cell.View->Top == aim.Y &&
-                    cell.Code != 'W') {
+                    cell.Code != map::kWater) {
                     Hit(f, rows, n, r, c, goldHouseHit);
                     continue;
                 }

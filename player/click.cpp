@@ -9,7 +9,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kHalfBoard = 750 / 2;
 constexpr int kMaxShotsCannons = 10; // eleven shots at most
 
 using Rows = std::array<std::string, kRows>;
@@ -58,44 +57,44 @@ Neighbours NeighboursOf(TMainForm& f, int row, int col) {
 void ApplyBuildingRules(TMainForm& f, Rows& rows, int row, int col) {
     TBoardCell& cell = f.Cell(TMainForm::CellNumber(row, col));
     const Neighbours nb = NeighboursOf(f, row, col);
-    if (cell.Code == 'X' && nb.anyNot('X')) {
+    if (cell.Code == map::kGround && nb.anyNot(map::kGround)) {
         // Without a house anything may be built next to anything; with houses only next to
         // one of the player's walls.
-        const bool allowed = f.AntalHus1.Caption == "0" || nb.any('1');
-        if (allowed && (f.BuildTool == '1' || f.BuildTool == '2')) {
+        const bool allowed = f.AntalHus1.Caption == "0" || nb.any(map::kPlayerWall);
+        if (allowed && (f.BuildTool == tool::kWall || f.BuildTool == tool::kIndustry)) {
             // The sound comes first so that a failing sound leaves the mark and the map agreeing.
-            f.RestartSound(2);
+            f.RestartSound(cue::kBuild);
             cell.Code = f.BuildTool;
             SetRowChar(rows, row, col, f.BuildTool);
-        } else if (allowed && f.BuildTool == '3') {
-            f.RestartSound(5);
-            cell.Code = '?'; // the refresh draws the house and counts it
-            SetRowChar(rows, row, col, '3');
+        } else if (allowed && f.BuildTool == tool::kHouse) {
+            f.RestartSound(cue::kHouseOrRefused);
+            cell.Code = mark::kRedraw; // the refresh draws the house and counts it
+            SetRowChar(rows, row, col, map::kPlayerHouse);
         } else {
-            f.RestartSound(5);
+            f.RestartSound(cue::kHouseOrRefused);
         }
     }
-    if (f.BuildTool == '4' && cell.Code != 'W' && cell.Code != 'P') {
-        f.RestartSound(3);
-        cell.Code = '?';
-        SetRowChar(rows, row, col, 'X');
+    if (f.BuildTool == tool::kGround && cell.Code != map::kWater && cell.Code != map::kPlayerGoldHouse) {
+        f.RestartSound(cue::kClear);
+        cell.Code = mark::kRedraw;
+        SetRowChar(rows, row, col, map::kGround);
     }
-    if (cell.Code == 'W') f.RestartSound(14);
-    cell.Shown = '?';
+    if (cell.Code == map::kWater) f.RestartSound(cue::kWater);
+    cell.Shown = mark::kRedraw;
 }
 
 // Returns true when the shot hit the computer's gold house.
 bool ApplyShotRules(TMainForm& f, Rows& rows, int row, int col) {
     TBoardCell& cell = f.Cell(TMainForm::CellNumber(row, col));
-    if (cell.Code == 'G') {
-        f.RestartSound(9);
+    if (cell.Code == map::kComputerGoldHouse) {
+        f.RestartSound(cue::kShotOnBuilding);
         return true;
     }
-    if (cell.Code == 'W' || cell.Code == 'P') return false;
-    f.RestartSound(RowCharAt(rows, row, col) == 'X' ? 15 : 9);
-    cell.Code = 'H';
-    cell.Shown = '?';
-    SetRowChar(rows, row, col, 'X');
+    if (cell.Code == map::kWater || cell.Code == map::kPlayerGoldHouse) return false;
+    f.RestartSound(RowCharAt(rows, row, col) == map::kGround ? cue::kShotOnGround : cue::kShotOnBuilding);
+    cell.Code = mark::kCrater;
+    cell.Shown = mark::kRedraw;
+    SetRowChar(rows, row, col, map::kGround);
     return false;
 }
 
@@ -139,12 +138,12 @@ void TMainForm::LevelWon() {
     StopPlay();
     if (LevelNumber >= 10) {
         Labelq.Caption = "You Won!";
-        LoopSound(0);
+        LoopSound(cue::kTheme);
         ShowGreyCovers(true);
     } else {
         ++LevelNumber;
         Labelq.Caption = "Click for level " + std::to_string(LevelNumber);
-        LoopSound(11);
+        LoopSound(cue::kLevelWon);
     }
     panelq.Visible = true;
     panelq.Enabled = true;
