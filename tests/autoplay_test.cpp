@@ -112,13 +112,12 @@ TEST_P(HumanPaced, PlaysTheShippedLevelAtAPersonsPace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shipped, HumanPaced,
-    ::testing::Values(HumanGame{1, autoplay::Strategy::Builder, 1, autoplay::Outcome::Won,
-                                "Click for level 2"},
-                      HumanGame{5, autoplay::Strategy::Clicker, 1, autoplay::Outcome::Lost,
-                                "Game Over"}),
-    [](const ::testing::TestParamInfo<HumanGame> &i) {
-        return std::string(autoplay::StrategyName(i.param.strategy)) + "Level" +
-               std::to_string(i.param.level);
-    });
+INSTANTIATE_TEST_SUITE_P(Shipped, HumanPaced,
+                         ::testing::Values(HumanGame{1, autoplay::Strategy::Builder, 1,
+                                                     autoplay::Outcome::Won, "Click for level 2"},
+                                           HumanGame{5, autoplay::Strategy::Clicker, 1,
+                                                     autoplay::Outcome::Lost, "Game Over"}),
+                         [](const ::testing::TestParamInfo<HumanGame> &i) {
+                             return std::string(autoplay::StrategyName(i.param.strategy)) +
+                                    "Level" + std::to_string(i.param.level);
+                         });

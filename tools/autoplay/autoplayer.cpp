@@ -189,7 +189,7 @@ struct Site {
 // What the player saw at its last look: the map text, the tiles drawn, the counters. A player
 // with a reaction time acts on this picture while the game has moved on.
 struct SeenCell {
-    char Code = 'X';
+    char Code = map::kGround;
     char Shown = 0;
 };
 
@@ -204,7 +204,7 @@ struct Seen {
 struct Task {
     int priority = 0;
     Pos at;
-    char tool = '1';
+    char tool = tool::kWall;
     const char *why = "";
 };
 
@@ -232,9 +232,9 @@ class Player {
     char lineChar(int line, int c) const {
         const auto &lines = seen_.lines;
         if (line < 0 || line >= static_cast<int>(lines.size()))
-            return 'X';
+            return map::kGround;
         const std::string &s = lines[static_cast<size_t>(line)];
-        return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : 'X';
+        return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : map::kGround;
     }
     const SeenCell &cell(int r, int c) const {
         return seen_.cells[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
@@ -254,19 +254,21 @@ class Player {
             return false;
         const int n = TMainForm::CellNumber(r, c);
         const auto &cells = seen_.cells;
-        if (cells[static_cast<size_t>(n - 1)].Code != 'X')
+        if (cells[static_cast<size_t>(n - 1)].Code != map::kGround)
             return false;
         if (blockedUntil_[static_cast<size_t>(n - 1)] > now())
             return false;
-        const std::array<char, 4> around = {n > 1 ? cells[static_cast<size_t>(n - 2)].Code : 'X',
-                                            n < kCells ? cells[static_cast<size_t>(n)].Code : 'X',
-                                            lineChar(r - 1, c), lineChar(r + 1, c)};
+        const std::array<char, 4> around = {
+            n > 1 ? cells[static_cast<size_t>(n - 2)].Code : map::kGround,
+            n < kCells ? cells[static_cast<size_t>(n)].Code : map::kGround, lineChar(r - 1, c),
+            lineChar(r + 1, c)};
         const bool touches =
-            std::any_of(around.begin(), around.end(), [](char a) { return a != 'X'; });
+            std::any_of(around.begin(), around.end(), [](char a) { return a != map::kGround; });
         if (!touches)
             return false;
-        return seen_.housesCaption == "0" ||
-               std::any_of(around.begin(), around.end(), [](char a) { return a == '1'; });
+        return seen_.housesCaption == "0" || std::any_of(around.begin(), around.end(), [](char a) {
+                   return a == map::kPlayerWall;
+               });
     }
 
     char &want(int r, int c) { return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)]; }
@@ -280,14 +282,16 @@ class Player {
         for (int r = a.r - 1; r <= a.r + 2; ++r)
             for (int c = a.c - 1; c <= a.c + 2; ++c) {
                 const bool inner = (r == a.r || r == a.r + 1) && (c == a.c || c == a.c + 1);
-                fn(r, c, inner ? '2' : '1');
+                fn(r, c, inner ? map::kPlayerIndustry : map::kPlayerWall);
             }
     }
 
     bool working(const Site &s) const {
         const Pos a = s.anchor;
-        return cell(a.r, a.c).Shown == 'K' && cell(a.r, a.c + 1).Code == '2' &&
-               cell(a.r + 1, a.c).Code == '2' && cell(a.r + 1, a.c + 1).Code == '2';
+        return cell(a.r, a.c).Shown == mark::kPlayerAnchor &&
+               cell(a.r, a.c + 1).Code == map::kPlayerIndustry &&
+               cell(a.r + 1, a.c).Code == map::kPlayerIndustry &&
+               cell(a.r + 1, a.c + 1).Code == map::kPlayerIndustry;
     }
 
     // -- planning --
@@ -326,8 +330,8 @@ class Player {
     PlayOptions opt_;
     RandomSource hand_;
     Seen seen_;
-    Pos knownGold_{};     // where the player last saw the computer's gold house
-    Pos checkBuild_{};    // a build click whose result the next look checks
+    Pos knownGold_{};  // where the player last saw the computer's gold house
+    Pos checkBuild_{}; // a build click whose result the next look checks
     char checkTool_ = 0;
     int64_t start_ = 0;
     int clicks_ = 0;
@@ -348,7 +352,7 @@ int Player::computerCannonsDrawn() const {
             for (int rr = r - 1; rr <= r + 2 && whole; ++rr)
                 for (int cc = c - 1; cc <= c + 2 && whole; ++cc) {
                     const bool inner = (rr == r || rr == r + 1) && (cc == c || cc == c + 1);
-                    whole = mapAt(rr, cc) == (inner ? 'B' : 'A');
+                    whole = mapAt(rr, cc) == (inner ? map::kComputerIndustry : map::kComputerWall);
                 }
             n += whole;
         }
@@ -367,7 +371,7 @@ int Player::siteCost(Pos a) const {
             ok = false;
         if (m == w)
             return;
-        if (m != 'X' || cell(r, c).Code == 'W')
+        if (m != map::kGround || cell(r, c).Code == map::kWater)
             ok = false;
         ++missing;
     });
@@ -383,7 +387,7 @@ int Player::siteCost(Pos a) const {
 void Player::planSites() {
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kLastPlayerCol; ++c)
-            if (mapAt(r, c) == 'P')
+            if (mapAt(r, c) == map::kPlayerGoldHouse)
                 playerGold_ = {r, c};
     // The cannons the level gives.
     for (int r = 2; r <= kRows - 2; ++r)
@@ -426,7 +430,7 @@ bool Player::startProject() {
         std::vector<int> queue;
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kLastPlayerCol; ++c)
-                if (mapAt(r, c) == '1') {
+                if (mapAt(r, c) == map::kPlayerWall) {
                     dist[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)] = 0;
                     queue.push_back(TMainForm::CellNumber(r, c));
                 }
@@ -436,7 +440,7 @@ bool Player::startProject() {
             const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
             for (Pos p : next) {
                 if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol ||
-                    mapAt(p.r, p.c) != 'X')
+                    mapAt(p.r, p.c) != map::kGround)
                     continue;
                 const int m = TMainForm::CellNumber(p.r, p.c);
                 if (dist[static_cast<size_t>(m - 1)] >= 0)
@@ -491,7 +495,7 @@ bool Player::inDangerOfHouse(int hr, int hc, bool industryToo) const {
         return false;
     for (int r = hr - 5; r <= hr; ++r)
         for (int c = hc - 4; c <= hc + 3; ++c)
-            if (wantAt(r, c) == '2')
+            if (wantAt(r, c) == map::kPlayerIndustry)
                 return true;
     return false;
 }
@@ -507,7 +511,7 @@ void Player::addHouseTasks(std::vector<Task> &out, int priority) {
             if (inDangerOfHouse(r, c, false))
                 continue;
             (inDangerOfHouse(r, c, true) ? risky : safe)
-                .push_back({priority, {r, c}, '3', "house"});
+                .push_back({priority, {r, c}, map::kPlayerHouse, "house"});
         }
     const size_t spots = safe.size() + risky.size();
     if (spots == 0)
@@ -516,7 +520,7 @@ void Player::addHouseTasks(std::vector<Task> &out, int priority) {
         wallMode_ = false;
     if (wallMode_) {
         // A wall that opens the most new places for houses.
-        Task best{priority, {}, '1', "wall for houses"};
+        Task best{priority, {}, map::kPlayerWall, "wall for houses"};
         int bestGain = 0;
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kLastPlayerCol; ++c) {
@@ -527,7 +531,8 @@ void Player::addHouseTasks(std::vector<Task> &out, int priority) {
                 for (Pos p : around) {
                     if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
                         continue;
-                    if (cell(p.r, p.c).Code != 'X' || wantAt(p.r, p.c) != 0 || buildable(p.r, p.c))
+                    if (cell(p.r, p.c).Code != map::kGround || wantAt(p.r, p.c) != 0 ||
+                        buildable(p.r, p.c))
                         continue;
                     if (!inDangerOfHouse(p.r, p.c, false))
                         ++gain;
@@ -573,7 +578,7 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
             if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
                 continue;
             const int m = TMainForm::CellNumber(p.r, p.c);
-            if (dist[static_cast<size_t>(m - 1)] >= 0 || cell(p.r, p.c).Code != 'X')
+            if (dist[static_cast<size_t>(m - 1)] >= 0 || cell(p.r, p.c).Code != map::kGround)
                 continue;
             dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
             queue.push_back(m);
@@ -588,7 +593,7 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
         return false;
     out.push_back({priority,
                    {(bestN - 1) / kCols + 1, (bestN - 1) % kCols + 1},
-                   '1',
+                   map::kPlayerWall,
                    "wall towards a cannon"});
     return true;
 }
@@ -603,13 +608,15 @@ void Player::addProjectTasks(std::vector<Task> &out, const Site &s) {
     forSiteCells(s.anchor, [&](int r, int c, char w) {
         if (mapAt(r, c) == w)
             return;
-        nextToWall = nextToWall || mapAt(r - 1, c) == '1' || mapAt(r + 1, c) == '1' ||
-                     mapAt(r, c - 1) == '1' || mapAt(r, c + 1) == '1';
+        nextToWall = nextToWall || mapAt(r - 1, c) == map::kPlayerWall ||
+                     mapAt(r + 1, c) == map::kPlayerWall || mapAt(r, c - 1) == map::kPlayerWall ||
+                     mapAt(r, c + 1) == map::kPlayerWall;
         if (buildable(r, c))
-            out.push_back({priority,
-                           {r, c},
-                           w,
-                           w == '1' ? "ring of a new cannon" : "industry of a new cannon"});
+            out.push_back(
+                {priority,
+                 {r, c},
+                 w,
+                 w == map::kPlayerWall ? "ring of a new cannon" : "industry of a new cannon"});
     });
     // Cells beside a wall can be built once their craters close; only a cannon that no wall
     // reaches yet needs a way laid to it.
@@ -630,7 +637,8 @@ std::vector<Task> Player::tasks() {
             if (mapAt(r, c) == w || !buildable(r, c))
                 return;
             if (!works)
-                out.push_back({0, {r, c}, w, w == '2' ? "repair industry" : "repair ring"});
+                out.push_back(
+                    {0, {r, c}, w, w == map::kPlayerIndustry ? "repair industry" : "repair ring"});
             else
                 out.push_back({5, {r, c}, w, "mend ring"});
         });
@@ -666,10 +674,10 @@ void Player::log(const std::string &what) {
 }
 
 void Player::chooseTool(char tool) {
-    Image *button = tool == '1'   ? &f_.buttwall
-                    : tool == '2' ? &f_.buttindustry
-                    : tool == '3' ? &f_.butthouse
-                                  : &f_.buttground;
+    Image *button = tool == tool::kWall       ? &f_.buttwall
+                    : tool == tool::kIndustry ? &f_.buttindustry
+                    : tool == tool::kHouse    ? &f_.butthouse
+                                              : &f_.buttground;
     // The buttons overlap each other and the gauges: click a point where this one is on top.
     int ax = 0, ay = 0;
     absolutePosition(*button, ax, ay);
@@ -779,7 +787,7 @@ void Player::look() {
     // it was last seen, until that cell is seen to hold something else.
     Pos gold{};
     for (int n = 1; n <= kCells && gold.r == 0; ++n) {
-        if (f_.Board[static_cast<size_t>(n - 1)].Code != 'G')
+        if (f_.Board[static_cast<size_t>(n - 1)].Code != map::kComputerGoldHouse)
             continue;
         const Pos p{(n - 1) / kCols + 1, (n - 1) % kCols + 1};
         if (opt_.seesUnderClouds || !hiddenByCloud(p.r, p.c))
@@ -787,7 +795,8 @@ void Player::look() {
     }
     if (gold.r != 0)
         knownGold_ = gold;
-    else if (knownGold_.r != 0 && (opt_.seesUnderClouds || !hiddenByCloud(knownGold_.r, knownGold_.c)))
+    else if (knownGold_.r != 0 &&
+             (opt_.seesUnderClouds || !hiddenByCloud(knownGold_.r, knownGold_.c)))
         knownGold_ = {};
     seen_.gold = knownGold_;
     // The last build click: a cell that did not take the build is left alone for a while.

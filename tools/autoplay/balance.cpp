@@ -270,8 +270,8 @@ int main(int argc, char **argv) {
                      i += static_cast<size_t>(jobs)) {
                     const Outcome o = PlayOne(items[i], texts[items[i].level], sounds,
                                               mine / ("g" + std::to_string(i)), limitMs, nullptr);
-                    out << o.level << ' ' << o.seed << ' ' << o.player << ' ' << o.outcome << ' ' << o.timeMs << ' '
-                        << o.clicks << ' ' << o.shots << '\n';
+                    out << o.level << ' ' << o.seed << ' ' << o.player << ' ' << o.outcome << ' '
+                        << o.timeMs << ' ' << o.clicks << ' ' << o.shots << '\n';
                 }
                 out.close();
                 std::_Exit(out ? 0 : 1);
@@ -287,7 +287,8 @@ int main(int argc, char **argv) {
         for (int w = 0; w < jobs; ++w) {
             std::ifstream in(root / ("w" + std::to_string(w)) / "results.txt");
             Outcome o;
-            while (in >> o.level >> o.seed >> o.player >> o.outcome >> o.timeMs >> o.clicks >> o.shots)
+            while (in >> o.level >> o.seed >> o.player >> o.outcome >> o.timeMs >> o.clicks >>
+                   o.shots)
                 results.push_back(o);
         }
         std::error_code ec;
