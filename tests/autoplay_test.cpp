@@ -121,3 +121,42 @@ INSTANTIATE_TEST_SUITE_P(Shipped, HumanPaced,
                              return std::string(autoplay::StrategyName(i.param.strategy)) +
                                     "Level" + std::to_string(i.param.level);
                          });
+
+// A person does not see a gold house under a cloud, so does not fire at it. From level 6 on the
+// biggest cloud always covers the middle of the computer's half; at level 2 there are no
+// clouds. The computer has no cannon here, so nothing ends the game early.
+TEST(HumanPacedPlayer, FiresOnlyAtAGoldHouseInSight) {
+    std::vector<std::string> rows(30, std::string(50, 'X'));
+    rows[4].replace(1, 4, "1111");
+    rows[5].replace(1, 5, "12213");
+    rows[6].replace(1, 4, "1221");
+    rows[7].replace(1, 4, "1111");
+    rows[20][10] = 'P';
+    rows[14][34] = 'G'; // row 15, column 35: under the big cloud wherever it drifts
+    for (const auto &[line0, seen] : {std::pair{"6", false}, std::pair{"2", true}}) {
+        SCOPED_TRACE(std::string("level ") + line0);
+        test::Game g(true, 3);
+        g.dir.write("b0.qwe", test::levelText(line0, rows));
+        g.form.StartLevel(0);
+        ASSERT_TRUE(g.host.messages.empty());
+        int64_t firstShot = -1;
+        g.form.musyta.OnClick = [&, inner = g.form.musyta.OnClick] {
+            if (firstShot < 0)
+                firstShot = g.host.now;
+            inner();
+        };
+        autoplay::PlayOptions opt = autoplay::HumanPace(autoplay::Strategy::Clicker);
+        opt.limitMs = 8000;
+        const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
+        if (seen) {
+            EXPECT_GT(r.shots, 0);
+            // The level's cannon counts from the computer's first tick, 500 ms in; a player
+            // who reacts 400 ms late cannot fire before 900 ms.
+            EXPECT_GE(firstShot, 900);
+        } else {
+            EXPECT_EQ(r.outcome, autoplay::Outcome::TimedOut) << autoplay::OutcomeName(r.outcome);
+            EXPECT_EQ(r.shots, 0);
+            EXPECT_TRUE(g.form.cloud1.Visible);
+        }
+    }
+}
