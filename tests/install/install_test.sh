@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs Kelvarn as a player would get it and plays the installed copy under Xvfb.
 #
-#   install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR]   (the install folders, relative to the prefix)
+#   install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR SHAREDIR]   (install folders, relative to the prefix)
 #
 # - installs into a prefix whose path has spaces, and once more through DESTDIR;
 # - checks the installed files and runs desktop-file-validate and appstreamcli on them;
@@ -14,11 +14,11 @@
 # Exits 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 
-build=${1:?usage: install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR]}
+build=${1:?usage: install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR SHAREDIR]}
 bindir=${2:-bin}
 exedir=${3:-libexec/kelvarn}
 datadir=${4:-share/kelvarn}
-share=${datadir%/kelvarn} # where the menu entry, icons and metainfo go
+share=${5:-share} # where the menu entry, icons, metainfo and manual page go
 build=$(cd -- "$build" && pwd)
 
 fail() {
@@ -101,13 +101,15 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 desktop="$prefix/$share/applications/kelvarn.desktop"
-metainfo="$prefix/$share/metainfo/io.github.kelvarn.Kelvarn.metainfo.xml"
+metainfo="$prefix/$share/metainfo/kelvarn.game.kelvarn.metainfo.xml"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 # The tree check also finds the menu entry that the metainfo names as its launchable.
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
 grep -qx 'Exec=kelvarn' "$desktop" && grep -qx 'Icon=kelvarn' "$desktop" ||
     fail "the menu entry does not start the launcher with its icon"
+man_page="$prefix/$share/man/man6/kelvarn.6.gz"
+MANWIDTH=80 man -l "$man_page" 2>/dev/null | grep -qx 'FILES' || fail "no manual page at $man_page"
 
 # A distribution stages the files with DESTDIR: every one of them must land below it.
 DESTDIR="$tmp/stage" cmake --install "$build" --prefix /usr >"$tmp/stage.log" 2>&1 ||
