@@ -84,14 +84,28 @@ set(KELVARN_METAINFO ${CMAKE_BINARY_DIR}/dist/${KELVARN_APPSTREAM_ID}.metainfo.x
 configure_file(${CMAKE_SOURCE_DIR}/dist/kelvarn.metainfo.xml.in ${KELVARN_METAINFO} @ONLY)
 install(FILES ${KELVARN_METAINFO} DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
-# --- the manual page, with the folders of this installation written in --------------------
-configure_file(${CMAKE_SOURCE_DIR}/dist/kelvarn.6.in ${CMAKE_BINARY_DIR}/dist/kelvarn.6 @ONLY)
-# -n leaves the time stamp out of the archive, so the same page always gives the same file.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/kelvarn.6.gz
-  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/dist/kelvarn.6
-  DEPENDS ${CMAKE_BINARY_DIR}/dist/kelvarn.6 COMMENT "Compressing the manual page")
-add_custom_target(kelvarn_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/kelvarn.6.gz)
-install(FILES ${CMAKE_BINARY_DIR}/dist/kelvarn.6.gz DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+# --- the manual page, naming the data folder where it is installed -----------------------
+# Made at install time, so that it names the folder of `--prefix` as the launcher finds it.
+set(KELVARN_MAN_WORK ${CMAKE_BINARY_DIR}/dist/man)
+if(IS_ABSOLUTE "${KELVARN_INSTALL_DATADIR}")
+  set(man_datadir "${KELVARN_INSTALL_DATADIR}")
+else()
+  set(man_datadir "\${CMAKE_INSTALL_PREFIX}/${KELVARN_INSTALL_DATADIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_MANDIR}")
+  set(man_dir "${CMAKE_INSTALL_MANDIR}/man6")
+else()
+  set(man_dir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6")
+endif()
+install(CODE "
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(KELVARN_INSTALL_FULL_DATADIR \"${man_datadir}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/dist/kelvarn.6.in\" \"${KELVARN_MAN_WORK}/kelvarn.6\" @ONLY)
+  # -n leaves the time stamp out, so the same page always gives the same file.
+  execute_process(COMMAND gzip -9nkf \"${KELVARN_MAN_WORK}/kelvarn.6\" COMMAND_ERROR_IS_FATAL ANY)
+  file(INSTALL DESTINATION \"${man_dir}\" TYPE FILE
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES \"${KELVARN_MAN_WORK}/kelvarn.6.gz\")
+")
 
 # --- the menu icons: every size the desktops ask for, scaled from the one picture ------------
 set(KELVARN_ICON_SOURCE ${CMAKE_SOURCE_DIR}/assets/icon.png)

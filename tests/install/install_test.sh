@@ -109,7 +109,8 @@ appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the 
 grep -qx 'Exec=kelvarn' "$desktop" && grep -qx 'Icon=kelvarn' "$desktop" ||
     fail "the menu entry does not start the launcher with its icon"
 man_page="$prefix/$share/man/man6/kelvarn.6.gz"
-MANWIDTH=80 man -l "$man_page" 2>/dev/null | grep -qx 'FILES' || fail "no manual page at $man_page"
+MANWIDTH=200 man -l "$man_page" 2>/dev/null | grep -qF "$prefix/$datadir" ||
+    fail "the manual page $man_page is missing or does not name the installed data folder"
 
 # A distribution stages the files with DESTDIR: every one of them must land below it.
 DESTDIR="$tmp/stage" cmake --install "$build" --prefix /usr >"$tmp/stage.log" 2>&1 ||
