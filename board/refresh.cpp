@@ -1,5 +1,6 @@
 // The board refresh: brings the tile views in step with the map text and counts both sides.
 #include "app/main_form.h"
+#include "board/map_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -8,23 +9,6 @@
 namespace kv {
 
 namespace {
-
-// The map rows as the refresh reads them: rows 1..30 and columns 1..50 of the map text, with a
-// border of character 0 (which matches nothing) all round, wide enough for the ring of any
-// cell. Neighbours and rings are then plain array reads: the refresh runs up to eleven times a
-// click, and reading the rows as strings with bounds checks was most of its cost.
-struct MapGrid {
-    char at[kRows + 3][kCols + 3] = {};
-
-    explicit MapGrid(const TextLines& map) {
-        const std::vector<std::string>& lines = map.lines();
-        for (int r = 1; r <= kRows && r < static_cast<int>(lines.size()); ++r) {
-            const std::string& s = lines[static_cast<size_t>(r)];
-            const size_t n = std::min(s.size(), static_cast<size_t>(kCols));
-            std::copy_n(s.data(), n, &at[r][1]);
-        }
-    }
-};
 
 struct WallShape {
     char letter;
@@ -53,11 +37,11 @@ constexpr WallShape kShapes[16] = {
     {'C', 2},  // 0b1111 wall3
 };
 
-bool RingComplete(const MapGrid& g, int r, int c, char w) {
+bool RingComplete(const MapRows& g, int r, int c, char w) {
     for (int cc = c - 1; cc <= c + 2; ++cc)
-        if (g.at[r - 1][cc] != w || g.at[r + 2][cc] != w) return false;
+        if (g.cell(r - 1, cc) != w || g.cell(r + 2, cc) != w) return false;
     for (int rr = r; rr <= r + 1; ++rr)
-        if (g.at[rr][c - 1] != w || g.at[rr][c + 2] != w) return false;
+        if (g.cell(rr, c - 1) != w || g.cell(rr, c + 2) != w) return false;
     return true;
 }
 
@@ -115,15 +99,15 @@ constexpr CountTables kCounted;
 void TMainForm::RefreshBoard() {
     CannonTally1 = CannonTally2 = HouseTally1 = HouseTally2 = 0;
 
-    const MapGrid rows(MemoBana);
+    const MapRows rows(MemoBana);
 
     Image* const playerWalls[12] = {&wall1, &wall2, &wall3, &wall4, &wall5, &wall6,
                                     &wall7, &wall9, &wall10, &wall11, &wall12, &wall13};
     Image* const computerWalls[12] = {&w1, &w2, &w3, &w4, &w5, &w6, &w7, &w9, &w10, &w11, &w12, &w13};
 
     auto drawWall = [&](TBoardCell& cell, int r, int c, char w, Image* const* pics) {
-        const int pattern = (rows.at[r][c - 1] == w) | (rows.at[r][c + 1] == w) << 1 | (rows.at[r - 1][c] == w) << 2 |
-                            (rows.at[r + 1][c] == w) << 3;
+        const int pattern = (rows.cell(r, c - 1) == w) | (rows.cell(r, c + 1) == w) << 1 | (rows.cell(r - 1, c) == w) << 2 |
+                            (rows.cell(r + 1, c) == w) << 3;
         const WallShape shape = kShapes[pattern];
         if (shape.letter != 0) {
             if (cell.Shown != shape.letter) {
@@ -212,7 +196,7 @@ void TMainForm::RefreshBoard() {
         for (int c = 1; c <= kCols; ++c) {
             const int n = CellNumber(r, c);
             TBoardCell& cell = Cell(n);
-            const char m = rows.at[r][c];
+            const char m = rows.cell(r, c);
             if (kRules.mayApply(m, cell.Code, cell.Shown)) drawCell(cell, n, r, c, m);
             const uint64_t adds = kCounted.tally[static_cast<unsigned char>(cell.Code)];
             if (kCounted.anchor[static_cast<unsigned char>(cell.Shown)] && adds == 0)
