@@ -233,6 +233,23 @@ done
 [ -w "$player/b4.qwe" ] || fail "the restored level is not the player's to change"
 note "the launcher keeps the player's files and restores missing and old ones"
 
+# The launcher hands its arguments to the game as they are; asked for the help or the version
+# it starts the game where it stands and makes no game folder. A stand-in for the game prints
+# where it runs and what it got.
+cp -p -- "$prefix/$exedir/kelvarn" "$tmp/real-game"
+printf '#!/bin/sh\npwd\nfor a in "$@"; do printf "[%%s]\\n" "$a"; done\n' >"$prefix/$exedir/kelvarn"
+chmod 755 "$prefix/$exedir/kelvarn"
+got=$(cd "$tmp/elsewhere" && XDG_DATA_HOME="$xdg" "$launcher" --scale integer 'two words' '*' '')
+want=$(printf '%s\n' "$player" '[--scale]' '[integer]' '[two words]' '[*]' '[]')
+[ "$got" = "$want" ] || fail "the launcher passed on: $(tr '\n' ' ' <<<"$got"), not: $(tr '\n' ' ' <<<"$want")"
+for ask in --help -h --version; do
+    got=$(cd "$tmp/elsewhere" && XDG_DATA_HOME="$tmp/unused" "$launcher" --mute "$ask")
+    [ "$got" = "$(printf '%s\n' "$tmp/elsewhere" '[--mute]' "[$ask]")" ] || fail "with $ask the launcher ran: $(tr '\n' ' ' <<<"$got")"
+    [ ! -e "$tmp/unused" ] || fail "with $ask the launcher made a game folder"
+done
+cp -p -- "$tmp/real-game" "$prefix/$exedir/kelvarn"
+note "the launcher passes its arguments on, and --help and --version make no game folder"
+
 # No usable XDG_DATA_HOME (a relative one is ignored): the folder is ~/.local/share/kelvarn.
 start_game "$launcher" XDG_DATA_HOME=relative
 home_player="$tmp/home/.local/share/kelvarn"
