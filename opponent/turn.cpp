@@ -1,7 +1,7 @@
 // The computer's turn: one tick of TimerDator plays one to six passes, each aiming, sweeping the
 // board (crumbling, the shot, building) and refreshing; then the player may have lost.
 #include "app/main_form.h"
-#include "opponent/pass_rows.h"
+#include "opponent/build.h"
 
 #include <algorithm>
 
@@ -92,16 +92,15 @@ AimPoint Aim(TMainForm &f) {
         return aim;
     if (!CannonScan(f, aim) && !HouseScan(f, aim))
         WallScan(f, aim);
-    // Snap to the cell grid; C++ remainders keep the dividend's sign, so a negative coordinate
-    // moves towards 0 and stays off the board.
-    aim.X -= aim.X % 15;
-    aim.Y -= aim.Y % 12;
+    // Snapped to the tile grid, a negative coordinate moves towards 0 and stays off the board.
+    aim.X = SnapToTileLeft(aim.X);
+    aim.Y = SnapToTileTop(aim.Y);
     return aim;
 }
 
 // A shot lands on cell n at (r, c): whatever stood there becomes a crater.
-void Hit(TMainForm &f, opponent::PassRows &rows, int n, int r, int c, bool &goldHouseHit) {
-    const char m = rows.at(r, c);
+void Hit(TMainForm &f, MapRows &rows, int n, int r, int c, bool &goldHouseHit) {
+    const char m = rows.cell(r, c);
     // Any hit on the player's gold house ends the game, also in row 1 or column 1.
     if (m == map::kPlayerGoldHouse)
         goldHouseHit = true;
@@ -118,11 +117,11 @@ void Pass(TMainForm &f, bool &goldHouseHit) {
     const bool crumbling = TMainForm::LabelValue(f.AntalKan2) == 0;
     const int middle = f.musyta.Width / 2;
 
-    opponent::PassRows rows(f);
+    MapRows rows(f.MemoBana);
     try {
         for (int r = 1; r <= kRows; ++r) {
             for (int c = 1; c <= kCols; ++c) {
-                const int n = TMainForm::CellNumber(r, c);
+                const int n = CellNumber(r, c);
                 TBoardCell &cell = f.Cell(n);
                 // Without cannons the computer's industry crumbles. The draw is made only for
                 // its industry cells, so that a board without crumbling draws nothing here.
@@ -142,10 +141,10 @@ void Pass(TMainForm &f, bool &goldHouseHit) {
     } catch (...) {
         // A failing sound ends the tick, but what was changed so far stays in the map text as
         // it stays on the board.
-        rows.writeBack();
+        rows.writeBack(f.MemoBana);
         throw;
     }
-    rows.writeBack();
+    rows.writeBack(f.MemoBana);
     f.RefreshBoard();
 }
 
