@@ -197,7 +197,7 @@ struct Seen {
     std::vector<std::string> lines;
     std::array<SeenCell, kCells> cells{};
     std::string housesCaption;
-    int cannons = 0, houses = 0, computerCannons = 0, computerHouses = 0;
+    int cannons = 0, houses = 0, computerCannons = 0;
     Pos gold{}; // the computer's gold house in sight, first in reading order
 };
 
@@ -698,7 +698,8 @@ void Player::chooseTool(char tool) {
 }
 
 double Player::normal() {
-    // Box-Muller on the player's own generator, so a seed gives the same hand everywhere.
+    // Box-Muller on the player's own generator: a seed gives the same hand, and the game's own
+    // draws are left as they are.
     const double u1 = (static_cast<double>(hand_.next32()) + 1.0) / 4294967296.0;
     const double u2 = static_cast<double>(hand_.next32()) / 4294967296.0;
     return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
@@ -782,7 +783,6 @@ void Player::look() {
     seen_.cannons = TMainForm::LabelValue(f_.AntalKan1);
     seen_.houses = TMainForm::LabelValue(f_.AntalHus1);
     seen_.computerCannons = TMainForm::LabelValue(f_.AntalKan2);
-    seen_.computerHouses = TMainForm::LabelValue(f_.AntalHus2);
     // The gold house: the first one in sight; one that went out of sight is remembered where
     // it was last seen, until that cell is seen to hold something else.
     Pos gold{};
