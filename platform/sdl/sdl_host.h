@@ -26,11 +26,13 @@ public:
     ~SdlHost() override;
 
     int64_t nowMs() const override;
-    // A modal box titled "Kelvarn" over the game's window; returns when it is closed.
+    // Once the window is there, the game draws its message boxes in it.
+    bool hasWindow() const override { return window_ != nullptr; }
+    // Before that: SDL's own modal box titled "Kelvarn", or stderr where none can be shown.
     void showMessage(const std::string& text) override;
     void setCursor(CursorKind kind) override;
 
-    // The window that message boxes belong to (may be null).
+    // The game's window (null until it exists).
     void setWindow(SDL_Window* window) { window_ = window; }
     CursorKind cursor() const { return shown_; }
 
