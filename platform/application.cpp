@@ -38,7 +38,6 @@ void Application::openFrontMessage() {
     // Above whatever the window gained since the last box.
     form_.bringToFront(box_.Box);
     box_.Box.Visible = true;
-    pressed_ = nullptr; // a press begun outside the box never ends in a click
 }
 
 void Application::closeMessage() {
@@ -46,7 +45,7 @@ void Application::closeMessage() {
     std::function<void()> onClose = std::move(messages_.front().onClose);
     messages_.pop_front();
     box_.Box.Visible = false;
-    pressed_ = nullptr;
+    pressed_ = nullptr; // a press on this box's OK must not click the next box's
     // The next box opens first, so that one raised by onClose waits behind it.
     if (!messages_.empty()) openFrontMessage();
     dispatch(onClose);
