@@ -8,7 +8,7 @@ namespace kv {
 void TMainForm::FormActivate() {
     DGCSoundLib1.LoadFromFile("sndfx.sdl");
     DGCAudio1.SetSoundLibrary(&DGCSoundLib1); // every voice new: whatever played is cut off
-    LoopSound(0);
+    LoopSound(cue::kTheme);
 }
 
 // Before any good start-up the audio output has no library. The player has been told once, by

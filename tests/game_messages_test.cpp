@@ -10,14 +10,14 @@ using namespace kv;
 
 namespace {
 
-test::BoardMap PlayableMap() {
-    test::BoardMap m;
+test::LevelMap BoxTestMap() {
+    test::LevelMap m;
     m.cannon(5, 4).cannon(5, 44, 'A', 'B');
     m.at(10, 4) = '3';
     m.at(15, 5) = 'P';
     m.at(10, 44) = 'C';
     m.at(15, 45) = 'G';
-    m.put(20, 40, {"AAAAAA"});
+    m.put(20, 40, "AAAAAA");
     return m;
 }
 
@@ -26,7 +26,7 @@ test::BoardMap PlayableMap() {
 TEST(GameMessages, AFileErrorStandsOverTheCurrentFrameAndReturnLetsTheGameGoOn) {
     test::Game g;
     TMainForm &f = g.form;
-    test::startMap(g, PlayableMap(), 1);
+    test::startMap(g, BoxTestMap(), 1);
     f.LevelWon(); // "Click for level 2" offered
     ASSERT_TRUE(f.panelq.Visible);
     g.dir.write("b2.qwe", "2\r\nnot a map\r\n");
@@ -58,7 +58,7 @@ TEST(GameMessages, AFileErrorStandsOverTheCurrentFrameAndReturnLetsTheGameGoOn) 
 TEST(GameMessages, BehindAFailedSaveTheComputerPlaysOnAndTheBoardTakesNoClick) {
     test::Game g;
     TMainForm &f = g.form;
-    test::startMap(g, PlayableMap(), 1);
+    test::startMap(g, BoxTestMap(), 1);
     // The computer builds but holds its fire, so that the player's side stays as it is.
     f.TimerDatorbygger.setEnabled(false);
     std::filesystem::create_directory(g.dir.path() / "b0.qwe");
