@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t kCaptionGold = rgba(228, 180, 40);
 constexpr uint32_t kTextWhite = rgba(248, 248, 242);
 constexpr int kLineHeight = 20;
-constexpr int kTextTop = 44;   // the band between the caption and the button
+constexpr int kTextTop = 44; // the band between the caption and the button
 constexpr int kTextHeight = 64;
 constexpr int kButtonTop = 118;
 } // namespace
@@ -34,7 +34,7 @@ MessageBox::MessageBox() {
     Box.add(Caption);
 
     for (size_t i = 0; i < Lines.size(); ++i) {
-        Label& l = Lines[i];
+        Label &l = Lines[i];
         l.Name = "MessageLine" + std::to_string(i + 1);
         l.setBounds(20, kTextTop, kWidth - 40, kLineHeight);
         l.FontPx = 15;
@@ -51,13 +51,13 @@ MessageBox::MessageBox() {
     Box.add(OK);
 }
 
-void MessageBox::setText(const std::string& text) {
+void MessageBox::setText(const std::string &text) {
     text_ = text;
     const std::vector<std::string> lines = WrapText(text, kLineLength, Lines.size());
     // The lines stand in the middle of the text band, whether there is one or three.
     const int top = kTextTop + (kTextHeight - kLineHeight * static_cast<int>(lines.size())) / 2;
     for (size_t i = 0; i < Lines.size(); ++i) {
-        Label& l = Lines[i];
+        Label &l = Lines[i];
         l.Visible = i < lines.size();
         l.Caption = l.Visible ? lines[i] : std::string();
         l.Top = top + kLineHeight * static_cast<int>(i);
@@ -69,9 +69,10 @@ void MessageBox::centreIn(int w, int h) {
     Box.Top = h / 2 - kHeight / 2;
 }
 
-std::vector<std::string> WrapText(const std::string& text, size_t width, size_t maxLines) {
+std::vector<std::string> WrapText(const std::string &text, size_t width, size_t maxLines) {
     std::vector<std::string> lines;
-    if (width == 0 || maxLines == 0) return lines;
+    if (width == 0 || maxLines == 0)
+        return lines;
     std::string line;
     bool cut = false; // text was left over
     auto endLine = [&] {
@@ -94,13 +95,17 @@ std::vector<std::string> WrapText(const std::string& text, size_t width, size_t 
             continue;
         }
         size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r' && text[j] != '\n') ++j;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r' &&
+               text[j] != '\n')
+            ++j;
         std::string word = text.substr(i, j - i);
         i = j;
         while (!word.empty() && !cut) {
-            const size_t room = line.empty() ? width : (line.size() + 1 < width ? width - line.size() - 1 : 0);
+            const size_t room =
+                line.empty() ? width : (line.size() + 1 < width ? width - line.size() - 1 : 0);
             if (word.size() <= room) {
-                if (!line.empty()) line += ' ';
+                if (!line.empty())
+                    line += ' ';
                 line += word;
                 word.clear();
             } else if (line.empty()) { // a word longer than a whole line
@@ -112,10 +117,12 @@ std::vector<std::string> WrapText(const std::string& text, size_t width, size_t 
             }
         }
     }
-    if (!cut && !line.empty()) endLine();
+    if (!cut && !line.empty())
+        endLine();
     if (cut && !lines.empty()) {
-        std::string& last = lines.back();
-        if (last.size() + 3 > width) last.resize(width > 3 ? width - 3 : 0);
+        std::string &last = lines.back();
+        if (last.size() + 3 > width)
+            last.resize(width > 3 ? width - 3 : 0);
         last += "...";
     }
     return lines;

@@ -11,7 +11,7 @@
 namespace kv {
 
 class MessageBox {
-public:
+  public:
     static constexpr int kWidth = 440;
     static constexpr int kHeight = 170;
     static constexpr int kLineCount = 3;
@@ -20,8 +20,8 @@ public:
     static constexpr size_t kLineLength = 46;
 
     MessageBox();
-    MessageBox(const MessageBox&) = delete;
-    MessageBox& operator=(const MessageBox&) = delete;
+    MessageBox(const MessageBox &) = delete;
+    MessageBox &operator=(const MessageBox &) = delete;
 
     // Everything below is a child of Box; Box itself paints nothing.
     Panel Box{"MessageBox"};
@@ -31,17 +31,17 @@ public:
     Image OK{"MessageOK"};
 
     // The whole text, as it was given.
-    const std::string& text() const { return text_; }
-    void setText(const std::string& text);
+    const std::string &text() const { return text_; }
+    void setText(const std::string &text);
     // Centres the box in an area of w x h (the window).
     void centreIn(int w, int h);
 
-private:
+  private:
     std::string text_;
 };
 
 // `text` broken into at most `maxLines` lines of at most `width` characters, at spaces where it
 // can be (a longer word is cut). Text that does not fit ends its last line with "...".
-std::vector<std::string> WrapText(const std::string& text, size_t width, size_t maxLines);
+std::vector<std::string> WrapText(const std::string &text, size_t width, size_t maxLines);
 
 } // namespace kv

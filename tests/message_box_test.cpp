@@ -30,9 +30,9 @@ struct Box : ::testing::Test {
         button.OnMouseMove = [this](int, int) { events.push_back("move"); };
         app.OnKeyDown = [this](int key) { events.push_back("key " + std::to_string(key)); };
     }
-    const MessageBox& box() const { return app.messageBox(); }
+    const MessageBox &box() const { return app.messageBox(); }
     // The centre of the OK button in window coordinates.
-    void okCentre(int& x, int& y) const {
+    void okCentre(int &x, int &y) const {
         absolutePosition(box().OK, x, y);
         x += box().OK.Width / 2;
         y += box().OK.Height / 2;
@@ -168,7 +168,7 @@ TEST_F(Box, BeforeTheWindowExistsTheHostShowsItAndItClosesAtOnce) {
 
 TEST(WrapText, BreaksAtSpacesCutsLongWordsAndMarksWhatIsLeftOut) {
     struct Case {
-        const char* text;
+        const char *text;
         size_t width, lines;
         std::vector<std::string> want;
     };
@@ -182,7 +182,8 @@ TEST(WrapText, BreaksAtSpacesCutsLongWordsAndMarksWhatIsLeftOut) {
         {"aaaa bbbb", 4, 1, {"a..."}},
         {"", 10, 3, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width, c.lines), c.want) << c.text;
+    for (const Case &c : cases)
+        EXPECT_EQ(WrapText(c.text, c.width, c.lines), c.want) << c.text;
 }
 
 TEST(WrapText, ALongFailureFillsTheBoxLinesInTheMiddleOfItsBand) {
@@ -190,7 +191,7 @@ TEST(WrapText, ALongFailureFillsTheBoxLinesInTheMiddleOfItsBand) {
     box.setText(std::string(60, 'x') + " and more words that go on well past the second line of "
                                        "the box and into a third and then further still, to a "
                                        "fourth that does not fit");
-    for (const Label& l : box.Lines) {
+    for (const Label &l : box.Lines) {
         EXPECT_TRUE(l.Visible);
         EXPECT_LE(l.Caption.size(), MessageBox::kLineLength);
     }
