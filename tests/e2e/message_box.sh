@@ -3,8 +3,8 @@
 # an empty folder: only the server's built-in "fixed" and "cursor", as on a machine without
 # xfonts-base), where a box of the desktop's own could not be drawn:
 #   - a broken b1.qwe and New Game: the file error in the game's window, Return closes it;
-#   - a save that fails (b0.qwe a folder) while a level runs: the computer's half changes
-#     behind the open box, Escape closes the box and not the game;
+#   - a save that fails (b0.qwe a folder) while a level runs: the computer plays on behind the
+#     open box, Escape closes the box and not the game;
 #   - no sndfx.sdl: one box at start-up, then New Game, a tool and the help work, silently;
 #   - no display at all: one line on stderr and a non-zero exit within a second.
 #   tests/e2e/message_box.sh PATH/TO/build/game/kelvarn
@@ -43,7 +43,7 @@ box_area=440x170+292+299
 box_fixed=416x28+304+307   # its caption band
 box_ok=100x40+462+417      # its OK button
 level_label=104x21+113+85
-board_right=370x365+512+224 # the computer's half of the board
+board=750x365+137+224       # the board, where the computer builds and fires
 
 fonts=$xs_tmp/no-core-fonts
 mkdir -p "$fonts"
@@ -86,15 +86,15 @@ crop "$xs_tmp/save-1.png" "$box_ok" "$xs_tmp/save-ok.png"
 check "the save error shows in the game's window" same_image "$xs_tmp/ref-caption.png" "$xs_tmp/save-caption.png"
 check "with its OK button" same_image "$xs_tmp/ref-ok.png" "$xs_tmp/save-ok.png"
 check "no other window shows it" one_window
-crop "$xs_tmp/save-1.png" "$board_right" "$xs_tmp/right-1.png"
+crop "$xs_tmp/save-1.png" "$board" "$xs_tmp/board-1.png"
 changed=""
-for _ in $(seq 40); do # the computer builds or fires within a few seconds
+for _ in $(seq 100); do # the computer builds, and fires in one window of 5 s in every 20
   sleep 0.25
   import -window root "$xs_tmp/save-2.png"
-  crop "$xs_tmp/save-2.png" "$board_right" "$xs_tmp/right-2.png"
-  if differ "$xs_tmp/right-1.png" "$xs_tmp/right-2.png"; then changed=yes; break; fi
+  crop "$xs_tmp/save-2.png" "$board" "$xs_tmp/board-2.png"
+  if differ "$xs_tmp/board-1.png" "$xs_tmp/board-2.png"; then changed=yes; break; fi
 done
-check "the computer's half changes behind the open box" test -n "$changed"
+check "the computer plays on behind the open box" test -n "$changed"
 crop "$xs_tmp/save-2.png" "$box_ok" "$xs_tmp/save-ok-2.png"
 check "the box stays open meanwhile" same_image "$xs_tmp/ref-ok.png" "$xs_tmp/save-ok-2.png"
 xdotool key Escape
