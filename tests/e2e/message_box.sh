@@ -77,7 +77,11 @@ e2e_run_folder
 mkdir "$run/b0.qwe"
 x_start 1024 768
 game_start "$exe" "$run"
+shot "$xs_tmp/save-0.png" # the window is up and drawn before the first click
 click_panel 615 28 # New Game
+shot "$xs_tmp/save-level.png"
+check "New Game starts the level" \
+  test "$(white_pixels "$xs_tmp/save-level.png" "$level_label")" -gt $(($(white_pixels "$xs_tmp/save-0.png" "$level_label") + 20))
 click_panel 636 91 # Save Game
 click_panel 338 359 # Yes
 shot "$xs_tmp/save-1.png"
