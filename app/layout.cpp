@@ -102,6 +102,7 @@ void TMainForm::BuildLayout() {
         place(Panel1, *img, 0, 0, 15, 15);
         Images[static_cast<size_t>(n - 1)] = std::move(img);
     }
+    Impacts.Place(Panel1); // over the tiles, under the marker, the clouds and the panels
     place(Panel1, marker, 0, 0, 15, 15);
     marker.Stretch = true;
     marker.Transparent = true;
@@ -251,6 +252,7 @@ void TMainForm::StopPlay() {
     TimerDator.setEnabled(false);
     TimerCloud.setEnabled(false);
     SetFrames(false);
+    Impacts.Stop();
 }
 
 void TMainForm::ShowGreyCovers(bool shown) {

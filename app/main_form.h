@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/text_lines.h"
 #include "platform/timer.h"
+#include "shell/impacts.h"
 
 #include <array>
 #include <memory>
@@ -133,6 +134,9 @@ public:
     Timer TimerDator;
     Timer TimerDatorbygger;
     Timer TimerCloud;
+
+    // ---- effects: they show what the rules did and are never read by them ----
+    ImpactLayer Impacts{App.timers()};
 
     // ---- sound ----
     SoundLibrary DGCSoundLib1;

@@ -106,6 +106,7 @@ void Hit(TMainForm &f, opponent::PassRows &rows, int n, int r, int c, bool &gold
     if (m == 'P')
         goldHouseHit = true;
     f.RestartSound(m == 'X' ? 16 : 10);
+    f.Impacts.Show(r, c, m == 'X' ? ImpactKind::Ground : ImpactKind::Hit);
     rows.set(r, c, 'X');
     TBoardCell &cell = f.Cell(n);
     cell.Code = 'H';
@@ -130,10 +131,12 @@ void Pass(TMainForm &f, bool &goldHouseHit) {
                     rows.set(r, c, 'X');
                     cell.Code = cell.Shown = '?';
                 }
-                if (!aim.none() && cell.View->Left == aim.X && cell.View->Top == aim.Y &&
-                    cell.Code != 'W') {
-                    Hit(f, rows, n, r, c, goldHouseHit);
-                    continue;
+                if (!aim.none() && cell.View->Left == aim.X && cell.View->Top == aim.Y) {
+                    if (cell.Code != 'W') {
+                        Hit(f, rows, n, r, c, goldHouseHit);
+                        continue;
+                    }
+                    f.Impacts.Show(r, c, ImpactKind::Splash); // water swallows the shot
                 }
                 if (n == build && cell.View->Left > middle)
                     opponent::Build(f, rows, n);

@@ -89,10 +89,14 @@ bool ApplyShotRules(TMainForm& f, Rows& rows, int row, int col) {
     TBoardCell& cell = f.Cell(TMainForm::CellNumber(row, col));
     if (cell.Code == 'G') {
         f.RestartSound(9);
+        f.Impacts.Show(row, col, ImpactKind::Hit);
         return true;
     }
+    if (cell.Code == 'W') f.Impacts.Show(row, col, ImpactKind::Splash); // and the shot is lost
     if (cell.Code == 'W' || cell.Code == 'P') return false;
-    f.RestartSound(RowCharAt(rows, row, col) == 'X' ? 15 : 9);
+    const bool openGround = RowCharAt(rows, row, col) == 'X';
+    f.RestartSound(openGround ? 15 : 9);
+    f.Impacts.Show(row, col, openGround ? ImpactKind::Ground : ImpactKind::Hit);
     cell.Code = 'H';
     cell.Shown = '?';
     SetRowChar(rows, row, col, 'X');

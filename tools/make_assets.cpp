@@ -834,6 +834,119 @@ Canvas craterTile(int variant) {
     return finishTile(t);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Impacts: short animations over the cell a shot lands on, one picture per frame. A blast
+// (something destroyed) is larger and brighter than a puff of earth (open ground); water throws
+// up a splash. Each frame is centred on its picture; black is the key.
+
+struct ImpactLook {
+    int size;       // the pictures are size x size
+    int frames;
+    float reach;    // how far the smoke and the thrown pieces go, in px
+    float flash;    // radius of the flash in the first frame
+    std::vector<Px> fire, smoke, pieces;
+};
+
+// Fixed directions and speeds for the thrown pieces, so that every run draws the same frames.
+struct Piece {
+    float dx, dy, speed;
+    int colour;
+};
+std::vector<Piece> impactPieces(uint32_t seed, int n) {
+    Rng r(seed);
+    std::vector<Piece> out;
+    for (int i = 0; i < n; ++i) {
+        const float a = r.f(0.f, 2.f * kPi);
+        out.push_back({std::cos(a), std::sin(a) * 0.8f - 0.25f, r.f(0.45f, 1.f), r.i(0, 2)});
+    }
+    return out;
+}
+
+Canvas impactFrame(const ImpactLook& k, int frame, uint32_t seed) {
+    Canvas c(k.size, k.size);
+    const float cx = F(k.size) / 2.f, cy = F(k.size) / 2.f + 1.f;
+    const float t = F(frame) / F(k.frames - 1); // 0 at the flash, 1 at the last wisp
+    // Smoke: a ring of soft puffs that swells, rises a little and thins out.
+    const float smokeR = k.reach * (0.35f + 0.55f * std::sqrt(t));
+    const float smokeA = frame == 0 ? 0.f : 0.85f * (1.f - t * t);
+    for (int y = 0; y < k.size; ++y)
+        for (int x = 0; x < k.size; ++x) {
+            const float px = F(x) + 0.5f - cx, py = F(y) + 0.5f - (cy - 3.f * t);
+            const float d = std::hypot(px, py * 1.15f);
+            const float edge = smokeR * (0.8f + 0.35f * vnoise(F(x) / 3.f, F(y) / 3.f, seed, 0, 0));
+            if (d > edge || smokeA <= 0.f) continue;
+            const float shade = clamp01(0.35f + 0.5f * (-py / smokeR) + 0.3f * (1.f - d / edge));
+            const float a = smokeA * smoothstep(edge, edge * 0.55f, d);
+            c.over(x, y, withAlpha(step(k.smoke, shade + (bayer(x, y) - 0.5f) * 0.2f), a));
+        }
+    // Fire: the flash, then a shrinking glowing core.
+    const float fireR = frame == 0 ? k.flash : k.flash * 0.9f * std::max(0.f, 1.f - 1.6f * t);
+    for (int y = 0; y < k.size; ++y)
+        for (int x = 0; x < k.size; ++x) {
+            const float d = std::hypot(F(x) + 0.5f - cx, (F(y) + 0.5f - cy) * 1.1f);
+            const float wob = fireR * (0.75f + 0.4f * rnd(x, y, seed + 7u));
+            if (fireR <= 0.f || d > wob) continue;
+            const float heat = clamp01(1.f - d / wob + (frame == 0 ? 0.35f : 0.f) - 0.5f * t);
+            c.over(x, y, step(k.fire, heat), smoothstep(wob, wob * 0.7f, d));
+        }
+    // Thrown pieces fly out and fall; each leaves a short streak behind it.
+    for (const Piece& p : impactPieces(seed, k.size > 40 ? 14 : 9)) {
+        if (frame == 0) break;
+        for (int s = 0; s < 2; ++s) {
+            const float tt = std::max(0.f, t - 0.06f * F(s));
+            const float dist = k.reach * p.speed * (0.25f + 0.85f * tt);
+            const float x = cx + p.dx * dist, y = cy + p.dy * dist + 9.f * tt * tt;
+            const Px col = k.pieces[static_cast<size_t>(p.colour)];
+            c.over(I(x), I(y), withAlpha(col, s == 0 ? 1.f - 0.6f * t * t : 0.45f * (1.f - t)));
+        }
+    }
+    return keyed(c, pal::keyBlack);
+}
+
+// A splash: a ring of white water that rises and falls back, with drops thrown up.
+Canvas splashFrame(int size, int frames, int frame) {
+    using namespace pal;
+    Canvas c(size, size);
+    const float cx = F(size) / 2.f, cy = F(size) / 2.f + 2.f;
+    const float t = F(frame) / F(frames - 1);
+    const float ringR = 3.f + 10.f * std::sqrt(t), ringW = 2.2f - 1.2f * t;
+    const float rise = 10.f * std::sin(kPi * std::min(1.f, t * 1.3f));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = F(x) + 0.5f - cx, dy = (F(y) + 0.5f - cy) * 2.f;
+            const float d = std::hypot(dx, dy);
+            // the ring on the water
+            if (std::abs(d - ringR) < ringW)
+                c.over(x, y, withAlpha(d < ringR ? water5 : white, 0.9f * (1.f - t * 0.8f)));
+            // the column of water thrown up in the middle
+            const float colW = 3.f * (1.f - 0.5f * t);
+            if (std::abs(dx) < colW && F(y) + 0.5f < cy && F(y) + 0.5f > cy - rise)
+                c.over(x, y, withAlpha(std::abs(dx) < colW * 0.5f ? white : water5, 0.95f * (1.f - t)));
+        }
+    for (const Piece& p : impactPieces(77u, 8)) {
+        const float dist = 11.f * p.speed * t;
+        const float x = cx + p.dx * dist, y = cy - 2.f - rise * p.speed + 14.f * t * t;
+        if (frame > 0) c.over(I(x), I(y), withAlpha(p.colour == 0 ? water4 : white, 1.f - 0.7f * t));
+    }
+    return keyed(c, pal::keyBlack);
+}
+
+constexpr int kImpactFrames = 6;
+
+void drawImpacts(std::map<std::string, Canvas>& out) {
+    using namespace pal;
+    const ImpactLook blast{45, kImpactFrames, 18.f, 10.f, {ember0, ember1, ember2, ember3, windowBright},
+                           {iron1, iron2, iron3, grey3, grey4}, {iron0, wood1, ember2}};
+    const ImpactLook puff{33, kImpactFrames, 11.f, 4.f, {ember1, ember2, ember3, windowPale},
+                          {soil0, soil1, soil2, soil3, stone2}, {soil0, soil1, soil2}};
+    for (int f = 0; f < kImpactFrames; ++f) {
+        const std::string n = std::to_string(f + 1);
+        out["blast" + n] = impactFrame(blast, f, 4242u);
+        out["puff" + n] = impactFrame(puff, f, 5151u);
+        out["splash" + n] = splashFrame(33, kImpactFrames, f);
+    }
+}
+
 // Cursor marker pictures: white is their key. They frame the cell's own 15 x 12 ground.
 Canvas markFrame(Px outer, Px middle, Px inner, bool dot) {
     Canvas t(kTile, kTile);
@@ -1577,6 +1690,7 @@ PictureSet drawAll(Fonts& fonts) {
     out["cloud3"] = cloudPicture(281, 205, 1003);
     out["cloud4"] = cloudPicture(211, 154, 1004);
     out["icon"] = iconPicture();
+    drawImpacts(out);
     return out;
 }
 
