@@ -205,7 +205,7 @@ constexpr Px olive0 = hex(0x1a1e08), olive1 = hex(0x3a4216), olive2 = hex(0x4b55
 constexpr Px grey0 = hex(0x1e2126), grey1 = hex(0x3e444d), grey2 = hex(0x5f6771), grey3 = hex(0x848d98),
              grey4 = hex(0xaab3bd), grey5 = hex(0xd2d8de), grey6 = hex(0xeef1f4);
 // yellow (the computer's domes)
-constexpr Px yel0 = hex(0x3a2806), yel1 = hex(0x7e5a0e), yel2 = hex(0xad8216), yel3 = hex(0xd4aa2c),
+constexpr Px yel0 = hex(0x2a1c04), yel1 = hex(0x7e5a0e), yel2 = hex(0xad8216), yel3 = hex(0xd4aa2c),
              yel4 = hex(0xeccb52), yel5 = hex(0xfbe88c);
 // gold (gold houses, the title)
 constexpr Px gold0 = hex(0x3d2400), gold1 = hex(0x84540a), gold2 = hex(0xbb8614), gold3 = hex(0xe4b428),
@@ -239,8 +239,16 @@ constexpr Px cloud0 = hex(0x7a8aa2), cloud1 = hex(0x97a5ba), cloud2 = hex(0xb6c1
 // text
 constexpr Px white = hex(0xf8f8f2), ink = hex(0x0b0b0b), shadow = hex(0x060606);
 // details: mortar and joints, bricks, doors and windows, stone, glass, craters
-constexpr Px earthMortar = hex(0x8a5c34), earthJoint = hex(0x3a2212), oliveMortar = hex(0x6f7b2e),
-             oliveJoint = hex(0x2e3510);
+constexpr Px earthJoint = hex(0x3a2212);
+// the walls: sandstone for the player, slate blue for the computer. Both stand well above the
+// grass in lightness (the test over this palette in docs/pictures.md holds them to it), so that
+// they read without telling green from olive.
+constexpr Px sandHigh = hex(0xedc893), sandLight = hex(0xddb47e), sandTop = hex(0xcfa36c),
+             sandMortar = hex(0xcb9f69), sandDark = hex(0xb0824e);
+constexpr Px slateOutline = hex(0x141a24), slateHigh = hex(0xd4dce6), slateLight = hex(0xb6c0ce),
+             slateTop = hex(0xa0acbe), slateMortar = hex(0x9ca8b8), slateDark = hex(0x7a8698),
+             slateFace0 = hex(0x646f82), slateFace1 = hex(0x4e586a), slateFace2 = hex(0x3a4252),
+             slateJoint = hex(0x222834);
 constexpr Px brick0 = hex(0x62301c), brick1 = hex(0x8e4a2e), brick2 = hex(0xb0654a);
 constexpr Px obrick0 = hex(0x4a561c), obrick1 = hex(0x6c7a2c), obrick2 = hex(0x8e9c44);
 constexpr Px stone0 = hex(0x5e574c), stone1 = hex(0x807868), stone2 = hex(0xa29a86), stone3 = hex(0xc4bca6);
@@ -414,10 +422,12 @@ void outline(Canvas& t, Px c, bool below = true) {
 struct WallColours {
     Px outline, high, light, top, mortar, dark, rim, face0, face1, face2, joint;
 };
-const WallColours kEarthWall{pal::earth0, pal::earth6, pal::earth5, pal::earth4, pal::earthMortar,
-                             pal::earth3, pal::earth3, pal::earth3, pal::earth2, pal::earth1, pal::earthJoint};
-const WallColours kOliveWall{pal::olive0, pal::olive6, pal::olive5, pal::olive4, pal::oliveMortar,
-                             pal::olive3, pal::olive3, pal::olive3, pal::olive2, pal::olive1, pal::oliveJoint};
+const WallColours kPlayerWall{pal::earth0,   pal::sandHigh, pal::sandLight, pal::sandTop,
+                              pal::sandMortar, pal::sandDark, pal::sandDark, pal::earth4,
+                              pal::earth3,   pal::earth2,   pal::earthJoint};
+const WallColours kComputerWall{pal::slateOutline, pal::slateHigh,  pal::slateLight, pal::slateTop,
+                                pal::slateMortar,  pal::slateDark,  pal::slateDark,  pal::slateFace0,
+                                pal::slateFace1,   pal::slateFace2, pal::slateJoint};
 
 // A wall piece joining the given sides. The wall is 9 px thick (columns 3..11 across, rows 3..11
 // along); an arm runs to the tile's edge on every joined side, so neighbours 15 px apart across
@@ -561,9 +571,9 @@ struct DomeColours {
     std::vector<Px> shades;
     Px outline, door, window;
 };
-const DomeColours kGreyDome{{pal::grey1, pal::grey2, pal::grey3, pal::grey4, pal::grey5},
+const DomeColours kGreyDome{{pal::grey2, pal::grey3, pal::grey4, pal::grey5, pal::grey6},
                             pal::grey0, pal::doorGrey, pal::gold4};
-const DomeColours kYellowDome{{pal::yel1, pal::yel2, pal::yel3, pal::yel4, pal::yel5},
+const DomeColours kYellowDome{{pal::yel2, pal::yel3, pal::yel4, pal::yel5, pal::gold5},
                               pal::yel0, pal::doorYellow, pal::windowPale};
 
 void door(Canvas& t, int x, int y, int w, int h, Px c) {
@@ -671,8 +681,8 @@ struct SideColours {
     WallColours wall;
     Px brick, brickDark, brickLight;
 };
-const SideColours kPlayer{kEarthWall, pal::brick1, pal::brick0, pal::brick2};
-const SideColours kComputer{kOliveWall, pal::obrick1, pal::obrick0, pal::obrick2};
+const SideColours kPlayer{kPlayerWall, pal::brick1, pal::brick0, pal::brick2};
+const SideColours kComputer{kComputerWall, pal::obrick1, pal::obrick0, pal::obrick2};
 
 // A single industry cell: a small factory with a saw-tooth roof and a chimney.
 Canvas factoryTile(const SideColours& s) {
@@ -684,7 +694,7 @@ Canvas factoryTile(const SideColours& s) {
     for (int y = 3; y <= 8; ++y)
         for (int x = 1; x <= 11; ++x) {
             const int tooth = (x - 1) % 6;
-            Px q = tooth < 4 ? (y == 3 ? grey5 : y < 6 ? grey4 : grey3) : (tooth == 4 ? iron2 : pal::glass);
+            Px q = tooth < 4 ? (y == 3 ? grey6 : y < 6 ? grey5 : grey4) : (tooth == 4 ? iron2 : pal::glass);
             f.set(x, y, q);
         }
     // front wall with windows
@@ -1642,8 +1652,8 @@ PictureSet drawAll(Fonts& fonts) {
     out["water2"] = waterTile(1);
     out["goldhouse"] = goldHouseTile();
     for (const WallShape& s : kWallShapes) {
-        out["wall" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kEarthWall);
-        out["w" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kOliveWall);
+        out["wall" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kPlayerWall);
+        out["w" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kComputerWall);
     }
     out["kanon5"] = factoryTile(kPlayer);
     out["kanon10"] = factoryTile(kComputer);
