@@ -32,6 +32,7 @@ TMainForm::TMainForm(Application& app)
     App.OnResize = [this] { FormResize(); };
     App.OnKeyDown = [this](int key) { FormKeyDown(key); };
     App.OnActivate = [this] { FormActivate(); };
+    App.OnPointerMove = [this](int x, int y) { Tips.Follow(x, y); };
     Timerrita.OnTimer = [this] { TimerritaTimer(); };
     TimerDator.OnTimer = [this] { TimerDatorTimer(); };
     TimerDatorbygger.OnTimer = [this] { TimerDatorbyggerTimer(); };
@@ -42,6 +43,7 @@ TMainForm::~TMainForm() {
     App.OnResize = nullptr;
     App.OnKeyDown = nullptr;
     App.OnActivate = nullptr;
+    App.OnPointerMove = nullptr;
 }
 
 void TMainForm::BuildLayout() {
@@ -217,6 +219,7 @@ void TMainForm::BuildLayout() {
     }
     ButtonCloud.Enabled = false;
     Buttonsave.Enabled = false;
+    Tips.Place(); // over the gauges and everything else of the top bar
 
     // The frames.
     place(Panel4, backbottom, 0, -1, 800, 96);

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/text_lines.h"
 #include "platform/timer.h"
+#include "shell/count_tips.h"
 #include "shell/impacts.h"
 
 #include <array>
@@ -137,6 +138,7 @@ public:
 
     // ---- effects: they show what the rules did and are never read by them ----
     ImpactLayer Impacts{App.timers()};
+    CountTips Tips{PanelVal, GaugeIndustry, GaugeHouse, AntalKan1, AntalKan2, AntalHus1, AntalHus2};
 
     // ---- sound ----
     SoundLibrary DGCSoundLib1;

@@ -20,6 +20,7 @@ void Application::dispatch(const std::function<void()>& handler) {
 }
 
 void Application::mouseMove(int x, int y) {
+    if (OnPointerMove) dispatch([&] { OnPointerMove(x, y); });
     int lx = 0, ly = 0;
     Control* c = hitTest(form_, x, y, lx, ly);
     host_.setCursor(c ? c->Cursor : CursorKind::Default);
