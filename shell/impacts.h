@@ -17,7 +17,7 @@ enum class ImpactKind { Ground, Hit, Splash };
 class ImpactLayer {
 public:
     static constexpr int kFrames = 6;
-    static constexpr int kFrameMs = 70; // six frames: 420 ms from the flash to the last wisp
+    static constexpr int kFrameMs = 80; // six frames: 480 ms from the flash to the last wisp
     // Eleven shots of one click and a few computer ticks can be in the air together.
     static constexpr int kPool = 24;
 

@@ -878,7 +878,7 @@ Canvas impactFrame(const ImpactLook& k, int frame, uint32_t seed) {
     const float t = F(frame) / F(k.frames - 1); // 0 at the flash, 1 at the last wisp
     // Smoke: a ring of soft puffs that swells, rises a little and thins out.
     const float smokeR = k.reach * (0.35f + 0.55f * std::sqrt(t));
-    const float smokeA = frame == 0 ? 0.f : 0.85f * (1.f - t * t);
+    const float smokeA = frame == 0 ? 0.f : 0.9f * (1.f - t * t * t);
     for (int y = 0; y < k.size; ++y)
         for (int x = 0; x < k.size; ++x) {
             const float px = F(x) + 0.5f - cx, py = F(y) + 0.5f - (cy - 3.f * t);
@@ -890,7 +890,7 @@ Canvas impactFrame(const ImpactLook& k, int frame, uint32_t seed) {
             c.over(x, y, withAlpha(step(k.smoke, shade + (bayer(x, y) - 0.5f) * 0.2f), a));
         }
     // Fire: the flash, then a shrinking glowing core.
-    const float fireR = frame == 0 ? k.flash : k.flash * 0.9f * std::max(0.f, 1.f - 1.6f * t);
+    const float fireR = frame == 0 ? k.flash : k.flash * 0.9f * std::max(0.f, 1.f - 1.3f * t);
     for (int y = 0; y < k.size; ++y)
         for (int x = 0; x < k.size; ++x) {
             const float d = std::hypot(F(x) + 0.5f - cx, (F(y) + 0.5f - cy) * 1.1f);
@@ -927,7 +927,7 @@ Canvas splashFrame(int size, int frames, int frame) {
             const float d = std::hypot(dx, dy);
             // the ring on the water
             if (std::abs(d - ringR) < ringW)
-                c.over(x, y, withAlpha(d < ringR ? water5 : white, 0.9f * (1.f - t * 0.8f)));
+                c.over(x, y, withAlpha(d < ringR ? water5 : white, 0.95f * (1.f - t * 0.6f)));
             // the column of water thrown up in the middle
             const float colW = 3.f * (1.f - 0.5f * t);
             if (std::abs(dx) < colW && F(y) + 0.5f < cy && F(y) + 0.5f > cy - rise)
@@ -947,8 +947,8 @@ void drawImpacts(std::map<std::string, Canvas>& out) {
     using namespace pal;
     const ImpactLook blast{45, kImpactFrames, 18.f, 10.f, {ember0, ember1, ember2, ember3, windowBright},
                            {iron1, iron2, iron3, grey3, grey4}, {iron0, wood1, ember2}};
-    const ImpactLook puff{33, kImpactFrames, 11.f, 4.f, {ember1, ember2, ember3, windowPale},
-                          {soil0, soil1, soil2, soil3, stone2}, {soil0, soil1, soil2}};
+    const ImpactLook puff{33, kImpactFrames, 13.f, 5.f, {ember1, ember2, ember3, windowPale},
+                          {soil1, soil2, soil3, stone2, stone3}, {soil0, soil1, soil2}};
     for (int f = 0; f < kImpactFrames; ++f) {
         const std::string n = std::to_string(f + 1);
         out["blast" + n] = impactFrame(blast, f, 4242u);
