@@ -6,7 +6,7 @@
 namespace kv {
 
 namespace {
-constexpr int kTipW = 176, kTipH = 34, kLineH = 15;
+constexpr int kTipW = 206, kTipH = 34, kLineH = 15;
 constexpr int kIconW = 15; // the icon stands left of its gauge, with a pixel of slot around both
 constexpr uint32_t kEdge = rgba(214, 193, 150), kFace = rgba(20, 22, 26), kText = rgba(248, 248, 242),
                    kDim = rgba(190, 190, 180);
@@ -33,8 +33,9 @@ void CountTips::Place() {
     face_.Color = kFace;
     face_.Enabled = false;
     Tip.add(face_);
-    const int columns[3] = {6, 62, 100};
-    const int widths[3] = {56, 38, 70};
+    // Wide enough for the bold line's "computer 40" at its full size.
+    const int columns[3] = {6, 66, 118};
+    const int widths[3] = {58, 50, 84};
     for (size_t i = 0; i < cells_.size(); ++i) {
         Label& l = cells_[i];
         const size_t col = i % 3;
