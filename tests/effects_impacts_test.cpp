@@ -39,7 +39,7 @@ std::vector<Shown> shownImpacts(const ImpactLayer& layer) {
 // A started level with one counted cannon of the player: a click on column 26 fires two shots
 // without spread.
 struct PlayerShots : test::Game {
-    explicit PlayerShots(const test::BoardMap& map) {
+    explicit PlayerShots(const test::LevelMap& map) {
         test::startMap(*this, map, 3);
         form.RefreshBoard();
     }
@@ -51,8 +51,8 @@ struct PlayerShots : test::Game {
     }
 };
 
-test::BoardMap withCannon() {
-    test::BoardMap m;
+test::LevelMap withCannon() {
+    test::LevelMap m;
     m.cannon(2, 2).at(20, 1) = '3';
     return m;
 }
@@ -73,7 +73,7 @@ TEST(Impacts, EveryShotOfThePlayerShowsTheLookOfWhatItHit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        test::BoardMap m = withCannon();
+        test::LevelMap m = withCannon();
         m.at(11, 26) = c.target;
         PlayerShots g{m};
         ASSERT_EQ(g.form.AntalKan1.Caption, "1");
@@ -100,7 +100,7 @@ TEST(Impacts, EveryShotOfTheComputerShowsTheLookOfWhatItHit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::OpponentBoard b;
-        test::MapRows m = test::BaseMap();
+        test::LevelMap m = test::BaseMap();
         m.put(25, 6, std::string(1, c.beside));
         b.start(m);
         b.f.FiringWindow = true;
@@ -132,7 +132,7 @@ TEST(Impacts, FramesRunOnTheirOwnTimerAndStopWithTheLastOne) {
 }
 
 TEST(Impacts, TakeNoDrawsAndChangeNothingTheRulesRead) {
-    test::BoardMap m = withCannon();
+    test::LevelMap m = withCannon();
     m.at(11, 26) = 'A';
     PlayerShots g{m};
     test::onlyRefreshTimer(g.form);

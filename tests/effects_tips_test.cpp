@@ -13,8 +13,8 @@ namespace {
 
 struct TopBar : test::Game {
     TopBar() {
-        test::BoardMap m;
-        m.cannon(2, 2).cannon(2, 40, 'A', 'B').put(20, 1, {"333"}).put(20, 45, {"CC"});
+        test::LevelMap m;
+        m.cannon(2, 2).cannon(2, 40, 'A', 'B').put(20, 1, "333").put(20, 45, "CC");
         test::startMap(*this, m, 3);
         form.RefreshBoard();
         test::onlyRefreshTimer(form);
