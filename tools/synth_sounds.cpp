@@ -588,8 +588,8 @@ Buf playerCannonFanfare() {
 }
 
 // cue::kComputerCannon: the computer's new cannon is ready: the same kind of call, minor and
-// dull, an octave below the player's, which still puts its notes above 290 Hz where small
-// speakers carry them; the timpani underneath keeps it dark.
+// dull, in the player's register so that its notes (290 Hz and up) are where small speakers
+// carry them; a low fifth and the timpani underneath keep it dark.
 Buf computerCannonFanfare() {
     Buf b(samplesFor(2.2)); // the last chord, the timpani and the room all end inside it
     const double notes[] = {62, 65, 69};
