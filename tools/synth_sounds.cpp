@@ -589,7 +589,7 @@ Buf playerCannonFanfare() {
 
 // cue::kComputerCannon: the computer's new cannon is ready: the same kind of call, minor and
 // dull, in the player's register so that its notes (290 Hz and up) are where small speakers
-// carry them; a low fifth and the timpani underneath keep it dark.
+// carry them; a low D under its chord and the timpani keep it dark.
 Buf computerCannonFanfare() {
     Buf b(samplesFor(2.2)); // the last chord, the timpani and the room all end inside it
     const double notes[] = {62, 65, 69};
