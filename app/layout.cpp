@@ -32,7 +32,7 @@ TMainForm::TMainForm(Application& app)
     App.OnResize = [this] { FormResize(); };
     App.OnKeyDown = [this](int key) { FormKeyDown(key); };
     App.OnActivate = [this] { FormActivate(); };
-    App.OnPointerMove = [this](int x, int y) { Tips.Follow(x, y); };
+    App.OnPointerMove = [this](int x, int y) { Tips.Follow(x, y, !App.messageOpen()); };
     Timerrita.OnTimer = [this] { TimerritaTimer(); };
     TimerDator.OnTimer = [this] { TimerDatorTimer(); };
     TimerDatorbygger.OnTimer = [this] { TimerDatorbyggerTimer(); };

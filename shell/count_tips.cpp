@@ -51,7 +51,7 @@ void CountTips::Place() {
     bar_.add(Tip);
 }
 
-void CountTips::Follow(int x, int y) {
+void CountTips::Follow(int x, int y, bool active) {
     int bx = 0, by = 0;
     absolutePosition(bar_, bx, by);
     x -= bx;
@@ -59,7 +59,7 @@ void CountTips::Follow(int x, int y) {
     const Zone* over = nullptr;
     for (const Zone& z : zones_)
         if (x >= z.left && y >= z.top && x < z.left + z.width && y < z.top + z.height) over = &z;
-    if (!over) {
+    if (!over || !active) {
         Tip.Visible = false;
         return;
     }

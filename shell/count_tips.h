@@ -19,8 +19,9 @@ public:
 
     // Adds the tip to the top bar, above everything already in it.
     void Place();
-    // The pointer in window coordinates, wherever it is: shows, moves or hides the tip.
-    void Follow(int x, int y);
+    // The pointer in window coordinates, wherever it is: shows, moves or hides the tip. While a
+    // modal message box holds the mouse (`active` false) no tip shows.
+    void Follow(int x, int y, bool active = true);
     // Rewrites the numbers of a tip on show, after the counters have changed.
     void Update();
 

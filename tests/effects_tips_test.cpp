@@ -96,6 +96,14 @@ TEST(CountTips, LeavingForAnyControlHidesTheTip) {
     }
 }
 
+TEST(CountTips, NoTipWhileAMessageBoxHoldsTheMouse) {
+    TopBar g;
+    g.app.showMessage("Error occured, try again");
+    ASSERT_TRUE(g.app.messageOpen());
+    g.pointAt(160, 115);
+    EXPECT_FALSE(g.form.Tips.Tip.Visible);
+}
+
 TEST(CountTips, ATipOnShowFollowsTheCounters) {
     TopBar g;
     g.pointAt(90, 76);
