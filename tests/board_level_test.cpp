@@ -13,10 +13,6 @@ namespace {
 
 const std::string kFileError = "File error. Run setup-file again";
 
-int count(const std::vector<std::string>& v, const std::string& s) {
-    return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
-
 std::vector<Timer*> timers(TMainForm& f) { return {&f.Timerrita, &f.TimerCloud, &f.TimerDatorbygger, &f.TimerDator}; }
 
 // A level with one of everything.

@@ -278,8 +278,9 @@ TEST(SaveFile, ALinkThatLeadsNowhereOrIntoAFolderThatTakesNoFileFailsAndChangesN
         EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "b0.qwe"));
         EXPECT_EQ(std::filesystem::read_symlink(dir.path() / "b0.qwe"), "saves/game.qwe");
         EXPECT_EQ(dir.exists("saves/game.qwe"), !c.dangling);
-        if (!c.dangling)
+        if (!c.dangling) {
             EXPECT_EQ(dir.read("saves/game.qwe"), "the game saved before");
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "saves"),
                                 std::filesystem::directory_iterator()),
                   c.dangling ? 0 : 1);
