@@ -32,6 +32,7 @@ TMainForm::TMainForm(Application& app)
     App.OnResize = [this] { FormResize(); };
     App.OnKeyDown = [this](int key) { FormKeyDown(key); };
     App.OnActivate = [this] { FormActivate(); };
+    App.OnPointerMove = [this](int x, int y) { Tips.Follow(x, y, !App.messageOpen()); };
     Timerrita.OnTimer = [this] { TimerritaTimer(); };
     TimerDator.OnTimer = [this] { TimerDatorTimer(); };
     TimerDatorbygger.OnTimer = [this] { TimerDatorbyggerTimer(); };
@@ -42,6 +43,7 @@ TMainForm::~TMainForm() {
     App.OnResize = nullptr;
     App.OnKeyDown = nullptr;
     App.OnActivate = nullptr;
+    App.OnPointerMove = nullptr;
 }
 
 void TMainForm::BuildLayout() {
@@ -102,6 +104,7 @@ void TMainForm::BuildLayout() {
         place(Panel1, *img, 0, 0, 15, 15);
         Images[static_cast<size_t>(n - 1)] = std::move(img);
     }
+    Impacts.Place(Panel1); // over the tiles, under the marker, the clouds and the panels
     place(Panel1, marker, 0, 0, 15, 15);
     marker.Stretch = true;
     marker.Transparent = true;
@@ -134,6 +137,9 @@ void TMainForm::BuildLayout() {
     Labelq.FontPx = 19;
     Labelq.TransparentBack = true;
     Labelq.Visible = false;
+    // The words on the level-end panel are where most players click; they start the level as
+    // the oval around them does (the handler refuses while the panel shows a question).
+    Labelq.OnClick = [this] { panelqClick(); };
     button(Panel1, buttyes, 263, 199, [this] { buttyesClick(); });
     button(Panel1, buttno, 375, 199, [this] { buttnoClick(); });
     buttyes.Picture = AssetPicture("buttyes", 100, 40);
@@ -216,6 +222,7 @@ void TMainForm::BuildLayout() {
     }
     ButtonCloud.Enabled = false;
     Buttonsave.Enabled = false;
+    Tips.Place(); // over the gauges and everything else of the top bar
 
     // The frames.
     place(Panel4, backbottom, 0, -1, 800, 96);
@@ -251,6 +258,7 @@ void TMainForm::StopPlay() {
     TimerDator.setEnabled(false);
     TimerCloud.setEnabled(false);
     SetFrames(false);
+    Impacts.Stop();
 }
 
 void TMainForm::ShowGreyCovers(bool shown) {

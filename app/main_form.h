@@ -8,11 +8,15 @@
 //   shell/    sound cues, questions and commands, clouds
 #include "audio/audio_output.h"
 #include "audio/sound_library.h"
+#include "board/board.h"
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/random.h"
 #include "platform/text_lines.h"
 #include "platform/timer.h"
+#include "shell/count_tips.h"
+#include "shell/impacts.h"
+#include "shell/sound_cues.h"
 
 #include <array>
 #include <memory>
@@ -20,16 +24,6 @@
 #include <vector>
 
 namespace kv {
-
-inline constexpr int kRows = 30;
-inline constexpr int kCols = 50;
-inline constexpr int kCells = kRows * kCols;
-
-struct TBoardCell {
-    Image* View = nullptr;
-    char Code = 'X';
-    char Shown = 0;
-};
 
 using ImageControl = Image;
 
@@ -134,6 +128,10 @@ public:
     Timer TimerDatorbygger;
     Timer TimerCloud;
 
+    // ---- effects: they show what the rules did and are never read by them ----
+    ImpactLayer Impacts{App.timers()};
+    CountTips Tips{PanelVal, GaugeIndustry, GaugeHouse, AntalKan1, AntalKan2, AntalHus1, AntalHus2};
+
     // ---- sound ----
     SoundLibrary DGCSoundLib1;
     AudioOutput DGCAudio1;
@@ -197,7 +195,7 @@ public:
     void WriteRow(int line, const std::string& row);
     // The number a counter label holds ("0" reads 0; text that is not a number reads 0).
     static int LabelValue(const Label& l);
-    static int CellNumber(int row, int col) { return kCols * (row - 1) + col; }
+    static int CellNumber(int row, int col) { return kv::CellNumber(row, col); }
     TBoardCell& Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
     // A level is in progress exactly while the cover over the Save button is hidden.
     bool LevelInProgress() const { return !imagegrey.Visible; }

@@ -13,19 +13,18 @@ void TMainForm::FormKeyDown(int key) {
 }
 
 void TMainForm::ImagefrageClick() {
-    PlaySound(1);
+    PlaySound(cue::kClick);
     Imagehelp.Visible = true;
 }
 
 void TMainForm::ImagehelpClick() {
-    PlaySound(1);
+    PlaySound(cue::kClick);
     Imagehelp.Visible = false;
 }
 
 void TMainForm::ShowGameMessage(const std::string& text) {
-    App.host().showMessage(text);
-    // Closing the box makes the window active again, which runs its activation as its own event.
-    App.activate();
+    // Closing the box makes the window active again, which runs its activation.
+    App.showMessage(text, [this] { App.activate(); });
 }
 
 } // namespace kv

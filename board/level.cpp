@@ -15,10 +15,10 @@ void TMainForm::StartLevel(int number) {
     musyta.Enabled = false;
     TimerDator.setEnabled(false);
     TimerCloud.setEnabled(false);
+    Impacts.Stop(); // nothing of the last level's shots stays over the new board
     MemoBana.clear();
     LevelNumber = 1;
     const std::string file = "b" + std::to_string(number) + ".qwe";
-    std::string blamed = file; // the file a failure is told against on stderr
     try {
         MemoBana.loadFromFile(file, kMaxLevelFileBytes);
         // Short rows are refused where line 0 is read, so either failure leaves LevelNumber 1.
@@ -28,7 +28,7 @@ void TMainForm::StartLevel(int number) {
         Labellevel.Caption = "Level " + std::to_string(LevelNumber);
         Labellevel.Visible = true;
         Timerrita.setEnabled(true);
-        for (TBoardCell& cell : Board) cell.Code = cell.Shown = '?';
+        for (TBoardCell& cell : Board) cell.Code = cell.Shown = mark::kRedraw;
         PlaceClouds();
         SetFrames(true);
         CannonTally1 = CannonTally2 = HouseTally1 = HouseTally2 = 0;
@@ -43,14 +43,13 @@ void TMainForm::StartLevel(int number) {
         ButtonCloud.Enabled = true;
         ShowGreyCovers(false);
         RefreshBoard();
-        blamed = "sndfx.sdl"; // the level is up: only the sound can fail now
-        StopSound(0);
-        StopSound(11);
+        StopSound(cue::kTheme);
+        StopSound(cue::kLevelWon);
     } catch (const FileError& e) {
         App.reportFileError(e.file(), e.reason());
         ShowGameMessage("File error. Run setup-file again");
     } catch (const std::exception& e) {
-        App.reportFileError(blamed, e.what());
+        App.reportFileError(file, e.what()); // what the file holds: "row 7 has 49 characters"
         ShowGameMessage("File error. Run setup-file again");
     }
 }
@@ -58,7 +57,7 @@ void TMainForm::StartLevel(int number) {
 void TMainForm::panelqClick() {
     // While a question is shown the panel is disabled and must not start a level.
     if (!panelq.Visible || !panelq.Enabled) return;
-    RestartSound(1);
+    RestartSound(cue::kClick);
     panelq.Visible = false;
     Labelq.Visible = false;
     StartLevel(LevelNumber);

@@ -25,23 +25,7 @@ const std::string kFileError = "File error. Run setup-file again";
 const std::string kNotALibrary = "Not a valid Sound Library File";
 using Bytes = std::vector<uint8_t>;
 
-// A level the player can play: a finished cannon, a house, the two gold houses.
-std::vector<std::string> playableRows() {
-    std::vector<std::string> rows(kRows, std::string(kCols, 'X'));
-    auto put = [&](int row, int col, const char *s) {
-        rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), std::strlen(s), s);
-    };
-    put(5, 3, "1111");
-    put(6, 3, "1221");
-    put(7, 3, "1221");
-    put(8, 3, "1111");
-    put(10, 4, "3");
-    put(15, 5, "P");
-    put(14, 44, "AAA");
-    put(15, 45, "G");
-    put(16, 45, "C");
-    return rows;
-}
+std::vector<std::string> playableRows() { return test::PlayableMap().rows; }
 
 std::string level(const std::string &line0 = "3") {
     return test::levelText(line0, playableRows());
@@ -578,8 +562,8 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
     }
 
     // Through the game: a broken library at a later activation leaves the voices of the last
-    // good one, and the level plays with sound; at the first activation the game runs silent and
-    // every handler that asks for a sound stops there, with its message, and nothing worse.
+    // good one, and the level plays with sound; at the first activation the game tells it once
+    // and then runs silent, every sound asked for left out.
     const std::vector<Lie> inGame = {
         {"empty", {}},
         {"cut in the header", Bytes(real.begin(), real.begin() + 7)},
@@ -600,6 +584,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
             ASSERT_EQ(g.host.messages, std::vector<std::string>{kNotALibrary});
             EXPECT_EQ(f.DGCSoundLib1.Count(), 0);
             EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17);
+            g.pressOk();
             g.clickOn(f.buttnew);
             EXPECT_EQ(g.host.messages.size(), 1u);
             EXPECT_TRUE(f.musyta.Enabled);
@@ -614,13 +599,13 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
             g.host.messages.clear();
             g.app.activate();
             ASSERT_EQ(g.host.messages, std::vector<std::string>{kNotALibrary});
-            g.clickOn(f.buttnew); // its click sound fails first: nothing starts
-            EXPECT_EQ(g.host.messages.back(), "A library must be assigned to SoundLibrary");
-            EXPECT_FALSE(f.musyta.Enabled);
-            f.StartLevel(1); // the level itself starts; only its closing sound commands fail
+            while (g.app.messageOpen()) // this one, and the missing file's before it
+                g.pressOk();
+            g.clickOn(f.buttnew);
             EXPECT_TRUE(f.musyta.Enabled);
-            EXPECT_EQ(std::count(g.host.messages.begin(), g.host.messages.end(), kFileError), 1);
+            EXPECT_EQ(f.DGCAudio1.VoiceCount(), 0);
             playABit(g);
+            EXPECT_EQ(g.host.messages.size(), 1u);
         }
     }
 }
