@@ -506,7 +506,8 @@ Buf click() {
 Buf buildThud() {
     Buf b = sweep(0.5, 170, 85, 18, 18);
     for (auto [hz, gain, decay] : {std::tuple{360.0, 0.55, 30.0}, {610.0, 0.4, 42.0}, {1180.0, 0.18, 60.0}})
-        place(b, render(0.5, [=](double t) {
+        // Captured by name: clang 14 cannot capture a structured binding.
+        place(b, render(0.5, [hz = hz, decay = decay](double t) {
                   return std::sin(2 * kPi * hz * t) * std::exp(-t * decay) * std::min(1.0, t / 0.001);
               }),
               0.002, gain);
