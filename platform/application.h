@@ -75,7 +75,8 @@ public:
     CursorKind cursor = CursorKind::Default;
 };
 
-// Moves the virtual clock forward by `ms`, firing every timer at its own deadline in order.
+// Moves the virtual clock forward by `ms` as the event loop lives through it: woken at each
+// deadline in turn, it runs the timers that are due (runDueTimers).
 void advanceClock(Application& app, VirtualClock& clock, int64_t ms);
 
 } // namespace kv

@@ -267,11 +267,13 @@ TEST(ComputerBuild, IndustryCrumblesOnlyWithoutCannons) {
     LevelMap m = BaseMap();
     m.put(26, 44, "XXXX").put(29, 44, "XXXX"); // the computer's cannon loses its ring
     m.put(10, 30, "BB").put(11, 30, "B");
-    {
+    // Crumbling does not wait for the firing window (with no cannon there is no shot anyway).
+    for (const bool firing : {false, true}) {
+        SCOPED_TRACE(firing ? "firing window open" : "firing window closed");
         Board b;
         b.start(m);
         ASSERT_EQ(b.f.AntalKan2.Caption, "0");
-        b.f.FiringWindow = true; // no cannon, so no shot anyway
+        b.f.FiringWindow = firing;
         // The pause, no build, then one draw for each industry cell in reading order: the ring's
         // four (27, 45..46), (28, 45..46) come after the three at rows 10 and 11.
         b.script({0, 0, 1, 0, 1, 5, 9, 1, 0});
@@ -284,6 +286,13 @@ TEST(ComputerBuild, IndustryCrumblesOnlyWithoutCannons) {
         EXPECT_EQ(b.map(27, 46), 'B');
         EXPECT_EQ(b.map(28, 45), 'X');
         EXPECT_EQ(b.map(28, 46), 'B');
+        // A crumbled cell is drawn anew: the refresh makes it ground, and its picture is chosen
+        // again, so no industry tile is left standing on it.
+        for (auto [r, c] : {std::pair{10, 30}, {11, 30}, {28, 45}}) {
+            EXPECT_EQ(b.cell(r, c).Code, 'X') << r << "," << c;
+            EXPECT_EQ(b.cell(r, c).Shown, '?') << r << "," << c;
+        }
+        EXPECT_EQ(b.cell(10, 31).Shown, '2');
     }
     {
         Board b;

@@ -250,27 +250,40 @@ TEST(TickScans, WallScanScatterAndWhereTheShotLands) {
 }
 
 TEST(TickScans, ShotOnTheBuildCellIsCarriedOutAndNothingIsBuilt) {
-    LevelMap m;
-    m.cannon(2, 45, 'A', 'B').put(5, 25, "1").put(5, 28, "A");
-    const int target = TMainForm::CellNumber(5, 27);
-    {
-        test::OpponentBoard without; // the same build draw builds when no shot comes
-        without.start(m);
-        without.script({0, target, 0});
-        without.f.TimerDatorTimer();
-        ASSERT_EQ(without.map(5, 27), 'A');
+    // The wall scan takes the player's wall and scatters it to the right by s; the build cell is
+    // the cell the shot lands on, odd (a single piece) or even (a cannon block).
+    struct Case {
+        const char *what;
+        int wallCol, scatter, targetCol;
+    } cases[] = {
+        {"odd build cell", 25, 44, 27},
+        {"even build cell", 30, 30, 32},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelMap m;
+        m.cannon(2, 45, 'A', 'B').put(5, c.wallCol, "1").put(5, c.targetCol + 1, "A");
+        const int target = TMainForm::CellNumber(5, c.targetCol);
+        {
+            test::OpponentBoard without; // the same build draw builds when no shot comes
+            without.start(m);
+            without.script({0, target, 0});
+            without.f.TimerDatorTimer();
+            ASSERT_EQ(without.map(5, c.targetCol), 'A');
+        }
+        test::OpponentBoard b;
+        b.start(m);
+        b.f.FiringWindow = true;
+        b.script({0});
+        b.scriptRepeat(0, 2 * (kCells - 1));
+        b.script({c.scatter, 0, target});
+        b.f.TimerDatorTimer();
+        EXPECT_EQ(b.map(5, c.targetCol), 'X');
+        EXPECT_EQ(b.map(6, c.targetCol + 1), 'X'); // no cannon block either
+        const std::set<int> s = b.sounds();
+        EXPECT_TRUE(s.count(16));
+        EXPECT_FALSE(s.count(12) || s.count(13));
     }
-    test::OpponentBoard b;
-    b.start(m);
-    b.f.FiringWindow = true;
-    b.script({0});
-    b.scriptRepeat(0, 2 * (kCells - 1));
-    b.script({44, 0, target});
-    b.f.TimerDatorTimer();
-    EXPECT_EQ(b.map(5, 27), 'X');
-    const std::set<int> s = b.sounds();
-    EXPECT_TRUE(s.count(16));
-    EXPECT_FALSE(s.count(12) || s.count(13));
 }
 
 // Any hit on the player's gold house loses the game, in row 1 and column 1 as well.

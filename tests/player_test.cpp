@@ -342,6 +342,8 @@ TEST(PlayerClick, BuildingAndClearingRules) {
         {"column 25 sees column 26", "3", 0, {{7, 26, 'A'}}, '2', 7, 25, '2', {2}},
         {"row 30 has nothing below: ground", "3", 0, {}, '1', 30, 5, 'X', {}},
         {"ground tool on water", "3", 0, {{10, 10, 'W'}}, '4', 10, 10, 'W', {14}},
+        {"wall tool on water", "3", 0, {{10, 10, 'W'}}, '1', 10, 10, 'W', {14}},
+        {"no tool on water", "3", 1, {{10, 10, 'W'}}, '0', 10, 10, 'W', {14}},
         {"ground tool on the gold house", "3", 0, {{10, 10, 'P'}}, '4', 10, 10, 'P', {}},
         {"ground tool on ground beside water", "3", 0, {{10, 9, 'W'}}, '4', 10, 10, 'X', {5, 3}},
         {"ground tool on lone ground", "3", 0, {}, '4', 10, 10, 'X', {3}},

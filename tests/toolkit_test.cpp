@@ -62,9 +62,20 @@ TEST_F(Routing, HiddenOrDisabledPanelHidesItsChildren) {
 }
 
 TEST_F(Routing, ClickNeedsPressAndReleaseOnTheSameControl) {
+    Image beside{"beside"};
+    beside.setBounds(100, 10, 50, 50);
+    beside.OnClick = [this] { clicks.push_back("beside"); };
+    panel.add(beside);
     app.mouseDown(120, 120);
     app.mouseUp(250, 250); // released on the panel's background
+    app.mouseDown(120, 120);
+    app.mouseUp(220, 120); // released on another control that takes clicks
+    app.mouseDown(220, 120);
+    app.mouseUp(120, 120); // and the other way round
     EXPECT_TRUE(clicks.empty());
+    app.mouseDown(220, 120);
+    app.mouseUp(225, 130);
+    EXPECT_EQ(clicks, std::vector<std::string>{"beside"});
 }
 
 TEST_F(Routing, MouseMoveGetsLocalCoordinatesAndCursor) {
@@ -112,6 +123,24 @@ TEST(Timers, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
     t.setEnabled(false);
     advanceClock(app, host, 5000);
     EXPECT_EQ(fired, (std::vector<int64_t>{1000, 1400}));
+}
+
+// The event loop may wake after a deadline (a long handler, a busy machine): the timer fires
+// once, and its next countdown starts then, so late events neither pile up nor come early.
+TEST(Timers, ALateTimerFiresOnceAndCountsItsNextIntervalFromThen) {
+    HeadlessHost host;
+    Application app(host);
+    std::vector<int64_t> fired;
+    Timer t(app.timers(), "t", 1000);
+    t.OnTimer = [&] { fired.push_back(host.now); };
+    t.setEnabled(true);
+    host.now = 2700; // two deadlines and more have passed
+    app.runDueTimers();
+    EXPECT_EQ(fired, (std::vector<int64_t>{2700}));
+    advanceClock(app, host, 999);
+    EXPECT_EQ(fired, (std::vector<int64_t>{2700}));
+    advanceClock(app, host, 1);
+    EXPECT_EQ(fired, (std::vector<int64_t>{2700, 3700}));
 }
 
 TEST(Timers, HandlerChangingItsOwnIntervalCountsFromItsStart) {
