@@ -44,7 +44,18 @@ TMainForm::~TMainForm() {
     App.OnActivate = nullptr;
 }
 
+// Each panel in turn; within a panel, later controls lie above earlier ones.
 void TMainForm::BuildLayout() {
+    LayOutPanels();
+    LayOutPictureStore();
+    LayOutBoard();
+    LayOutBoardOverlays();
+    LayOutTopBar();
+    LayOutPushButtons();
+    LayOutFrames();
+}
+
+void TMainForm::LayOutPanels() {
     Panel& form = App.form();
     form.Color = rgba(0, 0, 0);
     place(form, PanelMain, 0, 0, 800, 600);
@@ -60,8 +71,10 @@ void TMainForm::BuildLayout() {
     Panel5.Color = rgba(128, 128, 0);
     place(PanelMain, Panel6, 775, 140, 25, 365);
     Panel6.Color = rgba(128, 128, 0);
+}
 
-    // The hidden store of picture holders, counters and the map text.
+// The hidden store of picture holders, counters and the map text.
+void TMainForm::LayOutPictureStore() {
     place(Panel1, Panel2, 200, 32, 417, 201);
     Panel2.Visible = false;
     Panel2.Color = rgba(192, 192, 192);
@@ -85,8 +98,10 @@ void TMainForm::BuildLayout() {
     }
     MemoBana.clear();
     MemoBana.add("");
+}
 
-    // The board, bottom to top.
+// The board, bottom to top: background, tiles, marker, clouds, and the mouse surface.
+void TMainForm::LayOutBoard() {
     place(Panel1, back, 0, 0, 750, 365);
     back.Cursor = CursorKind::Cross;
     // The background takes board clicks only where no tile covers it, and only while a level
@@ -119,7 +134,10 @@ void TMainForm::BuildLayout() {
     musyta.Cursor = CursorKind::Cross;
     musyta.OnClick = [this] { musytaClick(); };
     musyta.OnMouseMove = [this](int x, int y) { musytaMouseMove(x, y); };
+}
 
+// Over the board: the level-end and question panel with its buttons, and the help page.
+void TMainForm::LayOutBoardOverlays() {
     panelq.Picture = AssetPicture("panelq", 300, 200);
     place(Panel1, panelq, 216, 72, panelq.Picture->width, panelq.Picture->height);
     panelq.Transparent = true;
@@ -146,8 +164,9 @@ void TMainForm::BuildLayout() {
     Imagehelp.Visible = false;
     Imagehelp.Cursor = CursorKind::Hand;
     Imagehelp.OnClick = [this] { ImagehelpClick(); };
+}
 
-    // The top bar.
+void TMainForm::LayOutTopBar() {
     place(PanelVal, backtop, 0, 0, 800, 140);
     place(PanelVal, Labellevel, 5, 2, 80, 19);
     Labellevel.Caption = "Level 1";
@@ -191,7 +210,10 @@ void TMainForm::BuildLayout() {
     Imagefrage.Transparent = true;
     Imagefrage.Cursor = CursorKind::Hand;
     Imagefrage.OnClick = [this] { ImagefrageClick(); };
+}
 
+// Push buttons that are never shown, on the top bar above everything else there.
+void TMainForm::LayOutPushButtons() {
     struct PushButton {
         Button& b;
         const char* caption;
@@ -216,8 +238,9 @@ void TMainForm::BuildLayout() {
     }
     ButtonCloud.Enabled = false;
     Buttonsave.Enabled = false;
+}
 
-    // The frames.
+void TMainForm::LayOutFrames() {
     place(Panel4, backbottom, 0, -1, 800, 96);
     place(Panel4, Imagecredits, 257, 1, 300, 80);
     Imagecredits.Picture = AssetPicture("Imagecredits", 300, 80);

@@ -205,6 +205,13 @@ public:
 
 private:
     void BuildLayout();
+    void LayOutPanels();
+    void LayOutPictureStore();
+    void LayOutBoard();
+    void LayOutBoardOverlays();
+    void LayOutTopBar();
+    void LayOutPushButtons();
+    void LayOutFrames();
 };
 
 } // namespace kv
