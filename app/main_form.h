@@ -31,13 +31,7 @@ struct TCloud {
     int GoDown = 0;
 };
 
-// Where the saved game is written; tests replace it to inject write failures.
-class SaveFileWriter {
-public:
-    virtual ~SaveFileWriter() = default;
-    // Replaces the file `name` with `data`, all or nothing; throws on failure.
-    virtual void write(const std::string& name, const std::string& data) = 0;
-};
+class FileSteps;
 
 class TMainForm {
 public:
@@ -131,7 +125,8 @@ public:
     AudioOutput DGCAudio1;
 
     // ---- where files go ----
-    std::unique_ptr<SaveFileWriter> SaveWriter; // the atomic file writer unless a test swaps it
+    // The system calls the save goes through: the real ones unless a test injects failures.
+    FileSteps* SaveFileSteps = nullptr;
 
     // ---- app/: start-up, layout, window, keys, help ----
     void FormCreate();
@@ -177,7 +172,6 @@ public:
     void QuitClick();
     void buttyesClick();
     void buttnoClick();
-    void SaveGame();
     void PlaceClouds();
     void TimerCloudTimer();
     void HideClouds();

@@ -62,7 +62,7 @@ class Commands : public ::testing::Test {
         return f.musyta.Enabled && f.Timerrita.Enabled() && f.TimerDator.Enabled() &&
                f.TimerDatorbygger.Enabled() && f.TimerCloud.Enabled();
     }
-    void failSaves() { f.SaveWriter = std::make_unique<AtomicFileWriter>(fullDisk); }
+    void failSaves() { f.SaveFileSteps = &fullDisk; }
     // Sound 1 heard part of the way, so that a restart can be told from a play that goes on.
     void soundOneHalfPlayed() {
         f.DGCAudio1.PlaySound(1);
@@ -401,7 +401,7 @@ TEST_F(Commands, AFailedSaveShowsTheErrorAndKeepsTheGameSavedBefore) {
         fresh.dir.write("b0.qwe", before);
         FullDisk disk;
         if (way == InjectedFullDisk)
-            h.SaveWriter = std::make_unique<AtomicFileWriter>(disk);
+            h.SaveFileSteps = &disk;
         else
             std::filesystem::create_directory(fresh.dir.path() /
                                               AtomicFileWriter::TemporaryName("b0.qwe"));
@@ -434,7 +434,7 @@ TEST_F(Commands, AFailedSaveOnQuitKeepsTheWindowOpen) {
     EXPECT_EQ(g.dir.read("b0.qwe"), "the game saved before");
 
     // Trying again once the disk has room saves and quits.
-    f.SaveWriter.reset();
+    f.SaveFileSteps = nullptr;
     g.clickOn(f.buttquit);
     yes();
     EXPECT_TRUE(g.app.closed());
