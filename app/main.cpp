@@ -1,14 +1,10 @@
 // The program entry: SDL, the game's window and its one form, the sound device, the loop.
 #include "app/main_form.h"
+#include "audio/sdl/sdl_audio_device.h"
 #include "platform/application.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_host.h"
-
-#if __has_include("audio/sdl/sdl_audio_device.h")
-#include "audio/sdl/sdl_audio_device.h"
-#define KELVARN_HAS_AUDIO_DEVICE 1
-#endif
 
 #include <chrono>
 #include <cstdio>
@@ -26,9 +22,7 @@ int main() {
         kv::GameWindow window;
         host.setWindow(window.handle());
         window.resizeGame(app);
-#ifdef KELVARN_HAS_AUDIO_DEVICE
         kv::SdlAudioDevice audio(form.DGCAudio1);
-#endif
         kv::EventLoop loop(app, window);
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
             loop.OnFirstFrame = [started] {

@@ -38,7 +38,6 @@ public:
 
     void setBounds(int l, int t, int w, int h) { Left = l; Top = t; Width = w; Height = h; }
     bool contains(int x, int y) const { return x >= Left && y >= Top && x < Left + Width && y < Top + Height; }
-    bool handlesMouse() const { return bool(OnClick) || bool(OnMouseMove); }
 
     // A digest of everything that shows on screen, for redraw-on-change.
     virtual void digest(uint64_t& h) const;

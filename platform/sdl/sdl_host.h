@@ -32,7 +32,6 @@ public:
 
     // The window that message boxes belong to (may be null).
     void setWindow(SDL_Window* window) { window_ = window; }
-    CursorKind cursor() const { return shown_; }
 
 private:
     struct Cursors;
