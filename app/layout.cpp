@@ -61,16 +61,22 @@ void TMainForm::LayOutPanels() {
     place(form, PanelMain, 0, 0, 800, 600);
     PanelMain.Color = rgba(0, 0, 0);
 
-    place(PanelMain, PanelVal, 0, 0, 800, 140);
-    PanelVal.Color = rgba(128, 0, 128);
-    place(PanelMain, Panel1, 25, 140, 750, 365);
-    Panel1.Color = rgba(0, 128, 0);
-    place(PanelMain, Panel4, 0, 505, 800, 96);
-    Panel4.Color = rgba(0, 255, 0);
-    place(PanelMain, Panel5, 0, 140, 25, 365);
-    Panel5.Color = rgba(128, 128, 0);
-    place(PanelMain, Panel6, 775, 140, 25, 365);
-    Panel6.Color = rgba(128, 128, 0);
+    struct Area {
+        Panel& panel;
+        int left, top, width, height;
+        uint32_t color;
+    };
+    const Area areas[] = {
+        {PanelVal, 0, 0, 800, 140, rgba(128, 0, 128)},  // the top bar
+        {Panel1, 25, 140, 750, 365, rgba(0, 128, 0)},   // the board
+        {Panel4, 0, 505, 800, 96, rgba(0, 255, 0)},     // the bottom frame
+        {Panel5, 0, 140, 25, 365, rgba(128, 128, 0)},   // the left frame
+        {Panel6, 775, 140, 25, 365, rgba(128, 128, 0)}, // the right frame
+    };
+    for (const Area& a : areas) {
+        place(PanelMain, a.panel, a.left, a.top, a.width, a.height);
+        a.panel.Color = a.color;
+    }
 }
 
 // The hidden store of picture holders, counters and the map text.

@@ -108,12 +108,20 @@ TEST(Timers, FireInDeadlineOrderOnTheVirtualClock) {
     EXPECT_EQ(log, (std::vector<std::string>{"b200", "a300", "b400", "a600", "b600"}));
 }
 
-TEST(Timers, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
+namespace {
+// One timer of 1000 ms on the virtual clock, noting when it fires.
+struct OneTimer : ::testing::Test {
     HeadlessHost host;
-    Application app(host);
+    Application app{host};
     std::vector<int64_t> fired;
-    Timer t(app.timers(), "t", 1000);
-    t.OnTimer = [&] { fired.push_back(host.now); };
+    Timer t{app.timers(), "t", 1000};
+    void SetUp() override {
+        t.OnTimer = [this] { fired.push_back(host.now); };
+    }
+};
+} // namespace
+
+TEST_F(OneTimer, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
     t.setEnabled(true);
     advanceClock(app, host, 600);
     t.setEnabled(true); // already running: the countdown goes on
@@ -127,12 +135,7 @@ TEST(Timers, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
 
 // The event loop may wake after a deadline (a long handler, a busy machine): the timer fires
 // once, and its next countdown starts then, so late events neither pile up nor come early.
-TEST(Timers, ALateTimerFiresOnceAndCountsItsNextIntervalFromThen) {
-    HeadlessHost host;
-    Application app(host);
-    std::vector<int64_t> fired;
-    Timer t(app.timers(), "t", 1000);
-    t.OnTimer = [&] { fired.push_back(host.now); };
+TEST_F(OneTimer, ALateTimerFiresOnceAndCountsItsNextIntervalFromThen) {
     t.setEnabled(true);
     host.now = 2700; // two deadlines and more have passed
     app.runDueTimers();
@@ -143,17 +146,14 @@ TEST(Timers, ALateTimerFiresOnceAndCountsItsNextIntervalFromThen) {
     EXPECT_EQ(fired, (std::vector<int64_t>{2700, 3700}));
 }
 
-TEST(Timers, HandlerChangingItsOwnIntervalCountsFromItsStart) {
-    HeadlessHost host;
-    Application app(host);
-    std::vector<int64_t> fired;
-    Timer t(app.timers(), "t", 500);
+TEST_F(OneTimer, HandlerChangingItsOwnIntervalCountsFromItsStart) {
     int next = 100;
     t.OnTimer = [&] {
         fired.push_back(host.now);
         t.setInterval(next);
         next += 100;
     };
+    t.setInterval(500);
     t.setEnabled(true);
     advanceClock(app, host, 1000);
     EXPECT_EQ(fired, (std::vector<int64_t>{500, 600, 800}));
