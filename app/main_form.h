@@ -183,7 +183,6 @@ public:
     void WriteRow(int line, const std::string& row);
     // The number a counter label holds ("0" reads 0; text that is not a number reads 0).
     static int LabelValue(const Label& l);
-    static int CellNumber(int row, int col) { return kv::CellNumber(row, col); }
     TBoardCell& Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
     // A level is in progress exactly while the cover over the Save button is hidden.
     bool LevelInProgress() const { return !imagegrey.Visible; }

@@ -41,7 +41,7 @@ struct Reader {
 constexpr size_t kMinEntryBytes = 1 + 4;
 } // namespace
 
-void SoundLibrary::LoadFromBytes(const uint8_t *data, size_t size) {
+void SoundLibrary::loadFromBytes(const uint8_t *data, size_t size) {
     sounds_.clear();
     Reader r{data, size};
     if (std::memcmp(r.take(4), kMagic, 4) != 0)
@@ -98,7 +98,7 @@ void SoundLibrary::LoadFromFile(const std::string &name) {
     in.read(reinterpret_cast<char *>(bytes.data()), length);
     if (in.gcount() != length)
         throw std::runtime_error("Cannot open file " + name);
-    LoadFromBytes(bytes.data(), bytes.size());
+    loadFromBytes(bytes.data(), bytes.size());
 }
 
 std::vector<uint8_t> encodeSoundLibrary(const std::vector<Sound> &sounds) {

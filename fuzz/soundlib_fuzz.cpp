@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kv::SoundLibrary lib;
     lib.add(kv::Sound{"held before", std::vector<int16_t>(10, 1)});
     try {
-        lib.LoadFromBytes(data, size);
+        lib.loadFromBytes(data, size);
     } catch (const std::runtime_error &e) {
         CHECK(std::strcmp(e.what(), "Not a valid Sound Library File") == 0);
         CHECK(lib.Count() == 0); // a refused file leaves no sounds, not the old ones
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CHECK(at == size); // nothing after the last sound
 
     kv::AudioOutput out;
-    out.SetSoundLibrary(&lib);
-    CHECK(out.VoiceCount() == lib.Count());
+    out.setSoundLibrary(&lib);
+    CHECK(out.voiceCount() == lib.Count());
     for (int k = -1; k <= lib.Count() && k < 40; ++k)
         out.LoopSound(k); // numbers it lacks do nothing
     int16_t buf[512];

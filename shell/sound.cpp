@@ -8,7 +8,7 @@ namespace kv {
 // good start-up there are none, and every sound request fails in its turn.
 void TMainForm::FormActivate() {
     DGCSoundLib1.LoadFromFile("sndfx.sdl");
-    DGCAudio1.SetSoundLibrary(&DGCSoundLib1); // every voice new: whatever played is cut off
+    DGCAudio1.setSoundLibrary(&DGCSoundLib1); // every voice new: whatever played is cut off
     LoopSound(cue::kTheme);
 }
 

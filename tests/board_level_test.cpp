@@ -42,7 +42,7 @@ TEST(LevelStart, SetsUpTheLevel) {
     f.marker.Picture = f.mark5.Picture;
     f.marker.Left = 120;
     f.DGCAudio1.LoopSound(11);
-    ASSERT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
+    ASSERT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
 
     test::startMap(g, richMap(), 4);
     EXPECT_TRUE(g.host.messages.empty());
@@ -69,8 +69,8 @@ TEST(LevelStart, SetsUpTheLevel) {
     EXPECT_TRUE(f.ComputerGoldHouse);
     EXPECT_EQ(f.BuildTool, '3');
     EXPECT_EQ(f.PendingQuestion, 2);
-    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Stopped);
-    EXPECT_EQ(f.DGCAudio1.State(11), VoiceState::Stopped);
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Stopped);
+    EXPECT_EQ(f.DGCAudio1.state(11), VoiceState::Stopped);
     // The refresh has drawn every cell and counted; cannons wait for the next refresh.
     for (int n = 1; n <= kCells; ++n) ASSERT_NE(f.Cell(n).Code, '?') << n;
     EXPECT_EQ(f.AntalHus1.Caption, "1");
@@ -199,7 +199,7 @@ TEST(LevelStart, RowsLongerThanFiftyAndOtherLineEndsAreTakenAsTheyStand) {
 TEST(LevelStart, WithoutSoundsTheLevelRunsAndEveryStartReportsAFileError) {
     test::Game g(false);
     TMainForm& f = g.form;
-    ASSERT_FALSE(f.DGCAudio1.HasLibrary());
+    ASSERT_FALSE(f.DGCAudio1.hasLibrary());
     for (int round = 1; round <= 2; ++round) {
         test::startMap(g, richMap(), 1);
         EXPECT_EQ(count(g.host.messages, kFileError), round);
@@ -259,7 +259,7 @@ TEST(LevelStart, SecondLevelStartLeavesNoTraceOfTheFirst) {
         }
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "1");
-    EXPECT_EQ(f.DGCAudio1.State(7), VoiceState::Once);
+    EXPECT_EQ(f.DGCAudio1.state(7), VoiceState::Once);
 }
 
 TEST(LevelStart, PlaysAsTheNumberOnLineZero) {
@@ -313,7 +313,7 @@ TEST(LevelEndPanel, ClickStartsTheOfferedLevel) {
     EXPECT_EQ(f.LevelNumber, 3);
     EXPECT_FALSE(f.panelq.Visible);
     EXPECT_FALSE(f.Labelq.Visible);
-    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
+    EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once);
     for (const Timer* t : timers(f)) EXPECT_TRUE(t->Enabled()) << t->Name;
 }
 

@@ -68,7 +68,7 @@ class Commands : public ::testing::Test {
         f.DGCAudio1.PlaySound(1);
         int16_t buf[50] = {};
         f.DGCAudio1.mix(buf, 50);
-        ASSERT_EQ(f.DGCAudio1.Position(1), 50u);
+        ASSERT_EQ(f.DGCAudio1.position(1), 50u);
     }
 };
 
@@ -106,7 +106,7 @@ TEST_F(Commands, EachCommandAsksItsQuestion) {
         EXPECT_EQ(h.Labelq.Caption, c.text);
         EXPECT_TRUE(h.panelq.Visible && !h.panelq.Enabled && h.Labelq.Visible &&
                     h.buttyes.Visible && h.buttno.Visible);
-        EXPECT_EQ(h.DGCAudio1.State(1), VoiceState::Once);
+        EXPECT_EQ(h.DGCAudio1.state(1), VoiceState::Once);
         EXPECT_EQ(h.LevelInProgress(), c.inProgress); // asking changes nothing else
         if (c.inProgress) {
             EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled());
@@ -141,8 +141,8 @@ TEST_F(Commands, NewGameAtLevelOneStartsAtOnceWithSoundOneFromItsStart) {
         EXPECT_TRUE(levelRunning());
         EXPECT_EQ(f.Labellevel.Caption, "Level 1");
         EXPECT_EQ(f.MemoBana.text(), test::levelText("1", FixtureRows()));
-        EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
-        EXPECT_EQ(f.DGCAudio1.Position(1), 0u);
+        EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once);
+        EXPECT_EQ(f.DGCAudio1.position(1), 0u);
     }
     EXPECT_TRUE(g.host.messages.empty());
 }
@@ -189,8 +189,8 @@ TEST_F(Commands, AnswersCarryOutTheQuestion) {
 
         EXPECT_TRUE(!h.panelq.Visible && !h.Labelq.Visible && !h.buttyes.Visible &&
                     !h.buttno.Visible);
-        EXPECT_EQ(h.DGCAudio1.State(1), VoiceState::Once);
-        EXPECT_EQ(h.DGCAudio1.Position(1), 0u);
+        EXPECT_EQ(h.DGCAudio1.state(1), VoiceState::Once);
+        EXPECT_EQ(h.DGCAudio1.position(1), 0u);
         EXPECT_EQ(fresh.app.closed(), c.outcome == Closed || c.outcome == SavedAndClosed);
         const bool saved = c.outcome == Saved || c.outcome == SavedAndClosed;
         EXPECT_EQ(fresh.dir.read("b0.qwe"), saved ? map : savedBefore);
@@ -364,10 +364,10 @@ TEST_F(Commands, SaveThenLoadGivesBackTheBoardWithCratersAsGround) {
     std::string row14 = f.ReadRow(14);
     row14[44] = 'X';
     f.WriteRow(14, row14);
-    const int crater = TMainForm::CellNumber(14, 45);
+    const int crater = CellNumber(14, 45);
     f.Cell(crater).Code = 'H';
     f.Cell(crater).Shown = '?';
-    f.Cell(TMainForm::CellNumber(10, 4)).Code = '?';
+    f.Cell(CellNumber(10, 4)).Code = '?';
     f.RefreshBoard();
     ASSERT_TRUE(f.Cell(crater).View->Picture == f.hole1.Picture ||
                 f.Cell(crater).View->Picture == f.hole2.Picture);
@@ -384,8 +384,8 @@ TEST_F(Commands, SaveThenLoadGivesBackTheBoardWithCratersAsGround) {
     EXPECT_EQ(f.Cell(crater).Code, 'X');
     EXPECT_NE(f.Cell(crater).View->Picture, f.hole1.Picture);
     EXPECT_NE(f.Cell(crater).View->Picture, f.hole2.Picture);
-    EXPECT_EQ(f.Cell(TMainForm::CellNumber(9, 16)).Code, '1');
-    EXPECT_EQ(f.Cell(TMainForm::CellNumber(10, 4)).Code, 'X');
+    EXPECT_EQ(f.Cell(CellNumber(9, 16)).Code, '1');
+    EXPECT_EQ(f.Cell(CellNumber(10, 4)).Code, 'X');
     EXPECT_EQ(f.AntalHus1.Caption, "0");
     EXPECT_EQ(f.AntalHus2.Caption, "1");
 }
@@ -413,7 +413,7 @@ TEST_F(Commands, AFailedSaveShowsTheErrorAndKeepsTheGameSavedBefore) {
         EXPECT_EQ(fresh.dir.read("b0.qwe"), before);
         EXPECT_EQ(fresh.dir.exists("b0.qwe.tmp"), way == BlockedTemporaryName);
         EXPECT_EQ(h.MemoBana.get(0), "12");                   // cut before the write failed
-        EXPECT_EQ(h.DGCAudio1.State(0), VoiceState::Looping); // closing the box re-ran the start-up
+        EXPECT_EQ(h.DGCAudio1.state(0), VoiceState::Looping); // closing the box re-ran the start-up
         EXPECT_FALSE(fresh.app.closed());
         EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled() && h.LevelInProgress());
         EXPECT_FALSE(h.panelq.Visible);

@@ -23,7 +23,7 @@ void BuildTick(Board &b, int n, std::initializer_list<int> more = {}) {
 }
 
 constexpr int kRow = 10, kCol = 31; // an odd build cell in the middle of the computer's half
-const int kOdd = TMainForm::CellNumber(kRow, kCol);
+const int kOdd = CellNumber(kRow, kCol);
 
 TEST(ComputerBuild, TouchTestSeesCratersBesideAsSomethingAndAboveOrBelowAsGround) {
     struct Case {
@@ -69,7 +69,7 @@ TEST(ComputerBuild, NothingBeyondTheBoardTouchesACell) {
         if (c.wallBeside)
             m.put(c.row, c.col - 1, "A");
         b.start(m, "1");
-        BuildTick(b, TMainForm::CellNumber(c.row, c.col), {0});
+        BuildTick(b, CellNumber(c.row, c.col), {0});
         EXPECT_EQ(b.map(c.row, c.col), c.built ? 'A' : 'X');
     }
 }
@@ -97,7 +97,7 @@ TEST(ComputerBuild, SinglePieceIsAHouseOnlyByDrawAndWhileTheComputerHasFewHouses
 TEST(ComputerBuild, NothingIsBuiltOnThePlayersHalfOrOnCellZero) {
     struct Case {
         int n;
-    } cases[] = {{0}, {TMainForm::CellNumber(10, 25)}, {TMainForm::CellNumber(10, 26)}};
+    } cases[] = {{0}, {CellNumber(10, 25)}, {CellNumber(10, 26)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.n);
         Board b;
@@ -170,7 +170,7 @@ TEST(ComputerBuild, GoldHouseIsRebornFromAnyWallWhileThereIsNone) {
 
     // With the gold house back, a lone wall grows nothing.
     b.setCell(20, 33, 'A', 'A');
-    BuildTick(b, TMainForm::CellNumber(20, 33));
+    BuildTick(b, CellNumber(20, 33));
     EXPECT_EQ(b.map(20, 33), 'A');
     EXPECT_EQ(b.map(19, 33), 'X');
 }
@@ -222,7 +222,7 @@ TEST(ComputerBuild, CannonBlockPlacement) {
             c.setup(b, c.row, c.col);
         const std::string before = b.f.MemoBana.text();
         const int kanons = TMainForm::LabelValue(b.f.AntalKan2);
-        BuildTick(b, TMainForm::CellNumber(c.row, c.col));
+        BuildTick(b, CellNumber(c.row, c.col));
         if (!c.placed) {
             EXPECT_EQ(b.f.MemoBana.text(), before);
             continue;
@@ -258,7 +258,7 @@ TEST(ComputerBuild, FinishedCannonInTheAreaPreventsABlock) {
         b.start(m);
         ASSERT_EQ(b.cell(13, 36).Shown, 'p');
         const std::string before = b.f.MemoBana.text();
-        BuildTick(b, TMainForm::CellNumber(c.row, c.col));
+        BuildTick(b, CellNumber(c.row, c.col));
         EXPECT_EQ(b.f.MemoBana.text() != before, c.placed);
     }
 }

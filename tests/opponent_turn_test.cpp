@@ -151,7 +151,7 @@ TEST(TickScans, HouseScanTakesTheFirstHouseWhenTheCannonScanPassesAll) {
         {4, 13, 8, 4, 16},  // Y - 13: two rows up, open ground
         {31, 0, 10, 1, 16}, // X - 31 snaps to column 1
     };
-    const int house = TMainForm::CellNumber(10, 4);
+    const int house = CellNumber(10, 4);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "s = " << c.sx << ", " << c.sy);
         test::OpponentBoard b;
@@ -263,7 +263,7 @@ TEST(TickScans, ShotOnTheBuildCellIsCarriedOutAndNothingIsBuilt) {
         SCOPED_TRACE(c.what);
         LevelMap m;
         m.cannon(2, 45, 'A', 'B').put(5, c.wallCol, "1").put(5, c.targetCol + 1, "A");
-        const int target = TMainForm::CellNumber(5, c.targetCol);
+        const int target = CellNumber(5, c.targetCol);
         {
             test::OpponentBoard without; // the same build draw builds when no shot comes
             without.start(m);
@@ -305,7 +305,7 @@ TEST(TickScans, HitOnThePlayersGoldHouseEndsTheGameAnywhere) {
         b.f.FiringWindow = true;
         b.script({0});
         b.scriptRepeat(0, kCells - 1);
-        b.scriptRepeat(0, TMainForm::CellNumber(c.houseRow, c.houseCol));
+        b.scriptRepeat(0, CellNumber(c.houseRow, c.houseCol));
         b.script({c.sx, c.sy, 0});
         b.f.TimerDatorTimer();
         EXPECT_EQ(b.map(c.goldRow, c.goldCol), 'X');
@@ -355,7 +355,7 @@ TEST(TickFailure, FailingSoundEndsTheTickAndKeepsItsChanges) {
     b.f.StartLevel(1); // its final sound commands fail: the level is set up but reported
     ASSERT_TRUE(b.f.TimerDator.Enabled());
     b.f.FiringWindow = false;
-    b.script({0, TMainForm::CellNumber(10, 31), 0});
+    b.script({0, CellNumber(10, 31), 0});
     EXPECT_THROW(b.f.TimerDatorTimer(), std::runtime_error);
     EXPECT_EQ(b.map(10, 31), 'A');
     EXPECT_EQ(b.cell(10, 31).Code, '?') << "no refresh ran";
@@ -375,7 +375,7 @@ TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {
     ASSERT_EQ(b.f.MemoBana.Count(), 36);
     b.f.MemoBana.set(0, "1" + std::string(59, 'X'));
     b.f.FiringWindow = false;
-    b.script({0, TMainForm::CellNumber(30, 49)});
+    b.script({0, CellNumber(30, 49)});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(30, 49), 'G');
     EXPECT_EQ(b.map(29, 48), 'A');
@@ -394,7 +394,7 @@ TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {
     // The same wall growth in row 1 leaves line 0 alone.
     b.setCell(30, 49, 'A', 'A');
     b.f.ComputerGoldHouse = false;
-    b.script({0, TMainForm::CellNumber(1, 31)});
+    b.script({0, CellNumber(1, 31)});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(1, 31), 'G');
     EXPECT_EQ(b.map(2, 30), 'A');

@@ -40,7 +40,7 @@ struct Level : test::Game {
     std::set<int> played() const {
         std::set<int> out;
         for (int k = 0; k < kSounds; ++k)
-            if (form.DGCAudio1.State(k) != VoiceState::Stopped) out.insert(k);
+            if (form.DGCAudio1.state(k) != VoiceState::Stopped) out.insert(k);
         return out;
     }
     // Moves the mouse over the board with `script` as the next random draws.
@@ -117,12 +117,12 @@ TEST(PlayerTools, WallIndustryHouseRestartTheClickSoundGroundLetsItPlayOn) {
         g.clickOn(g.form.buttwall);
         int16_t buf[50] = {};
         g.form.DGCAudio1.mix(buf, 50); // sound 1 is partway through
-        const size_t partway = g.form.DGCAudio1.Position(1);
+        const size_t partway = g.form.DGCAudio1.position(1);
         ASSERT_GT(partway, 0u);
-        ASSERT_EQ(g.form.DGCAudio1.State(1), VoiceState::Once);
+        ASSERT_EQ(g.form.DGCAudio1.state(1), VoiceState::Once);
         g.clickOn(g.form.*c.button);
-        EXPECT_EQ(g.form.DGCAudio1.State(1), VoiceState::Once);
-        EXPECT_EQ(g.form.DGCAudio1.Position(1), c.restarts ? 0u : partway) << g.form.BuildTool;
+        EXPECT_EQ(g.form.DGCAudio1.state(1), VoiceState::Once);
+        EXPECT_EQ(g.form.DGCAudio1.position(1), c.restarts ? 0u : partway) << g.form.BuildTool;
     }
 }
 
@@ -403,7 +403,7 @@ TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
     EXPECT_EQ(f.backbottom.Picture, f.bottom1.Picture);
     EXPECT_FALSE(f.imagegrey.Visible);
     EXPECT_EQ(g.played(), (std::set<int>{9, 11, 15}));
-    EXPECT_EQ(f.DGCAudio1.State(11), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.state(11), VoiceState::Looping);
 
     // The board is off now: a further click beside the panel changes nothing.
     const std::string before = f.MemoBana.text();
@@ -429,7 +429,7 @@ TEST(PlayerClick, WinningTheLastLevelsOffersTheNextOrDeclaresTheWinner) {
         g.click();
         EXPECT_EQ(f.Labelq.Caption, c.caption) << c.line0;
         EXPECT_EQ(f.LevelNumber, c.level) << c.line0;
-        EXPECT_EQ(f.DGCAudio1.State(c.loop), VoiceState::Looping) << c.line0;
+        EXPECT_EQ(f.DGCAudio1.state(c.loop), VoiceState::Looping) << c.line0;
         for (const Image* grey : {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
             EXPECT_EQ(grey->Visible, c.covers) << c.line0 << grey->Name;
         g.clickOn(f.buttground); // blocked only while the covers are shown
@@ -448,7 +448,7 @@ TEST(PlayerClick, PanelAfterYouWonStartsTheLastLevelAgain) {
     EXPECT_TRUE(g.form.musyta.Enabled);
     EXPECT_EQ(g.form.LevelNumber, 10);
     EXPECT_FALSE(g.form.panelq.Visible);
-    EXPECT_EQ(g.form.DGCAudio1.State(0), VoiceState::Stopped);
+    EXPECT_EQ(g.form.DGCAudio1.state(0), VoiceState::Stopped);
 }
 
 // ---- failures ----
@@ -468,7 +468,7 @@ TEST(PlayerClick, FailedSoundEndsTheClickWhereItHappens) {
         g.choose(c.tool);
         g.aim(c.x, c.y);
         const std::string before = g.form.MemoBana.text();
-        g.form.DGCAudio1.SetSoundLibrary(nullptr); // every sound request now fails
+        g.form.DGCAudio1.setSoundLibrary(nullptr); // every sound request now fails
         g.click(std::deque<int>(8, 0));
         ASSERT_FALSE(g.host.messages.empty()) << c.what;
         EXPECT_EQ(g.host.messages.back(), "A library must be assigned to SoundLibrary") << c.what;

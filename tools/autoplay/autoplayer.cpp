@@ -197,7 +197,7 @@ class Player {
         return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : 'X';
     }
     const TBoardCell &cell(int r, int c) const {
-        return f_.Board[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+        return f_.Board[static_cast<size_t>(CellNumber(r, c) - 1)];
     }
     int cannons() const { return TMainForm::LabelValue(f_.AntalKan1); }
     int houses() const { return TMainForm::LabelValue(f_.AntalHus1); }
@@ -209,7 +209,7 @@ class Player {
     bool buildable(int r, int c) const {
         if (r < 1 || r > kRows || c < 1 || c > kLastPlayerCol)
             return false;
-        const int n = TMainForm::CellNumber(r, c);
+        const int n = CellNumber(r, c);
         if (f_.Board[static_cast<size_t>(n - 1)].Code != 'X')
             return false;
         if (blockedUntil_[static_cast<size_t>(n - 1)] > now())
@@ -226,11 +226,11 @@ class Player {
                std::any_of(around.begin(), around.end(), [](char a) { return a == '1'; });
     }
 
-    char &want(int r, int c) { return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)]; }
+    char &want(int r, int c) { return want_[static_cast<size_t>(CellNumber(r, c) - 1)]; }
     char wantAt(int r, int c) const {
         if (r < 1 || r > kRows || c < 1 || c > kCols)
             return 0;
-        return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+        return want_[static_cast<size_t>(CellNumber(r, c) - 1)];
     }
 
     template <typename F> static void forSiteCells(Pos a, F &&fn) {
@@ -357,8 +357,8 @@ bool Player::startProject() {
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kLastPlayerCol; ++c)
                 if (mapAt(r, c) == '1') {
-                    dist[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)] = 0;
-                    queue.push_back(TMainForm::CellNumber(r, c));
+                    dist[static_cast<size_t>(CellNumber(r, c) - 1)] = 0;
+                    queue.push_back(CellNumber(r, c));
                 }
         for (size_t i = 0; i < queue.size(); ++i) {
             const int n = queue[i];
@@ -368,7 +368,7 @@ bool Player::startProject() {
                 if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol ||
                     mapAt(p.r, p.c) != 'X')
                     continue;
-                const int m = TMainForm::CellNumber(p.r, p.c);
+                const int m = CellNumber(p.r, p.c);
                 if (dist[static_cast<size_t>(m - 1)] >= 0)
                     continue;
                 dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
@@ -388,7 +388,7 @@ bool Player::startProject() {
                 continue;
             int reach = 1 << 20;
             forSiteCells({r, c}, [&](int rr, int cc, char) {
-                const int d = dist[static_cast<size_t>(TMainForm::CellNumber(rr, cc) - 1)];
+                const int d = dist[static_cast<size_t>(CellNumber(rr, cc) - 1)];
                 if (d >= 0)
                     reach = std::min(reach, d);
             });
@@ -490,7 +490,7 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     std::vector<int> dist(kCells, -1);
     std::vector<int> queue;
     forSiteCells(s.anchor, [&](int r, int c, char) {
-        const int n = TMainForm::CellNumber(r, c);
+        const int n = CellNumber(r, c);
         dist[static_cast<size_t>(n - 1)] = 0;
         queue.push_back(n);
     });
@@ -502,7 +502,7 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
         for (Pos p : next) {
             if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
                 continue;
-            const int m = TMainForm::CellNumber(p.r, p.c);
+            const int m = CellNumber(p.r, p.c);
             if (dist[static_cast<size_t>(m - 1)] >= 0 || cell(p.r, p.c).Code != 'X')
                 continue;
             dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
@@ -622,7 +622,7 @@ void Player::chooseTool(char tool) {
 void Player::build(const Task &t) {
     clickAt(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
     if (mapAt(t.at.r, t.at.c) != t.tool)
-        blockedUntil_[static_cast<size_t>(TMainForm::CellNumber(t.at.r, t.at.c) - 1)] =
+        blockedUntil_[static_cast<size_t>(CellNumber(t.at.r, t.at.c) - 1)] =
             now() + kBlockedMs;
     log(std::string(t.why) + " at row " + std::to_string(t.at.r) + " column " +
         std::to_string(t.at.c));
