@@ -1,4 +1,4 @@
-// The window's controls, laid out as the window definition places them, and the shared helpers.
+// The window's controls in their places, and the helpers the game shares.
 #include "app/main_form.h"
 #include "platform/assets.h"
 
