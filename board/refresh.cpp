@@ -14,7 +14,7 @@ namespace {
 struct Side {
     char wall, industry, house;
     char anchor;
-    // Wall pictures in the order of the shapes below.
+    // The twelve wall pieces, 1 to 7 and 9 to 13 (wall1.. for the player, w1.. for the computer).
     std::array<Image*, 12> walls;
     Image* industryTile;
     std::array<Image*, 3> houses;
