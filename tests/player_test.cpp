@@ -69,8 +69,8 @@ struct Level : test::Game {
 };
 
 // The mouse point at the middle of cell (row, col), in board coordinates.
-int xOf(int col) { return 15 * (col - 1) + 7; }
-int yOf(int row) { return 12 * (row - 1) + 5; }
+int xOf(int col) { return TileLeft(col) + 7; }
+int yOf(int row) { return TileTop(row) + 5; }
 
 std::vector<int> repeat(const std::vector<int>& block, int times) {
     std::vector<int> out;

@@ -29,11 +29,7 @@ const char *OutcomeName(Outcome o) {
 
 namespace {
 
-constexpr int kCellW = 15;
-constexpr int kCellH = 12;
-constexpr int kBoardW = 750;
 constexpr int kBoardH = 365;
-constexpr int kHalf = kBoardW / 2;
 constexpr int kLastPlayerCol = 25;
 constexpr int kHouseTarget = 41;     // from 41 houses on the aim error is at its smallest
 constexpr int kMinHouses = 4;        // below this a few hits could leave the player without a house
@@ -133,13 +129,13 @@ struct Aim {
 Aim BestAim(int left, int top, int houses, int cannons) {
     const int values = houses <= 40 ? 50 - houses : 5;
     const int passes = std::min(cannons, 10) + 1;
-    const AxisWalk &wx = Walk(kCellW, values, passes);
-    const AxisWalk &wy = Walk(kCellH, values, passes);
+    const AxisWalk &wx = Walk(kTileStepX, values, passes);
+    const AxisWalk &wy = Walk(kTileStepY, values, passes);
     Aim best;
     best.expected = -1.0;
     for (int ox = wx.firstOffset(); ox <= wx.lastOffset(); ++ox) {
         const int x = left + ox;
-        if (x <= kHalf || x >= kBoardW)
+        if (x <= kHalfBoard || x >= kBoardWidth)
             continue;
         for (int oy = wy.firstOffset(); oy <= wy.lastOffset(); ++oy) {
             const int y = top + oy;
@@ -180,7 +176,7 @@ class Player {
   private:
     // -- what the player sees --
     char mapAt(int r, int c) const {
-        if (r < 1 || r > kRows || c < 1 || c > kCols)
+        if (!OnBoard(r, c))
             return 0;
         const auto &lines = f_.MemoBana.lines();
         if (r >= static_cast<int>(lines.size()))
@@ -228,7 +224,7 @@ class Player {
 
     char &want(int r, int c) { return want_[static_cast<size_t>(CellNumber(r, c) - 1)]; }
     char wantAt(int r, int c) const {
-        if (r < 1 || r > kRows || c < 1 || c > kCols)
+        if (!OnBoard(r, c))
             return 0;
         return want_[static_cast<size_t>(CellNumber(r, c) - 1)];
     }
@@ -362,7 +358,7 @@ bool Player::startProject() {
                 }
         for (size_t i = 0; i < queue.size(); ++i) {
             const int n = queue[i];
-            const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+            const int r = RowOf(n), c = ColumnOf(n);
             const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
             for (Pos p : next) {
                 if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol ||
@@ -497,7 +493,7 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     int bestN = 0, bestD = 1 << 30;
     for (size_t i = 0; i < queue.size(); ++i) {
         const int n = queue[i];
-        const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+        const int r = RowOf(n), c = ColumnOf(n);
         const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
         for (Pos p : next) {
             if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
@@ -517,7 +513,7 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     if (bestN == 0)
         return false;
     out.push_back({priority,
-                   {(bestN - 1) / kCols + 1, (bestN - 1) % kCols + 1},
+                   {RowOf(bestN), ColumnOf(bestN)},
                    '1',
                    "wall towards a cannon"});
     return true;
@@ -620,7 +616,7 @@ void Player::chooseTool(char tool) {
 }
 
 void Player::build(const Task &t) {
-    clickAt(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    clickAt(TileLeft(t.at.c) + kTileStepX / 2, TileTop(t.at.r) + kTileStepY / 2);
     if (mapAt(t.at.r, t.at.c) != t.tool)
         blockedUntil_[static_cast<size_t>(CellNumber(t.at.r, t.at.c) - 1)] =
             now() + kBlockedMs;
@@ -629,7 +625,7 @@ void Player::build(const Task &t) {
 }
 
 void Player::fire(Pos g) {
-    const Aim aim = BestAim(kCellW * (g.c - 1), kCellH * (g.r - 1), houses(), cannons());
+    const Aim aim = BestAim(TileLeft(g.c), TileTop(g.r), houses(), cannons());
     clickAt(aim.x, aim.y);
     ++shots_;
     log("fires at the gold house (row " + std::to_string(g.r) + ", column " + std::to_string(g.c) +
@@ -670,7 +666,7 @@ PlayResult Player::run() {
         Pos gold{};
         for (int n = 1; n <= kCells && gold.r == 0; ++n)
             if (f_.Board[static_cast<size_t>(n - 1)].Code == 'G')
-                gold = {(n - 1) / kCols + 1, (n - 1) % kCols + 1};
+                gold = {RowOf(n), ColumnOf(n)};
         const bool canFire = gold.r != 0 && cannons() >= 1;
 
         std::vector<Task> todo = tasks();
