@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 
 int main() {
@@ -23,7 +24,8 @@ int main() {
         kv::Application app(host);
         kv::TMainForm form(app);
         form.FormCreate();
-        kv::GameWindow window;
+        const kv::DisplayMode mode; // full screen, fit
+        kv::GameWindow window(mode);
         host.setWindow(window.handle());
         window.resizeGame(app);
 #ifdef KELVARN_HAS_AUDIO_DEVICE
@@ -34,7 +36,13 @@ int main() {
             loop.OnFirstFrame = [started] {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started);
-                std::fprintf(stderr, "startup-to-first-frame-ms %lld\n", static_cast<long long>(ms.count()));
+                // The wall clock too, for a measurement from before exec: the loader's and the
+                // libraries' start-up come before main.
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::fprintf(stderr, "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
+                             static_cast<long long>(ms.count()),
+                             static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
             };
         }
         loop.run();

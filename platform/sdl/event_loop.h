@@ -1,6 +1,6 @@
 #pragma once
 // The event loop: SDL events become plain calls on the application, timers fire at their
-// deadlines, and the window is redrawn only when what shows has changed.
+// deadlines, and the window is redrawn only where what shows has changed.
 #include "platform/application.h"
 #include "platform/sdl/game_window.h"
 
@@ -22,6 +22,8 @@ public:
 
     // Runs once, right after the first frame is on screen.
     std::function<void()> OnFirstFrame;
+    // Runs after F11 or Alt+Enter switched between full screen and a window.
+    std::function<void(const DisplayMode&)> OnDisplayModeChanged;
 
     // Shows the window, draws the first frame, activates the game (once) and runs until the
     // application is closed.
@@ -34,11 +36,10 @@ public:
 
 private:
     void draw();
+    void toggleFullscreen();
 
     Application& app_;
     GameWindow& window_;
-    bool dirty_ = true; // the window needs a frame whatever the digest says
-    uint64_t drawnDigest_ = 0;
     int frames_ = 0;
 };
 
