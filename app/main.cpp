@@ -33,17 +33,20 @@ int main() {
 #endif
         kv::EventLoop loop(app, window);
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
-            loop.OnFirstFrame = [started] {
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - started);
-                // The wall clock too, for a measurement from before exec: the loader's and the
-                // libraries' start-up come before main.
+            // Wall-clock stamps, for a measurement from before exec (the loader and the
+            // libraries start before main) and of the time to the first input handled.
+            const auto realtimeUs = [] {
                 timespec now{};
                 clock_gettime(CLOCK_REALTIME, &now);
-                std::fprintf(stderr, "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
-                             static_cast<long long>(ms.count()),
-                             static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+                return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
             };
+            loop.OnFirstFrame = [started, realtimeUs] {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started);
+                std::fprintf(stderr, "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
+                             static_cast<long long>(ms.count()), realtimeUs());
+            };
+            loop.OnReady = [realtimeUs] { std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs()); };
         }
         loop.run();
     } catch (const std::exception& e) {

@@ -76,10 +76,4 @@ void absolutePosition(const Control& c, int& x, int& y) {
     }
 }
 
-void digestTree(const Control& root, uint64_t& h) {
-    root.digest(h);
-    if (!root.Visible) return;
-    for (const Control* c : root.children()) digestTree(*c, h);
-}
-
 } // namespace kv

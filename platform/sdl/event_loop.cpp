@@ -114,6 +114,7 @@ void EventLoop::run() {
     // The window's first activation runs the sound start-up; it comes after the first frame so
     // that a message box it may show stands over the drawn game.
     app_.activate();
+    if (OnReady) OnReady();
     while (!app_.closed()) {
         // Sleep until the next event or the next timer deadline: an idle game uses no CPU.
         int timeout = -1;

@@ -20,8 +20,10 @@ class EventLoop {
 public:
     EventLoop(Application& app, GameWindow& window) : app_(app), window_(window) {}
 
-    // Runs once, right after the first frame is on screen.
+    // Runs once, right after the first frame is on screen, and once the game is activated
+    // (its sound started) and takes input.
     std::function<void()> OnFirstFrame;
+    std::function<void()> OnReady;
     // Runs after F11 or Alt+Enter switched between full screen and a window.
     std::function<void(const DisplayMode&)> OnDisplayModeChanged;
 

@@ -87,7 +87,8 @@ answer_yes() { press 338 359; } # buttyes at 263, 199 on the board
 # Parks the mouse (and with it the cursor marker) on a cell far from the one under test.
 park() { at $(($(cell_x 2) + 7)) $(($(cell_y 29) + 6)); sleep 0.2; }
 # The part of the cell's tile that no neighbouring tile overlaps (tiles are 15 high, 12 apart).
-cell_crop() { convert "$1" -crop "$(panel_rect 15 9 "$(cell_x "$col")" $(($(cell_y "$row") + 3)))" +repage "$2"; }
+# (One panel pixel in from each side: at a fractional scale the edge pixels mix with the neighbours.)
+cell_crop() { convert "$1" -crop "$(panel_rect 13 7 $(($(cell_x "$col") + 1)) $(($(cell_y "$row") + 4)))" +repage "$2"; }
 differ() { local n; n=$(compare -metric AE "$1" "$2" null: 2>&1 || true); [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -gt 0 ]; }
 is_level_file() { # 31 lines, each ended by CRLF; rows of 50 map characters
   [ "$(wc -l <"$1")" -eq 31 ] && [ "$(grep -c $'\r$' "$1")" -eq 31 ] &&
