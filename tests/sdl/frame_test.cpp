@@ -102,7 +102,8 @@ TEST_F(Frame, ChangedPartsMatchAWholeNewFrame) {
                  {1024, 768, ScaleMode::Fit},
                  {1280, 1024, ScaleMode::Fit},
                  {1920, 1080, ScaleMode::Integer},
-                 {640, 480, ScaleMode::Fit}};
+                 {640, 480, ScaleMode::Fit},
+                 {640, 480, ScaleMode::Integer}}; // the view larger than the screen, cut evenly
     for (const Size& s : sizes) {
         test::Game g;
         withLevelOne(g);
