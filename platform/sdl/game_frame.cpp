@@ -101,8 +101,7 @@ std::vector<Rect> GameFrame::present(const Control& root, SDL_Surface* screen, S
 }
 
 void GameFrame::invalidate() {
-    impl_->whole = true;
-    impl_->scene->invalidate();
+    impl_->whole = true; // the game's frame keeps its pixels: only the screen is written anew
 }
 
 Rect GameFrame::view() const {
