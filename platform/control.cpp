@@ -1,5 +1,7 @@
 #include "platform/control.h"
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -15,6 +17,13 @@ void mixString(uint64_t& h, const std::string& s) {
 
 void Control::add(Control& child) {
     child.Parent = this;
+    children_.push_back(&child);
+}
+
+void Control::bringToFront(Control& child) {
+    auto it = std::find(children_.begin(), children_.end(), &child);
+    if (it == children_.end()) return;
+    children_.erase(it);
     children_.push_back(&child);
 }
 
