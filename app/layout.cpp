@@ -32,6 +32,7 @@ TMainForm::TMainForm(Application& app)
     App.OnResize = [this] { FormResize(); };
     App.OnKeyDown = [this](int key) { FormKeyDown(key); };
     App.OnActivate = [this] { FormActivate(); };
+    App.OnPointerMove = [this](int x, int y) { Tips.Follow(x, y, !App.messageOpen()); };
     Timerrita.OnTimer = [this] { TimerritaTimer(); };
     TimerDator.OnTimer = [this] { TimerDatorTimer(); };
     TimerDatorbygger.OnTimer = [this] { TimerDatorbyggerTimer(); };
@@ -42,6 +43,7 @@ TMainForm::~TMainForm() {
     App.OnResize = nullptr;
     App.OnKeyDown = nullptr;
     App.OnActivate = nullptr;
+    App.OnPointerMove = nullptr;
 }
 
 void TMainForm::BuildLayout() {
@@ -102,6 +104,7 @@ void TMainForm::BuildLayout() {
         place(Panel1, *img, 0, 0, 15, 15);
         Images[static_cast<size_t>(n - 1)] = std::move(img);
     }
+    Impacts.Place(Panel1); // over the tiles, under the marker, the clouds and the panels
     place(Panel1, marker, 0, 0, 15, 15);
     marker.Stretch = true;
     marker.Transparent = true;
@@ -219,6 +222,7 @@ void TMainForm::BuildLayout() {
     }
     ButtonCloud.Enabled = false;
     Buttonsave.Enabled = false;
+    Tips.Place(); // over the gauges and everything else of the top bar
 
     // The frames.
     place(Panel4, backbottom, 0, -1, 800, 96);
@@ -254,6 +258,7 @@ void TMainForm::StopPlay() {
     TimerDator.setEnabled(false);
     TimerCloud.setEnabled(false);
     SetFrames(false);
+    Impacts.Stop();
 }
 
 void TMainForm::ShowGreyCovers(bool shown) {

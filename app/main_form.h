@@ -14,6 +14,8 @@
 #include "platform/random.h"
 #include "platform/text_lines.h"
 #include "platform/timer.h"
+#include "shell/count_tips.h"
+#include "shell/impacts.h"
 #include "shell/sound_cues.h"
 
 #include <array>
@@ -125,6 +127,10 @@ public:
     Timer TimerDator;
     Timer TimerDatorbygger;
     Timer TimerCloud;
+
+    // ---- effects: they show what the rules did and are never read by them ----
+    ImpactLayer Impacts{App.timers()};
+    CountTips Tips{PanelVal, GaugeIndustry, GaugeHouse, AntalKan1, AntalKan2, AntalHus1, AntalHus2};
 
     // ---- sound ----
     SoundLibrary DGCSoundLib1;

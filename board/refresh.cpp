@@ -280,6 +280,7 @@ void TMainForm::RefreshBoard() {
     AntalHus2.Caption = std::to_string(HouseTally2);
     GaugeIndustry.setProgress(LabelValue(AntalKan1));
     GaugeHouse.setProgress(LabelValue(AntalHus1));
+    Tips.Update(); // a tip on show follows the counters
 }
 
 void TMainForm::TimerritaTimer() { RefreshBoard(); }

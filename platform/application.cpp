@@ -59,6 +59,7 @@ Control* Application::mouseTarget(int x, int y, int& lx, int& ly) {
 }
 
 void Application::mouseMove(int x, int y) {
+    if (OnPointerMove) dispatch([&] { OnPointerMove(x, y); });
     int lx = 0, ly = 0;
     Control* c = mouseTarget(x, y, lx, ly);
     host_.setCursor(c ? c->Cursor : CursorKind::Default);

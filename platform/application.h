@@ -32,6 +32,9 @@ public:
     std::function<void()> OnActivate;
     std::function<void()> OnResize;
     std::function<void(int key)> OnKeyDown;
+    // Every pointer move in window coordinates, before it is routed to a control: for what
+    // follows the pointer wherever it goes (tips), whichever control lies beneath it.
+    std::function<void(int x, int y)> OnPointerMove;
 
     // Runs a handler; a failure that escapes it is shown in the default error box and the
     // program goes on.
