@@ -118,12 +118,6 @@ void Application::runDueTimers() {
     }
 }
 
-uint64_t Application::screenDigest() const {
-    uint64_t h = 0;
-    digestTree(form_, h);
-    return h;
-}
-
 void advanceClock(Application& app, VirtualClock& clock, int64_t ms) {
     const int64_t target = clock.now + ms;
     // As the event loop does, on a clock that wakes exactly at each deadline.
