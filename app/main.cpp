@@ -1,18 +1,15 @@
 // The program entry: SDL, the game's window and its one form, the sound device, the loop.
 #include "app/main_form.h"
+#include "audio/sdl/sdl_audio_device.h"
 #include "platform/application.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_host.h"
 
-#if __has_include("audio/sdl/sdl_audio_device.h")
-#include "audio/sdl/sdl_audio_device.h"
-#define KELVARN_HAS_AUDIO_DEVICE 1
-#endif
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 
 int main() {
@@ -23,19 +20,27 @@ int main() {
         kv::Application app(host);
         kv::TMainForm form(app);
         form.FormCreate();
-        kv::GameWindow window;
+        const kv::DisplayMode mode; // full screen, fit
+        kv::GameWindow window(mode);
         host.setWindow(window.handle());
         window.resizeGame(app);
-#ifdef KELVARN_HAS_AUDIO_DEVICE
         kv::SdlAudioDevice audio(form.DGCAudio1);
-#endif
         kv::EventLoop loop(app, window);
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
-            loop.OnFirstFrame = [started] {
+            // Wall-clock stamps, for a measurement from before exec (the loader and the
+            // libraries start before main) and of the time to the first input handled.
+            const auto realtimeUs = [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+            };
+            loop.OnFirstFrame = [started, realtimeUs] {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started);
-                std::fprintf(stderr, "startup-to-first-frame-ms %lld\n", static_cast<long long>(ms.count()));
+                std::fprintf(stderr, "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
+                             static_cast<long long>(ms.count()), realtimeUs());
             };
+            loop.OnReady = [realtimeUs] { std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs()); };
         }
         loop.run();
     } catch (const kv::NoDisplayError& e) {

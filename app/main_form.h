@@ -33,13 +33,7 @@ struct TCloud {
     int GoDown = 0;
 };
 
-// Where the saved game is written; tests replace it to inject write failures.
-class SaveFileWriter {
-public:
-    virtual ~SaveFileWriter() = default;
-    // Replaces the file `name` with `data`, all or nothing; throws on failure.
-    virtual void write(const std::string& name, const std::string& data) = 0;
-};
+class FileSteps;
 
 class TMainForm {
 public:
@@ -137,7 +131,8 @@ public:
     AudioOutput DGCAudio1;
 
     // ---- where files go ----
-    std::unique_ptr<SaveFileWriter> SaveWriter; // the atomic file writer unless a test swaps it
+    // The system calls the save goes through: the real ones unless a test injects failures.
+    FileSteps* SaveFileSteps = nullptr;
 
     // ---- app/: start-up, layout, window, keys, help ----
     void FormCreate();
@@ -183,7 +178,6 @@ public:
     void QuitClick();
     void buttyesClick();
     void buttnoClick();
-    void SaveGame();
     void PlaceClouds();
     void TimerCloudTimer();
     void HideClouds();
@@ -195,7 +189,6 @@ public:
     void WriteRow(int line, const std::string& row);
     // The number a counter label holds ("0" reads 0; text that is not a number reads 0).
     static int LabelValue(const Label& l);
-    static int CellNumber(int row, int col) { return kv::CellNumber(row, col); }
     TBoardCell& Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
     // A level is in progress exactly while the cover over the Save button is hidden.
     bool LevelInProgress() const { return !imagegrey.Visible; }
@@ -211,6 +204,13 @@ public:
 
 private:
     void BuildLayout();
+    void LayOutPanels();
+    void LayOutPictureStore();
+    void LayOutBoard();
+    void LayOutBoardOverlays();
+    void LayOutTopBar();
+    void LayOutPushButtons();
+    void LayOutFrames();
 };
 
 } // namespace kv

@@ -23,7 +23,7 @@ float limit(float x) {
 }
 } // namespace
 
-void AudioOutput::SetSoundLibrary(const SoundLibrary *lib) {
+void AudioOutput::setSoundLibrary(const SoundLibrary *lib) {
     std::vector<Voice> fresh;
     if (lib) {
         fresh.resize(static_cast<size_t>(lib->Count()));
@@ -40,7 +40,7 @@ void AudioOutput::SetSoundLibrary(const SoundLibrary *lib) {
     // `fresh` now holds the old voices; their sounds are freed here, on this thread.
 }
 
-bool AudioOutput::HasLibrary() const {
+bool AudioOutput::hasLibrary() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return hasLibrary_;
 }
@@ -98,19 +98,19 @@ void AudioOutput::StopSound(int k) {
     }
 }
 
-int AudioOutput::VoiceCount() const {
+int AudioOutput::voiceCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(voices_.size());
 }
 
-VoiceState AudioOutput::State(int k) const {
+VoiceState AudioOutput::state(int k) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (k < 0 || static_cast<size_t>(k) >= voices_.size())
         return VoiceState::Stopped;
     return voices_[static_cast<size_t>(k)].state;
 }
 
-size_t AudioOutput::Position(int k) const {
+size_t AudioOutput::position(int k) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (k < 0 || static_cast<size_t>(k) >= voices_.size())
         return 0;

@@ -19,8 +19,8 @@ class AudioOutput {
     // Discards every voice (whatever played stops at once) and builds one stopped voice at
     // the beginning of each sound `lib` holds now; the voices keep those sounds whatever `lib`
     // loads later. nullptr detaches the library.
-    void SetSoundLibrary(const SoundLibrary *lib);
-    bool HasLibrary() const;
+    void setSoundLibrary(const SoundLibrary *lib);
+    bool hasLibrary() const;
 
     // Each throws std::runtime_error("A library must be assigned to SoundLibrary") when no
     // library is attached; a number the library does not hold does nothing.
@@ -29,10 +29,10 @@ class AudioOutput {
     void LoopSound(int k);    // play over and over from where it stands
     void StopSound(int k);    // stop and keep the position
 
-    int VoiceCount() const;
+    int voiceCount() const;
     // Of a voice that does not exist: Stopped, position 0.
-    VoiceState State(int k) const;
-    size_t Position(int k) const;
+    VoiceState state(int k) const;
+    size_t position(int k) const;
 
     // Writes `frames` samples (mono, kSampleRate) of every playing voice mixed, and advances the
     // voices. Where voices add up past the loudness one sound has, a soft limiter bends the peaks

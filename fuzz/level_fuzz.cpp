@@ -13,6 +13,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -244,17 +246,31 @@ kv::TextLines asLoaded(const std::string &bytes) {
     return t;
 }
 
-// The save goes through the real writer; what it was asked to write is kept, so that the
+// The save makes its real calls; what it wrote and where it put it are kept, so that the
 // checks need not read the file back after every step.
-struct WatchedWriter final : kv::SaveFileWriter {
-    kv::AtomicFileWriter real;
-    std::string name, data;
+struct WatchedSteps final : kv::FileSteps {
+    std::string name, data; // the last file put in place, and what it holds
+    std::string writing;    // what has gone into the temporary file so far
     int writes = 0;
-    void write(const std::string &n, const std::string &d) override {
-        real.write(n, d);
-        name = n;
-        data = d;
-        ++writes;
+    int open(const char *path, int flags, mode_t mode) override {
+        if (flags & O_CREAT)
+            writing.clear();
+        return kv::FileSteps::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void *bytes, size_t n) override {
+        const ssize_t done = kv::FileSteps::write(fd, bytes, n);
+        if (done > 0)
+            writing.append(static_cast<const char *>(bytes), static_cast<size_t>(done));
+        return done;
+    }
+    int rename(const char *from, const char *to) override {
+        const int rc = kv::FileSteps::rename(from, to);
+        if (rc == 0) {
+            name = to;
+            data = writing;
+            ++writes;
+        }
+        return rc;
     }
 };
 
@@ -307,11 +323,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kv::HeadlessHost host;
     kv::Application app(host);
     TMainForm form(app);
-    auto writer = std::make_unique<WatchedWriter>();
-    WatchedWriter &saves = *writer;
-    form.SaveWriter = std::move(writer);
+    WatchedSteps saves;
+    form.SaveFileSteps = &saves;
     form.FormCreate();
-    form.Rng.Seed(in.ConsumeIntegral<uint64_t>());
+    form.Rng.seed(in.ConsumeIntegral<uint64_t>());
     app.resize(1024, 768);
     app.activate();
     static Fixed fixed; // large: kept out of the stack

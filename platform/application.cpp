@@ -127,23 +127,14 @@ void Application::runDueTimers() {
     }
 }
 
-uint64_t Application::screenDigest() const {
-    uint64_t h = 0;
-    digestTree(form_, h);
-    return h;
-}
-
 void advanceClock(Application& app, VirtualClock& clock, int64_t ms) {
     const int64_t target = clock.now + ms;
+    // As the event loop does, on a clock that wakes exactly at each deadline.
     while (!app.closed()) {
         const int64_t d = app.timers().nextDeadline();
         if (d < 0 || d > target) break;
         if (d > clock.now) clock.now = d;
-        Timer* t = app.timers().nextDue(clock.now);
-        if (!t) break;
-        app.timers().markFired(*t, clock.now);
-        auto h = t->OnTimer;
-        app.dispatch(h);
+        app.runDueTimers();
     }
     clock.now = target;
 }

@@ -71,8 +71,6 @@ public:
     void close() { closed_ = true; }
     bool closed() const { return closed_; }
 
-    // A digest of all that shows; the backend redraws when it changes.
-    uint64_t screenDigest() const;
 
 private:
     struct PendingMessage {
@@ -115,7 +113,8 @@ public:
     CursorKind cursor = CursorKind::Default;
 };
 
-// Moves the virtual clock forward by `ms`, firing every timer at its own deadline in order.
+// Moves the virtual clock forward by `ms` as the event loop lives through it: woken at each
+// deadline in turn, it runs the timers that are due (runDueTimers).
 void advanceClock(Application& app, VirtualClock& clock, int64_t ms);
 
 } // namespace kv

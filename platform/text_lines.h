@@ -22,7 +22,6 @@ public:
     // The lines joined with CRLF, with a final CRLF only if the loaded text ended with a break.
     std::string text() const;
     bool endsWithBreak() const { return endsWithBreak_; }
-    void setEndsWithBreak(bool b) { endsWithBreak_ = b; }
 
     // Reads a regular file of at most maxBytes bytes. Throws FileError (platform/file_read.h)
     // when the file cannot be opened or read, is no regular file, or is larger.

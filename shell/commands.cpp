@@ -19,7 +19,6 @@ const char *const kSaveError = "Error occured, try again";
 
 // Saves the map text as the saved game; on any failure shows the save error and returns false.
 bool TrySave(TMainForm &f) {
-    static AtomicFileWriter realWriter;
     auto failed = [&](const std::string &reason) {
         f.App.reportFileError(kSavedGame, reason);
         f.ShowGameMessage(kSaveError);
@@ -35,13 +34,13 @@ bool TrySave(TMainForm &f) {
         // destroy the game saved before for a file that cannot be loaded.
         if (!IsLevelText(f.MemoBana))
             throw std::runtime_error("the board holds no level to save");
-        std::string text = f.MemoBana.text();
+        const std::string text = f.MemoBana.text();
         // The level start would refuse it: a file of lone line feeds grows as each becomes CR LF.
         if (text.size() > kMaxLevelFileBytes)
             throw std::runtime_error("the game would be larger than " +
                                      DescribeSize(kMaxLevelFileBytes));
-        SaveFileWriter &writer = f.SaveWriter ? *f.SaveWriter : realWriter;
-        writer.write(kSavedGame, text);
+        AtomicFileWriter(f.SaveFileSteps ? *f.SaveFileSteps : PosixFileSteps())
+            .write(kSavedGame, text);
         return true;
     } catch (const FileError &e) {
         return failed(e.reason());
@@ -143,10 +142,6 @@ void TMainForm::buttnoClick() {
     HideQuestion(*this);
     if (PendingQuestion == question::kQuit && LevelInProgress())
         App.close();
-}
-
-void TMainForm::SaveGame() {
-    TrySave(*this);
 }
 
 } // namespace kv

@@ -32,7 +32,7 @@ void put(Bytes &b, size_t at, uint32_t v, int bytes) {
 
 std::string loadError(SoundLibrary &lib, const Bytes &b) {
     try {
-        lib.LoadFromBytes(b.data(), b.size());
+        lib.loadFromBytes(b.data(), b.size());
     } catch (const std::runtime_error &e) {
         return e.what();
     }
@@ -48,7 +48,7 @@ TEST(SoundLibraryFile, WhatIsWrittenIsReadBackInOrder) {
     };
     const Bytes file = encodeSoundLibrary(sounds);
     SoundLibrary lib;
-    lib.LoadFromBytes(file.data(), file.size());
+    lib.loadFromBytes(file.data(), file.size());
     ASSERT_EQ(lib.Count(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(lib.sound(i)->samples, sounds[static_cast<size_t>(i)].samples) << i;
@@ -61,7 +61,7 @@ TEST(SoundLibraryFile, TheFirstVersionWithoutARateIsStillRead) {
     const Bytes v1 = {'K', 'V', 'S', 'L', 1, 0,    1,    0,    2,   'h',
                       'i', 2,   0,   0,   0, 0x34, 0x12, 0xFF, 0xFF};
     SoundLibrary lib;
-    lib.LoadFromBytes(v1.data(), v1.size());
+    lib.loadFromBytes(v1.data(), v1.size());
     ASSERT_EQ(lib.Count(), 1);
     EXPECT_EQ(lib.sound(0)->name, "hi");
     EXPECT_EQ(lib.sound(0)->samples, (std::vector<int16_t>{0x1234, -1}));
@@ -76,7 +76,7 @@ TEST(SoundLibraryFile, SoundsAtAnotherRateAreConvertedKeepingPitchAndLength) {
     Bytes file = encodeSoundLibrary({make("t", tone)});
     put(file, 8, 11025, 4);
     SoundLibrary lib;
-    lib.LoadFromBytes(file.data(), file.size());
+    lib.loadFromBytes(file.data(), file.size());
     const auto &s = lib.sound(0)->samples;
     EXPECT_NEAR(static_cast<double>(s.size()), 2206, 1);
     int crossings = 0;
@@ -144,7 +144,7 @@ TEST(SoundLibraryFile, BrokenFilesAreRefusedAndLeaveNoSounds) {
 
     for (const Case &c : cases) {
         SoundLibrary lib;
-        lib.LoadFromBytes(good.data(), good.size());
+        lib.loadFromBytes(good.data(), good.size());
         ASSERT_EQ(lib.Count(), 2);
         EXPECT_EQ(loadError(lib, c.bytes), "Not a valid Sound Library File") << c.what;
         EXPECT_EQ(lib.Count(), 0) << c.what;

@@ -211,7 +211,7 @@ TEST(SaveFile, AFailedSaveSaysWhyOnStderr) {
         steps.failAt = c.step;
         steps.err = c.err;
         steps.diskSpace = c.diskSpace;
-        f.SaveWriter = std::make_unique<AtomicFileWriter>(steps);
+        f.SaveFileSteps = &steps;
         g.clickOn(f.buttnew);
         ASSERT_TRUE(f.LevelInProgress());
         g.clickOn(f.buttsave);
@@ -219,7 +219,7 @@ TEST(SaveFile, AFailedSaveSaysWhyOnStderr) {
         EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
         EXPECT_EQ(g.host.causes, std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + c.why});
         EXPECT_FALSE(g.dir.exists("b0.qwe"));
-        f.SaveWriter.reset();
+        f.SaveFileSteps = nullptr;
     }
 }
 

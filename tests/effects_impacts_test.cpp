@@ -106,7 +106,7 @@ TEST(Impacts, EveryShotOfTheComputerShowsTheLookOfWhatItHit) {
         b.f.FiringWindow = true;
         b.script({0});
         b.scriptRepeat(0, kCells - 1);
-        b.scriptRepeat(0, TMainForm::CellNumber(25, 5));
+        b.scriptRepeat(0, CellNumber(25, 5));
         b.script({c.sx, 0, 0});
         b.f.TimerDatorTimer();
         ASSERT_FALSE(b.gameOver());

@@ -327,7 +327,7 @@ TEST(BadFiles, SpecialFilesAreRefusedWithoutWaiting) {
             EXPECT_EQ(g.host.messages, std::vector<std::string>{"Cannot open file sndfx.sdl"});
             EXPECT_EQ(g.host.causes,
                       std::vector<std::string>{std::string("kelvarn: sndfx.sdl: ") + sp.why});
-            EXPECT_EQ(f.DGCAudio1.VoiceCount(), 0);
+            EXPECT_EQ(f.DGCAudio1.voiceCount(), 0);
         }
     }
 }
@@ -383,7 +383,7 @@ TEST(BadFiles, SoundLibrariesOverTheLimitsAreRefused) {
         EXPECT_EQ(g.host.causes,
                   std::vector<std::string>{"kelvarn: sndfx.sdl: larger than 64 MiB"});
         EXPECT_EQ(f.DGCSoundLib1.Count(), 0);
-        EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17) << "the voices of the last good library play on";
+        EXPECT_EQ(f.DGCAudio1.voiceCount(), 17) << "the voices of the last good library play on";
     }
     struct Case {
         uint32_t rate, samples;
@@ -403,7 +403,7 @@ TEST(BadFiles, SoundLibrariesOverTheLimitsAreRefused) {
         SoundLibrary lib;
         if (c.refused) {
             try {
-                lib.LoadFromBytes(b.data(), b.size());
+                lib.loadFromBytes(b.data(), b.size());
                 ADD_FAILURE() << "loaded";
             } catch (const InvalidSoundLibrary &e) {
                 EXPECT_EQ(std::string(e.what()), kNotALibrary);
@@ -411,7 +411,7 @@ TEST(BadFiles, SoundLibrariesOverTheLimitsAreRefused) {
             }
             EXPECT_EQ(lib.Count(), 0);
         } else {
-            lib.LoadFromBytes(b.data(), b.size());
+            lib.loadFromBytes(b.data(), b.size());
             EXPECT_EQ(lib.Count(), 1);
         }
     }
@@ -425,7 +425,7 @@ TEST(BadFiles, TheSameLibraryIsNotReadAgain) {
     const std::shared_ptr<const Sound> first = f.DGCSoundLib1.sound(0);
     g.app.activate();
     EXPECT_EQ(f.DGCSoundLib1.sound(0), first) << "read again";
-    EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17);
+    EXPECT_EQ(f.DGCAudio1.voiceCount(), 17);
     g.dir.write("sndfx.sdl", test::soundLibraryBytes(18));
     g.app.activate();
     EXPECT_EQ(f.DGCSoundLib1.Count(), 18) << "the new file was not read";
@@ -436,7 +436,7 @@ namespace {
 
 std::string loadError(SoundLibrary &lib, const Bytes &b) {
     try {
-        lib.LoadFromBytes(b.data(), b.size());
+        lib.loadFromBytes(b.data(), b.size());
     } catch (const std::exception &e) {
         return e.what();
     }
@@ -583,7 +583,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
             g.app.activate();
             ASSERT_EQ(g.host.messages, std::vector<std::string>{kNotALibrary});
             EXPECT_EQ(f.DGCSoundLib1.Count(), 0);
-            EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17);
+            EXPECT_EQ(f.DGCAudio1.voiceCount(), 17);
             g.pressOk();
             g.clickOn(f.buttnew);
             EXPECT_EQ(g.host.messages.size(), 1u);
@@ -603,7 +603,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
                 g.pressOk();
             g.clickOn(f.buttnew);
             EXPECT_TRUE(f.musyta.Enabled);
-            EXPECT_EQ(f.DGCAudio1.VoiceCount(), 0);
+            EXPECT_EQ(f.DGCAudio1.voiceCount(), 0);
             playABit(g);
             EXPECT_EQ(g.host.messages.size(), 1u);
         }

@@ -47,7 +47,7 @@ struct Library {
         Sound s;
         s.samples.assign(2205, 1000);
         lib.add(s);
-        out.SetSoundLibrary(&lib);
+        out.setSoundLibrary(&lib);
     }
 };
 
@@ -83,7 +83,7 @@ TEST(SdlAudioDevice, PlaysTheMixedVoicesThroughTheDevice) {
     while (first + 1 < 8192 && sample(first) == 0) first += 2;
     ASSERT_LT(first, 8192u) << "no sound in the first blocks";
     for (size_t i = first; i + 1 < first + 8192; i += 2) ASSERT_EQ(sample(i), 1000) << i;
-    EXPECT_EQ(l.out.State(0), VoiceState::Looping);
+    EXPECT_EQ(l.out.state(0), VoiceState::Looping);
 }
 
 TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {
@@ -93,10 +93,10 @@ TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {
     EXPECT_FALSE(device.isOpen());
     l.out.RestartSound(0);
     l.out.LoopSound(0);
-    EXPECT_EQ(l.out.State(0), VoiceState::Looping);
-    EXPECT_EQ(l.out.Position(0), 0u); // nothing plays, so nothing moves on
+    EXPECT_EQ(l.out.state(0), VoiceState::Looping);
+    EXPECT_EQ(l.out.position(0), 0u); // nothing plays, so nothing moves on
     l.out.StopSound(0);
-    EXPECT_EQ(l.out.State(0), VoiceState::Stopped);
+    EXPECT_EQ(l.out.state(0), VoiceState::Stopped);
 }
 
 } // namespace

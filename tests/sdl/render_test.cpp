@@ -249,27 +249,6 @@ TEST_F(Render, HiddenControlsAndTheirChildrenAreSkipped) {
         EXPECT_EQ(hex(c.at(x, y)), hex(kWhite)) << x << "," << y;
 }
 
-TEST_F(Render, ScaleMakesEveryGamePixelASharpBlock) {
-    Panel root;
-    root.setBounds(0, 0, 10, 5);
-    root.Color = kWhite;
-    Image img; // one red and one blue pixel, at (3, 1)
-    img.setBounds(3, 1, 2, 1);
-    img.Picture = picture(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
-    root.add(img);
-    Canvas c(30, 15);
-    c.draw(root, 3);
-    for (int dy = 0; dy < 3; ++dy)
-        for (int dx = 0; dx < 3; ++dx) {
-            EXPECT_EQ(hex(c.at(9 + dx, 3 + dy)), hex(kRed)) << dx << "," << dy;
-            EXPECT_EQ(hex(c.at(12 + dx, 3 + dy)), hex(kBlue)) << dx << "," << dy;
-        }
-    EXPECT_EQ(hex(c.at(8, 3)), hex(kWhite));
-    EXPECT_EQ(hex(c.at(15, 3)), hex(kWhite));
-    EXPECT_EQ(hex(c.at(9, 6)), hex(kWhite));
-    EXPECT_EQ(hex(c.at(29, 14)), hex(kWhite)); // the panel's last game pixel, scaled
-}
-
 TEST_F(Render, OneTexturePerPictureAcrossImagesAndFrames) {
     Panel root;
     root.setBounds(0, 0, 40, 10);
@@ -364,6 +343,48 @@ TEST_F(Render, LabelsDrawTheirTextInTheirColourCentredOrAtNaturalSize) {
     const size_t texts = c.scene().textTextureCount();
     c.draw(root);
     EXPECT_EQ(c.scene().textTextureCount(), texts); // the same captions are not rendered again
+}
+
+// A fixed-size label too narrow for its text draws it smaller, down to two thirds of its own
+// size and no further; one wide enough draws it at its own size. Each is compared, pixel for
+// pixel, with the same text at the expected size in a label that takes its natural size.
+TEST_F(Render, ANarrowLabelShrinksItsTextToTwoThirdsAtMost) {
+    struct Case {
+        const char* what;
+        int width;
+        int expectedPx;
+    } cases[] = {
+        {"far too narrow", 30, 12},
+        {"wide enough", 280, 18},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Panel root;
+        root.setBounds(0, 0, 300, 100);
+        root.Color = kBlack;
+        Label fixed, natural;
+        for (Label* l : {&fixed, &natural}) {
+            l->Caption = "Click for level 10";
+            l->Color = kWhite;
+            l->TransparentBack = true;
+            root.add(*l);
+        }
+        fixed.setBounds(0, 0, k.width, 30);
+        fixed.FontPx = 18;
+        natural.setBounds(0, 50, 1, 1);
+        natural.FontPx = k.expectedPx;
+        natural.AutoSize = true;
+        Canvas c(300, 100);
+        c.draw(root);
+        int inked = 0, differ = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                inked += c.at(x, y) != kBlack;
+                differ += c.at(x, y) != c.at(x, 50 + y);
+            }
+        ASSERT_GT(inked, 20);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(Render, GaugesShowTheirProgressAsAShareOfTheirWidth) {

@@ -220,7 +220,7 @@ class Player {
     void look();
     bool hiddenByCloud(int r, int c) const;
     char mapAt(int r, int c) const {
-        if (r < 1 || r > kRows || c < 1 || c > kCols)
+        if (!OnBoard(r, c))
             return 0;
         const auto &lines = seen_.lines;
         if (r >= static_cast<int>(lines.size()))
@@ -237,7 +237,7 @@ class Player {
         return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : map::kGround;
     }
     const SeenCell &cell(int r, int c) const {
-        return seen_.cells[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+        return seen_.cells[static_cast<size_t>(CellNumber(r, c) - 1)];
     }
     int cannons() const { return seen_.cannons; }
     int houses() const { return seen_.houses; }
@@ -252,7 +252,7 @@ class Player {
     bool buildable(int r, int c) const {
         if (r < 1 || r > kRows || c < 1 || c > kLastPlayerCol)
             return false;
-        const int n = TMainForm::CellNumber(r, c);
+        const int n = CellNumber(r, c);
         const auto &cells = seen_.cells;
         if (cells[static_cast<size_t>(n - 1)].Code != map::kGround)
             return false;
@@ -271,11 +271,11 @@ class Player {
                });
     }
 
-    char &want(int r, int c) { return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)]; }
+    char &want(int r, int c) { return want_[static_cast<size_t>(CellNumber(r, c) - 1)]; }
     char wantAt(int r, int c) const {
-        if (r < 1 || r > kRows || c < 1 || c > kCols)
+        if (!OnBoard(r, c))
             return 0;
-        return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+        return want_[static_cast<size_t>(CellNumber(r, c) - 1)];
     }
 
     template <typename F> static void forSiteCells(Pos a, F &&fn) {
@@ -431,18 +431,18 @@ bool Player::startProject() {
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kLastPlayerCol; ++c)
                 if (mapAt(r, c) == map::kPlayerWall) {
-                    dist[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)] = 0;
-                    queue.push_back(TMainForm::CellNumber(r, c));
+                    dist[static_cast<size_t>(CellNumber(r, c) - 1)] = 0;
+                    queue.push_back(CellNumber(r, c));
                 }
         for (size_t i = 0; i < queue.size(); ++i) {
             const int n = queue[i];
-            const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+            const int r = RowOf(n), c = ColumnOf(n);
             const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
             for (Pos p : next) {
                 if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol ||
                     mapAt(p.r, p.c) != map::kGround)
                     continue;
-                const int m = TMainForm::CellNumber(p.r, p.c);
+                const int m = CellNumber(p.r, p.c);
                 if (dist[static_cast<size_t>(m - 1)] >= 0)
                     continue;
                 dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
@@ -462,7 +462,7 @@ bool Player::startProject() {
                 continue;
             int reach = 1 << 20;
             forSiteCells({r, c}, [&](int rr, int cc, char) {
-                const int d = dist[static_cast<size_t>(TMainForm::CellNumber(rr, cc) - 1)];
+                const int d = dist[static_cast<size_t>(CellNumber(rr, cc) - 1)];
                 if (d >= 0)
                     reach = std::min(reach, d);
             });
@@ -565,19 +565,19 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     std::vector<int> dist(kCells, -1);
     std::vector<int> queue;
     forSiteCells(s.anchor, [&](int r, int c, char) {
-        const int n = TMainForm::CellNumber(r, c);
+        const int n = CellNumber(r, c);
         dist[static_cast<size_t>(n - 1)] = 0;
         queue.push_back(n);
     });
     int bestN = 0, bestD = 1 << 30;
     for (size_t i = 0; i < queue.size(); ++i) {
         const int n = queue[i];
-        const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+        const int r = RowOf(n), c = ColumnOf(n);
         const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
         for (Pos p : next) {
             if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
                 continue;
-            const int m = TMainForm::CellNumber(p.r, p.c);
+            const int m = CellNumber(p.r, p.c);
             if (dist[static_cast<size_t>(m - 1)] >= 0 || cell(p.r, p.c).Code != map::kGround)
                 continue;
             dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
@@ -592,7 +592,7 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     if (bestN == 0)
         return false;
     out.push_back({priority,
-                   {(bestN - 1) / kCols + 1, (bestN - 1) % kCols + 1},
+                   {RowOf(bestN), ColumnOf(bestN)},
                    map::kPlayerWall,
                    "wall towards a cannon"});
     return true;
@@ -789,7 +789,7 @@ void Player::look() {
     for (int n = 1; n <= kCells && gold.r == 0; ++n) {
         if (f_.Board[static_cast<size_t>(n - 1)].Code != map::kComputerGoldHouse)
             continue;
-        const Pos p{(n - 1) / kCols + 1, (n - 1) % kCols + 1};
+        const Pos p{RowOf(n), ColumnOf(n)};
         if (opt_.seesUnderClouds || !hiddenByCloud(p.r, p.c))
             gold = p;
     }
@@ -802,7 +802,7 @@ void Player::look() {
     // The last build click: a cell that did not take the build is left alone for a while.
     if (checkTool_ != 0) {
         if (mapAt(checkBuild_.r, checkBuild_.c) != checkTool_)
-            blockedUntil_[static_cast<size_t>(TMainForm::CellNumber(checkBuild_.r, checkBuild_.c) -
+            blockedUntil_[static_cast<size_t>(CellNumber(checkBuild_.r, checkBuild_.c) -
                                               1)] = now() + kBlockedMs;
         checkTool_ = 0;
     }

@@ -145,7 +145,7 @@ Outcome PlayOne(const Item &item, const std::string &levelText, const std::strin
         Application app{host};
         auto form = std::make_unique<TMainForm>(app);
         form->FormCreate();
-        form->Rng.Seed(item.seed);
+        form->Rng.seed(item.seed);
         app.resize(1024, 768);
         app.activate();
         form->StartLevel(item.level);
