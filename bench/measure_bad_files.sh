@@ -2,7 +2,8 @@
 # The real game with a hostile file beside it: what the player sees, how long the game takes to
 # answer and how much memory it takes above the idle game. Level cases are answered after a
 # click on New Game (Load Game and Yes for the saved game, Save Game and Yes for the save);
-# sound library cases at start-up, timed from exec. Peak memory is the kernel's high-water mark
+# sound library cases at start-up, timed from exec. The time runs until the game has written
+# its cause line, right before it raises its box. Peak memory is the kernel's high-water mark
 # (reset once the game is idle), less the idle game's resident size.
 #   bench/measure_bad_files.sh [PATH/TO/build/game/kelvarn]
 set -euo pipefail
@@ -12,20 +13,19 @@ game_dir=$(dirname "$exe")
 . "$root/tests/e2e/preflight.sh" "bad-file measurement"
 . "$root/tests/e2e/xsession.sh"
 
-# Panel coordinates at 1024 x 768: the 800 x 600 panel at 112, 84, the board at 25, 140 in
-# it; New Game, Load Game and Save Game on the top bar, Yes on the board.
-press() { xdotool mousemove $((112 + $1)) $((84 + $2)) sleep 0.05 click 1; }
+# A screen of 800 x 600, so that the game's panel fills it at scale 1: panel coordinates are
+# screen coordinates. The board lies at 25, 140 in it; New Game, Load Game and Save Game on
+# the top bar, Yes on the board.
+press() { xdotool mousemove "$1" "$2" sleep 0.05 click 1; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 kb() { sed -n "s/^$2:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$1/status"; }
-# The game's top-level windows on this display (a message box is one of its own; xwininfo is
-# in x11-utils, and SDL's box needs xfonts-base to show at all).
-windows() { xwininfo -root -children 2>/dev/null | grep -c '"Kelvarn"' || true; }
-# Waits up to 10 s for a second window of the game: a message box.
+# The game answers with its message box, drawn in its own window, and with the line on stderr
+# that it writes just before: the line is what is waited for.
 await_box() {
   local i
-  for i in $(seq 2000); do
-    [ "$(windows)" -ge 2 ] && return 0
-    sleep 0.005
+  for i in $(seq 5000); do
+    grep -q '^kelvarn: ' "$game_log" && return 0
+    sleep 0.002
   done
   return 1
 }
@@ -45,7 +45,7 @@ game_stop() {
 # Every case on an X server of its own, so that no window of the last one can linger.
 fresh_run() {
   x_stop
-  x_start 1024 768
+  x_start 800 600
   rm -rf "$xs_tmp/run"
   e2e_run_folder
   rm -f "$run/b0.qwe"
