@@ -1,5 +1,9 @@
-// The program entry: SDL, the game's window and its one form, the sound device, the loop.
+// The program entry: the command line and the settings, SDL, the game's window and its one
+// form, the sound device, the loop.
+#include "app/command_line.h"
 #include "app/main_form.h"
+#include "app/session.h"
+#include "app/settings.h"
 #include "platform/application.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/game_window.h"
@@ -14,22 +18,57 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <type_traits>
 
-int main() {
+namespace {
+
+// The window in the display mode asked for, where the window can be made in one.
+template <class Window> Window makeWindow(const kv::DisplayMode& mode) {
+    if constexpr (std::is_constructible_v<Window, const kv::DisplayMode&>)
+        return Window(mode);
+    else
+        return Window();
+}
+
+// The player's switch between window and full screen is remembered, where the loop reports it.
+template <class Loop> void rememberDisplayMode(Loop& loop, kv::Session& session) {
+    if constexpr (requires { loop.OnDisplayModeChanged = [](const kv::DisplayMode&) {}; })
+        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode& m) { session.DisplayModeChanged(m); };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
+    if (options.exitCode) return *options.exitCode;
+
+    // The settings never keep the game from starting: whatever is wrong with them is said in
+    // one line, and the defaults stand in.
+    const std::filesystem::path settingsFile =
+        kv::settingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    kv::LoadedSettings loaded;
+    if (!settingsFile.empty()) loaded = kv::loadSettings(settingsFile);
+    if (!loaded.problem.empty()) std::fprintf(stderr, "kelvarn: %s\n", loaded.problem.c_str());
+    const kv::Settings settings = options.applyTo(loaded.settings);
+
     try {
         kv::SdlSession sdl;
         kv::SdlHost host;
         kv::Application app(host);
         kv::TMainForm form(app);
         form.FormCreate();
-        kv::GameWindow window;
+        kv::Session session(form, settings, loaded.settings, settingsFile);
+        app.OnDeactivate = [&session] { session.FocusLost(); };
+        kv::GameWindow window = makeWindow<kv::GameWindow>(settings.display);
         host.setWindow(window.handle());
         window.resizeGame(app);
 #ifdef KELVARN_HAS_AUDIO_DEVICE
         kv::SdlAudioDevice audio(form.DGCAudio1);
 #endif
         kv::EventLoop loop(app, window);
+        rememberDisplayMode(loop, session);
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
             loop.OnFirstFrame = [started] {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -38,6 +77,7 @@ int main() {
             };
         }
         loop.run();
+        app.OnDeactivate = nullptr;
     } catch (const std::exception& e) {
         // SDL or the window failed to start: there is no game window to show the failure in.
         kv::reportStartupFailure(e.what());

@@ -27,6 +27,8 @@ public:
     std::function<void()> OnActivate;
     std::function<void()> OnResize;
     std::function<void(int key)> OnKeyDown;
+    // The window was minimised or lost the keyboard focus.
+    std::function<void()> OnDeactivate;
 
     // Runs a handler; a failure that escapes it is shown in the default error box and the
     // program goes on.
@@ -41,6 +43,7 @@ public:
     void keyDown(int key);
     void resize(int w, int h);
     void activate();
+    void deactivate();
 
     // Fires every timer whose deadline has come, in deadline order, each as its own event.
     void runDueTimers();

@@ -18,6 +18,11 @@ void Control::add(Control& child) {
     children_.push_back(&child);
 }
 
+void Control::remove(Control& child) {
+    std::erase(children_, &child);
+    if (child.Parent == this) child.Parent = nullptr;
+}
+
 void Control::digest(uint64_t& h) const {
     mix(h, static_cast<uint64_t>(static_cast<uint32_t>(Left)) << 32 | static_cast<uint32_t>(Top));
     mix(h, static_cast<uint64_t>(static_cast<uint32_t>(Width)) << 32 | static_cast<uint32_t>(Height));

@@ -35,6 +35,8 @@ public:
     const std::vector<Control*>& children() const { return children_; }
     // Children are stacked in the order they are added: later ones lie above.
     void add(Control& child);
+    // Takes a child out again, for controls that live shorter than their parent.
+    void remove(Control& child);
 
     void setBounds(int l, int t, int w, int h) { Left = l; Top = t; Width = w; Height = h; }
     bool contains(int x, int y) const { return x >= Left && y >= Top && x < Left + Width && y < Top + Height; }

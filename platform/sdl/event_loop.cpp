@@ -69,6 +69,8 @@ void EventLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
         case SDL_WINDOWEVENT_CLOSE: app_.close(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: app_.deactivate(); break;
         default: break;
         }
         break;
@@ -89,7 +91,11 @@ void EventLoop::handle(const SDL_Event& e) {
             app_.mouseUp(x, y);
         break;
     }
-    case SDL_KEYDOWN: app_.keyDown(virtualKeyCode(e.key.keysym.sym, e.key.keysym.scancode)); break;
+    case SDL_KEYDOWN:
+        // A key held down counts once: holding P must not pause and resume over and over.
+        if (e.key.repeat) break;
+        app_.keyDown(virtualKeyCode(e.key.keysym.sym, e.key.keysym.scancode));
+        break;
     default: break;
     }
 }

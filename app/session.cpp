@@ -1,0 +1,122 @@
+#include "app/session.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace kv {
+
+Session::Session(TMainForm& form, const Settings& effective, const Settings& saved, std::filesystem::path file)
+    : Report([](const std::string& line) { std::fprintf(stderr, "kelvarn: %s\n", line.c_str()); }),
+      form_(form), effective_(effective), saved_(saved), file_(std::move(file)) {
+    form_.DGCAudio1.SetVolume(effective_.volume);
+    form_.DGCAudio1.SetMuted(effective_.mute);
+
+    // Over everything of the panel, so that nothing of the game takes the mouse while paused.
+    Panel& main = form_.PanelMain;
+    PauseCover.setBounds(0, 0, main.Width, main.Height);
+    PauseCover.Visible = false;
+    main.add(PauseCover);
+
+    // Centred over the board.
+    const Panel& board = form_.Panel1;
+    const int w = 240, h = 84;
+    PausedNotice.setBounds(board.Left + (board.Width - w) / 2, board.Top + (board.Height - h) / 2, w, h);
+    PausedNotice.Color = rgba(24, 32, 24);
+    PausedNotice.Visible = false;
+    PausedNotice.Cursor = CursorKind::Hand;
+    main.add(PausedNotice);
+    PausedText.setBounds(0, 10, w, 40);
+    PausedText.Caption = "Paused";
+    PausedText.FontPx = 32;
+    PausedText.Bold = true;
+    PausedText.Centered = true;
+    PausedText.TransparentBack = true;
+    PausedText.Color = rgba(255, 255, 255);
+    PausedHint.setBounds(0, 54, w, 20);
+    PausedHint.Caption = "P or a click goes on";
+    PausedHint.FontPx = 13;
+    PausedHint.Centered = true;
+    PausedHint.TransparentBack = true;
+    PausedHint.Color = rgba(176, 196, 176);
+    for (Label* l : {&PausedText, &PausedHint}) {
+        l->Cursor = CursorKind::Hand;
+        PausedNotice.add(*l);
+    }
+    for (Control* c : {static_cast<Control*>(&PausedNotice), static_cast<Control*>(&PausedText),
+                       static_cast<Control*>(&PausedHint)})
+        c->OnClick = [this] { Resume(); };
+
+    // The session's keys come first; every other key goes to the window's own handler.
+    form_.App.OnKeyDown = [this](int key) { KeyDown(key); };
+}
+
+Session::~Session() {
+    form_.PanelMain.remove(PausedNotice);
+    form_.PanelMain.remove(PauseCover);
+    form_.App.OnKeyDown = [f = &form_](int key) { f->FormKeyDown(key); };
+}
+
+void Session::KeyDown(int key) {
+    switch (key) {
+    case kKeyP:
+    case kKeyPause: TogglePause(); break;
+    case kKeyM: ToggleMute(); break;
+    default: form_.FormKeyDown(key); break;
+    }
+}
+
+void Session::TogglePause() {
+    if (paused_)
+        Resume();
+    else
+        Pause();
+}
+
+void Session::Pause() {
+    if (paused_ || !form_.LevelInProgress()) return;
+    paused_ = true;
+    form_.App.timers().pause();
+    form_.DGCAudio1.SetPaused(true);
+    PauseCover.Visible = true;
+    PausedNotice.Visible = true;
+}
+
+void Session::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    PauseCover.Visible = false;
+    PausedNotice.Visible = false;
+    form_.DGCAudio1.SetPaused(false);
+    form_.App.timers().resume();
+}
+
+void Session::ToggleMute() {
+    effective_.mute = !effective_.mute;
+    form_.DGCAudio1.SetMuted(effective_.mute);
+    saved_.mute = effective_.mute;
+    Save();
+}
+
+void Session::FocusLost() {
+    if (effective_.pauseOnFocusLoss) Pause();
+}
+
+void Session::DisplayModeChanged(const DisplayMode& mode) {
+    if (mode.fullscreen == effective_.display.fullscreen) return;
+    effective_.display.fullscreen = mode.fullscreen;
+    saved_.display.fullscreen = mode.fullscreen;
+    Save();
+}
+
+void Session::Save() {
+    if (file_.empty()) return;
+    try {
+        saveSettings(file_, saved_);
+    } catch (const std::exception& e) {
+        // The game goes on with the setting; only the next run will not know it.
+        if (!reported_ && Report) Report(std::string("settings not saved: ") + e.what());
+        reported_ = true;
+    }
+}
+
+} // namespace kv
