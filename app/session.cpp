@@ -73,7 +73,7 @@ void Session::TogglePause() {
 }
 
 void Session::Pause() {
-    if (paused_ || !form_.LevelInProgress()) return;
+    if (paused_ || !LevelRunning()) return;
     paused_ = true;
     form_.App.timers().pause();
     form_.DGCAudio1.SetPaused(true);

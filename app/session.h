@@ -52,6 +52,9 @@ public:
     Label PausedHint{"PausedHint"};
 
 private:
+    // A level runs: the board takes the player's clicks. Between levels it does not, although
+    // the game may still be saved then.
+    bool LevelRunning() const { return form_.musyta.Enabled; }
     void KeyDown(int key);
     void Save();
 

@@ -21,7 +21,10 @@ struct Settings {
     bool mute = false;
     bool pauseOnFocusLoss = true;
 
-    bool operator==(const Settings&) const = default;
+    bool operator==(const Settings& o) const {
+        return display.fullscreen == o.display.fullscreen && display.scale == o.display.scale &&
+               volume == o.volume && mute == o.mute && pauseOnFocusLoss == o.pauseOnFocusLoss;
+    }
 };
 
 // The file's text read into settings; every line that cannot be used is named in `problems`

@@ -120,6 +120,13 @@ void AudioOutput::StopSound(int k) {
 void AudioOutput::SetVolume(int percent) {
     std::lock_guard<std::mutex> lock(mutex_);
     volume_ = std::clamp(percent, 0, 100);
+    settleGainIfSilent();
+}
+
+// With nothing sounding there is nothing to glide: the next sound starts at the new level.
+void AudioOutput::settleGainIfSilent() {
+    if (silent())
+        gain_ = targetGain();
 }
 
 int AudioOutput::Volume() const {
@@ -130,6 +137,7 @@ int AudioOutput::Volume() const {
 void AudioOutput::SetMuted(bool muted) {
     std::lock_guard<std::mutex> lock(mutex_);
     muted_ = muted;
+    settleGainIfSilent();
 }
 
 bool AudioOutput::Muted() const {
@@ -161,6 +169,10 @@ bool AudioOutput::Paused() const {
 
 bool AudioOutput::Silent() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    return silent();
+}
+
+bool AudioOutput::silent() const {
     if (fade_ != 0)
         return false;
     if (paused_)

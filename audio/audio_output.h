@@ -80,6 +80,8 @@ class AudioOutput {
     // Hands the level at which a playing voice stops over to the fade.
     void cut(Voice &v);
     void wake();
+    bool silent() const; // Silent(), under the lock
+    void settleGainIfSilent();
     float targetGain() const { return muted_ ? 0.0f : static_cast<float>(volume_) / 100.0f; }
 
     mutable std::mutex mutex_;

@@ -315,6 +315,12 @@ TEST_F(Voices, VolumeScalesAndMuteSilencesTheMixWhileTheVoicesPlayOn) {
         int16_t heard; // sound 1 (1000) once the glide is over
     } cases[] = {{100, false, 1000}, {50, false, 500}, {0, false, 0}, {100, true, 0}, {150, false, 1000},
                  {-5, false, 0}};
+    // Changed while nothing sounds, the level holds from the first sample of the next sound.
+    out.SetVolume(50);
+    out.LoopSound(1);
+    EXPECT_EQ(mix(10).front(), 500);
+    out.StopSound(1);
+    settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         out.SetVolume(100);
