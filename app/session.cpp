@@ -21,29 +21,33 @@ Session::Session(TMainForm& form, const Settings& effective, const Settings& sav
     const Panel& board = form_.Panel1;
     const int w = 240, h = 84;
     PausedNotice.setBounds(board.Left + (board.Width - w) / 2, board.Top + (board.Height - h) / 2, w, h);
-    PausedNotice.Color = rgba(24, 32, 24);
+    PausedNotice.Color = rgba(214, 176, 72);
     PausedNotice.Visible = false;
     PausedNotice.Cursor = CursorKind::Hand;
     main.add(PausedNotice);
-    PausedText.setBounds(0, 10, w, 40);
+    PausedInner.setBounds(2, 2, w - 4, h - 4);
+    PausedInner.Color = rgba(24, 32, 24);
+    PausedInner.Cursor = CursorKind::Hand;
+    PausedNotice.add(PausedInner);
+    PausedText.setBounds(0, 8, w - 4, 40);
     PausedText.Caption = "Paused";
     PausedText.FontPx = 32;
     PausedText.Bold = true;
     PausedText.Centered = true;
     PausedText.TransparentBack = true;
     PausedText.Color = rgba(255, 255, 255);
-    PausedHint.setBounds(0, 54, w, 20);
-    PausedHint.Caption = "P or a click goes on";
+    PausedHint.setBounds(0, 52, w - 4, 20);
+    PausedHint.Caption = "Press P or click to resume";
     PausedHint.FontPx = 13;
     PausedHint.Centered = true;
     PausedHint.TransparentBack = true;
     PausedHint.Color = rgba(176, 196, 176);
     for (Label* l : {&PausedText, &PausedHint}) {
         l->Cursor = CursorKind::Hand;
-        PausedNotice.add(*l);
+        PausedInner.add(*l);
     }
-    for (Control* c : {static_cast<Control*>(&PausedNotice), static_cast<Control*>(&PausedText),
-                       static_cast<Control*>(&PausedHint)})
+    for (Control* c : {static_cast<Control*>(&PausedNotice), static_cast<Control*>(&PausedInner),
+                       static_cast<Control*>(&PausedText), static_cast<Control*>(&PausedHint)})
         c->OnClick = [this] { Resume(); };
 
     // The session's keys come first; every other key goes to the window's own handler.

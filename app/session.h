@@ -47,7 +47,8 @@ public:
     // The notice over the board while paused, and the cover that keeps every click and move
     // from the board, the tools and the commands meanwhile. A click on the notice resumes.
     Image PauseCover{"PauseCover"};
-    Panel PausedNotice{"PausedNotice"};
+    Panel PausedNotice{"PausedNotice"}; // its colour is the notice's frame
+    Panel PausedInner{"PausedInner"};
     Label PausedText{"PausedText"};
     Label PausedHint{"PausedHint"};
 
