@@ -56,6 +56,8 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     paused.g.advance(3100);
     twin.g.advance(3100);
 
+    paused.g.form.DGCAudio1.LoopSound(3); // a sound that would go on for ever
+    ASSERT_TRUE(paused.heard());
     paused.key(kKeyP);
     ASSERT_TRUE(paused.session.Paused());
     EXPECT_TRUE(paused.session.PausedNotice.Visible);
@@ -83,6 +85,7 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     paused.key(kKeyP);
     EXPECT_FALSE(paused.session.Paused());
     EXPECT_FALSE(paused.session.PausedNotice.Visible);
+    EXPECT_TRUE(paused.heard());
     for (int s = 0; s < 20; ++s) {
         paused.g.advance(1000);
         twin.g.advance(1000);

@@ -53,8 +53,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::asleep() const {
-    std::lock_guard<std::mutex> lock(sleepMutex_);
-    return asleep_;
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
 }
 
 void SdlAudioDevice::callback(void *self, uint8_t *stream, int bytes) {

@@ -24,7 +24,7 @@ class SdlAudioDevice {
     SdlAudioDevice &operator=(const SdlAudioDevice &) = delete;
 
     bool isOpen() const { return device_ != 0; }
-    // Whether the device is paused because the mix is silent.
+    // Whether the device is paused (it is only while the mix is silent).
     bool asleep() const;
 
   private:
