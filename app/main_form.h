@@ -8,11 +8,13 @@
 //   shell/    sound cues, questions and commands, clouds
 #include "audio/audio_output.h"
 #include "audio/sound_library.h"
+#include "board/board.h"
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/random.h"
 #include "platform/text_lines.h"
 #include "platform/timer.h"
+#include "shell/sound_cues.h"
 
 #include <array>
 #include <memory>
@@ -20,16 +22,6 @@
 #include <vector>
 
 namespace kv {
-
-inline constexpr int kRows = 30;
-inline constexpr int kCols = 50;
-inline constexpr int kCells = kRows * kCols;
-
-struct TBoardCell {
-    Image* View = nullptr;
-    char Code = 'X';
-    char Shown = 0;
-};
 
 using ImageControl = Image;
 
@@ -197,7 +189,7 @@ public:
     void WriteRow(int line, const std::string& row);
     // The number a counter label holds ("0" reads 0; text that is not a number reads 0).
     static int LabelValue(const Label& l);
-    static int CellNumber(int row, int col) { return kCols * (row - 1) + col; }
+    static int CellNumber(int row, int col) { return kv::CellNumber(row, col); }
     TBoardCell& Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
     // A level is in progress exactly while the cover over the Save button is hidden.
     bool LevelInProgress() const { return !imagegrey.Visible; }

@@ -12,9 +12,9 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::InitGame() {
-    BuildTool = '0';
+    BuildTool = tool::kNone;
     UpdateToolButtons();
-    PendingQuestion = 0;
+    PendingQuestion = question::kNone;
     LevelNumber = 1;
     for (Image* g : {&Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5}) g->Picture = imagegrey.Picture;
     marker.Left = -20;
@@ -24,10 +24,10 @@ void TMainForm::InitGame() {
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kCols; ++c) {
             TBoardCell& cell = Cell(CellNumber(r, c));
-            cell.View->Left = 15 * (c - 1);
-            cell.View->Top = 12 * (r - 1);
+            cell.View->Left = TileLeft(c);
+            cell.View->Top = TileTop(r);
             cell.View->Transparent = true;
-            cell.Code = 'X';
+            cell.Code = map::kGround;
         }
     }
 }
@@ -38,10 +38,10 @@ void TMainForm::UpdateToolButtons() {
     buttindustry.Picture = Imageindustri1.Picture;
     buttwall.Picture = Imagevagg1.Picture;
     switch (BuildTool) {
-    case '1': buttwall.Picture = Imagevagg2.Picture; break;
-    case '2': buttindustry.Picture = ImageIndustri2.Picture; break;
-    case '3': butthouse.Picture = ImageHus2.Picture; break;
-    case '4': buttground.Picture = Imagegrund2.Picture; break;
+    case tool::kWall: buttwall.Picture = Imagevagg2.Picture; break;
+    case tool::kIndustry: buttindustry.Picture = ImageIndustri2.Picture; break;
+    case tool::kHouse: butthouse.Picture = ImageHus2.Picture; break;
+    case tool::kGround: buttground.Picture = Imagegrund2.Picture; break;
     default: break;
     }
 }

@@ -13,12 +13,12 @@ void TMainForm::FormKeyDown(int key) {
 }
 
 void TMainForm::ImagefrageClick() {
-    PlaySound(1);
+    PlaySound(cue::kClick);
     Imagehelp.Visible = true;
 }
 
 void TMainForm::ImagehelpClick() {
-    PlaySound(1);
+    PlaySound(cue::kClick);
     Imagehelp.Visible = false;
 }
 

@@ -9,16 +9,16 @@ using namespace kv;
 namespace {
 
 std::string SixPassLevel() {
-    test::MapRows m;
-    m.cannon(3, 3, '1', '2');
-    m.cannon(12, 8, '1', '2');
+    test::LevelMap m;
+    m.cannon(4, 4);
+    m.cannon(13, 9);
     m.put(20, 2, "3X3X3X3X3");
     m.put(24, 4, "1111111111");
     m.put(27, 4, "P");
     m.put(8, 18, "WWWWWWWWWWWWWWW");
     for (int r = 1; r <= 7; r += 3)
         for (int c = 27; c <= 45; c += 3)
-            m.cannon(r, c, 'A', 'B');
+            m.cannon(r + 1, c + 1, 'A', 'B');
     m.put(16, 30, "CXCXCXCXC");
     m.put(25, 40, "G");
     return test::levelText("4", m.rows);

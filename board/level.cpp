@@ -25,7 +25,7 @@ void TMainForm::StartLevel(int number) {
         Labellevel.Caption = "Level " + std::to_string(LevelNumber);
         Labellevel.Visible = true;
         Timerrita.setEnabled(true);
-        for (TBoardCell& cell : Board) cell.Code = cell.Shown = '?';
+        for (TBoardCell& cell : Board) cell.Code = cell.Shown = mark::kRedraw;
         PlaceClouds();
         SetFrames(true);
         CannonTally1 = CannonTally2 = HouseTally1 = HouseTally2 = 0;
@@ -40,8 +40,8 @@ void TMainForm::StartLevel(int number) {
         ButtonCloud.Enabled = true;
         ShowGreyCovers(false);
         RefreshBoard();
-        StopSound(0);
-        StopSound(11);
+        StopSound(cue::kTheme);
+        StopSound(cue::kLevelWon);
     } catch (const std::exception&) {
         ShowGameMessage("File error. Run setup-file again");
     }
@@ -50,7 +50,7 @@ void TMainForm::StartLevel(int number) {
 void TMainForm::panelqClick() {
     // While a question is shown the panel is disabled and must not start a level.
     if (!panelq.Visible || !panelq.Enabled) return;
-    RestartSound(1);
+    RestartSound(cue::kClick);
     panelq.Visible = false;
     Labelq.Visible = false;
     StartLevel(LevelNumber);

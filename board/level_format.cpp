@@ -1,7 +1,7 @@
 // What a level file must hold.
 #include "board/level_format.h"
 
-#include "app/main_form.h"
+#include "board/board.h"
 
 #include <charconv>
 #include <stdexcept>

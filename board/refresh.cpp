@@ -1,276 +1,278 @@
 // The board refresh: brings the tile views in step with the map text and counts both sides.
+// A drawing pass gives each cell the first drawing rule that fits it; a counting pass then finds
+// the finished cannons, draws each as one picture over its four cells, and counts both sides.
 #include "app/main_form.h"
+#include "board/map_rows.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 
 namespace kv {
 
 namespace {
 
-// The map rows as the refresh reads them: rows 1..30 and columns 1..50 of the map text, with a
-// border of character 0 (which matches nothing) all round, wide enough for the ring of any
-// cell. Neighbours and rings are then plain array reads: the refresh runs up to eleven times a
-// click, and reading the rows as strings with bounds checks was most of its cost.
-struct MapGrid {
-    char at[kRows + 3][kCols + 3] = {};
-
-    explicit MapGrid(const TextLines& map) {
-        const std::vector<std::string>& lines = map.lines();
-        for (int r = 1; r <= kRows && r < static_cast<int>(lines.size()); ++r) {
-            const std::string& s = lines[static_cast<size_t>(r)];
-            const size_t n = std::min(s.size(), static_cast<size_t>(kCols));
-            std::copy_n(s.data(), n, &at[r][1]);
-        }
-    }
+// What the drawing and counting rules need of one side, the player's or the computer's.
+struct Side {
+    char wall, industry, house;
+    char anchor;
+    // Wall pictures in the order of the shapes below.
+    std::array<Image*, 12> walls;
+    Image* industryTile;
+    std::array<Image*, 3> houses;
+    // Top-left, top-right, bottom-left, bottom-right.
+    std::array<Image*, 4> cannon;
 };
 
+// The wall piece for each set of same-wall neighbours: bit 0 left, bit 1 right, bit 2 up,
+// bit 3 down. A letter of 0: exactly one neighbour, which has no piece of its own.
 struct WallShape {
     char letter;
-    int index; // into the wall picture tables below
+    int picture; // into Side::walls
+};
+constexpr int kLoneWallPicture = 7;
+constexpr WallShape kWallShapes[16] = {
+    {'I', 7},  // none: wall9
+    {0, 0},    // left
+    {0, 0},    // right
+    {'A', 0},  // left, right: wall1
+    {0, 0},    // up
+    {'E', 4},  // left, up: wall5
+    {'G', 6},  // right, up: wall7
+    {'L', 10}, // left, right, up: wall12
+    {0, 0},    // down
+    {'D', 3},  // left, down: wall4
+    {'F', 5},  // right, down: wall6
+    {'M', 11}, // left, right, down: wall13
+    {'B', 1},  // up, down: wall2
+    {'N', 9},  // left, up, down: wall11
+    {'J', 8},  // right, up, down: wall10
+    {'C', 2},  // all four: wall3
 };
 
-// The wall piece by which of left, right, up, down hold the same wall character. Bit 0 left,
-// bit 1 right, bit 2 up, bit 3 down. Patterns with exactly one neighbour have no shape.
-constexpr WallShape kNoShape{0, -1};
-constexpr WallShape kShapes[16] = {
-    {'I', 7},  // 0b0000 wall9
-    kNoShape,  // 0b0001
-    kNoShape,  // 0b0010
-    {'A', 0},  // 0b0011 wall1: left, right
-    kNoShape,  // 0b0100
-    {'E', 4},  // 0b0101 wall5: left, up
-    {'G', 6},  // 0b0110 wall7: right, up
-    {'L', 10}, // 0b0111 wall12: left, right, up
-    kNoShape,  // 0b1000
-    {'D', 3},  // 0b1001 wall4: left, down
-    {'F', 5},  // 0b1010 wall6: right, down
-    {'M', 11}, // 0b1011 wall13: left, right, down
-    {'B', 1},  // 0b1100 wall2: up, down
-    {'N', 9},  // 0b1101 wall11: left, up, down
-    {'J', 8},  // 0b1110 wall10: right, up, down
-    {'C', 2},  // 0b1111 wall3
+class Refresh {
+public:
+    Refresh(TMainForm& f, const MapRows& rows)
+        : f_(f), rows_(rows),
+          player_{map::kPlayerWall,
+                  map::kPlayerIndustry,
+                  map::kPlayerHouse,
+                  mark::kPlayerAnchor,
+                  {&f.wall1, &f.wall2, &f.wall3, &f.wall4, &f.wall5, &f.wall6, &f.wall7, &f.wall9,
+                   &f.wall10, &f.wall11, &f.wall12, &f.wall13},
+                  &f.kanon5,
+                  {&f.house1, &f.house2, &f.house3},
+                  {&f.kanon1, &f.kanon2, &f.kanon3, &f.kanon4}},
+          computer_{map::kComputerWall,
+                    map::kComputerIndustry,
+                    map::kComputerHouse,
+                    mark::kComputerAnchor,
+                    {&f.w1, &f.w2, &f.w3, &f.w4, &f.w5, &f.w6, &f.w7, &f.w9, &f.w10, &f.w11, &f.w12,
+                     &f.w13},
+                    &f.kanon10,
+                    {&f.house4, &f.house5, &f.house6},
+                    {&f.kanon6, &f.kanon7, &f.kanon8, &f.kanon9}} {}
+
+    void drawingPass() {
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= kCols; ++c) drawCell(r, c);
+    }
+
+    void countingPass();
+
+private:
+    // The drawing rules, tried in this order; the first that fits the cell is applied.
+    void drawCell(int r, int c) {
+        TBoardCell& cell = f_.Cell(CellNumber(r, c));
+        const char m = rows_.cell(r, c);
+        drawNewGround(cell, m) || clearClosedCrater(cell, m) || drawWater(cell, m) ||
+            drawPlayerGoldHouse(cell, m) || drawWall(cell, m, r, c, player_) ||
+            drawIndustry(cell, m, player_) || markCannonAnchor(cell, r, c, player_) ||
+            drawHouse(cell, m, player_) || flickerCrater(cell, m) ||
+            drawComputerGoldHouse(cell, m) || drawWall(cell, m, r, c, computer_) ||
+            drawIndustry(cell, m, computer_) || markCannonAnchor(cell, r, c, computer_) ||
+            drawHouse(cell, m, computer_);
+    }
+
+    // Ground after a level start or a build cleared away: a tree in one of thirty.
+    bool drawNewGround(TBoardCell& cell, char m) {
+        if (m != map::kGround || cell.Code != mark::kRedraw) return false;
+        cell.View->Picture = f_.Random(30) == 1 ? f_.tree1.Picture : nullptr;
+        cell.Code = map::kGround;
+        return true;
+    }
+
+    bool clearClosedCrater(TBoardCell& cell, char m) {
+        if (m != map::kGround || cell.Code != mark::kCraterClosed) return false;
+        cell.View->Picture = nullptr;
+        cell.Code = map::kGround;
+        return true;
+    }
+
+    bool drawWater(TBoardCell& cell, char m) {
+        if (m != map::kWater || cell.Shown != mark::kRedraw) return false;
+        cell.View->Picture = f_.Random(2) == 1 ? f_.water1.Picture : f_.water2.Picture;
+        cell.Code = map::kWater;
+        cell.Shown = mark::kDrawnOnce;
+        return true;
+    }
+
+    bool drawPlayerGoldHouse(TBoardCell& cell, char m) {
+        return drawGoldHouse(cell, m, map::kPlayerGoldHouse);
+    }
+    bool drawComputerGoldHouse(TBoardCell& cell, char m) {
+        return drawGoldHouse(cell, m, map::kComputerGoldHouse);
+    }
+    bool drawGoldHouse(TBoardCell& cell, char m, char gold) {
+        if (m != gold || cell.Shown != mark::kRedraw) return false;
+        cell.View->Picture = f_.goldhouse.Picture;
+        cell.Code = gold;
+        cell.Shown = mark::kDrawnOnce;
+        return true;
+    }
+
+    // A wall joins exactly those of its four neighbours that hold the same wall; its picture
+    // changes only with the shape. A wall left with one neighbour keeps the shape it had, and
+    // is drawn as the lone piece only when it has none yet.
+    bool drawWall(TBoardCell& cell, char m, int r, int c, const Side& side) {
+        if (m != side.wall) return false;
+        const int pattern = (rows_.cell(r, c - 1) == m) | (rows_.cell(r, c + 1) == m) << 1 |
+                            (rows_.cell(r - 1, c) == m) << 2 | (rows_.cell(r + 1, c) == m) << 3;
+        const WallShape shape = kWallShapes[pattern];
+        if (shape.letter != 0 && cell.Shown != shape.letter) {
+            cell.View->Picture = side.walls[static_cast<size_t>(shape.picture)]->Picture;
+            cell.Shown = shape.letter;
+        } else if (shape.letter == 0 && cell.Shown == mark::kRedraw) {
+            cell.View->Picture = side.walls[kLoneWallPicture]->Picture;
+            cell.Shown = mark::kLoneWall;
+        }
+        cell.Code = m;
+        return true;
+    }
+
+    bool drawIndustry(TBoardCell& cell, char m, const Side& side) {
+        if (m != side.industry || cell.Shown != mark::kRedraw) return false;
+        cell.View->Picture = side.industryTile->Picture;
+        cell.Code = m;
+        cell.Shown = mark::kIndustryTile;
+        return true;
+    }
+
+    // An industry tile whose 2 x 2 block lies in a full ring of the side's walls becomes the
+    // anchor of a cannon, whatever the map now holds there. The cell to its right is drawn anew
+    // later in this pass, so that the counting pass finds the cannon not yet drawn.
+    bool markCannonAnchor(TBoardCell& cell, int r, int c, const Side& side) {
+        if (cell.Shown != mark::kIndustryTile || !ringComplete(r, c, side.wall)) return false;
+        cell.Shown = side.anchor;
+        // A complete ring lies on the board, so the anchor is never in the last column.
+        f_.Cell(CellNumber(r, c + 1)).Shown = mark::kRedraw;
+        return true;
+    }
+
+    bool drawHouse(TBoardCell& cell, char m, const Side& side) {
+        if (m != side.house || cell.Code != mark::kRedraw) return false;
+        cell.View->Picture = side.houses[static_cast<size_t>(f_.Random(3))]->Picture;
+        cell.Code = m;
+        return true;
+    }
+
+    // A crater shows one of its two pictures at every refresh, and closes in one of five.
+    bool flickerCrater(TBoardCell& cell, char m) {
+        if (m != map::kGround || cell.Code != mark::kCrater) return false;
+        cell.View->Picture = f_.Random(2) == 0 ? f_.hole1.Picture : f_.hole2.Picture;
+        if (f_.Random(5) == 1) cell.Code = mark::kCraterClosed;
+        return true;
+    }
+
+    // The twelve cells round the 2 x 2 block whose top-left cell is (r, c) all hold `wall`.
+    // Positions off the board read as ground, so a ring must lie wholly on it.
+    bool ringComplete(int r, int c, char wall) const {
+        for (int cc = c - 1; cc <= c + 2; ++cc)
+            if (rows_.cell(r - 1, cc) != wall || rows_.cell(r + 2, cc) != wall) return false;
+        for (int rr = r; rr <= r + 1; ++rr)
+            if (rows_.cell(rr, c - 1) != wall || rows_.cell(rr, c + 2) != wall) return false;
+        return true;
+    }
+
+    bool cannonBlock(int n, const Side& side, std::array<TBoardCell*, 4>& block);
+    static bool allMarked(const std::array<TBoardCell*, 4>& block, char mark);
+    static void drawCannon(const std::array<TBoardCell*, 4>& block, const Side& side);
+    bool countPlayerCannon(int n);
+    bool countComputerCannon(int n);
+
+    TMainForm& f_;
+    const MapRows& rows_;
+    const Side player_;
+    const Side computer_;
 };
 
-bool RingComplete(const MapGrid& g, int r, int c, char w) {
-    for (int cc = c - 1; cc <= c + 2; ++cc)
-        if (g.at[r - 1][cc] != w || g.at[r + 2][cc] != w) return false;
-    for (int rr = r; rr <= r + 1; ++rr)
-        if (g.at[rr][c - 1] != w || g.at[rr][c + 2] != w) return false;
+// The four cells of the cannon whose anchor is cell n, when the three others all hold the
+// side's industry code; the ring is not looked at again.
+bool Refresh::cannonBlock(int n, const Side& side, std::array<TBoardCell*, 4>& block) {
+    if (f_.Cell(n).Shown != side.anchor || ColumnOf(n) == kCols || RowOf(n) == kRows) return false;
+    block = {&f_.Cell(n), &f_.Cell(n + 1), &f_.Cell(n + kCols), &f_.Cell(n + kCols + 1)};
+    for (int i = 1; i < 4; ++i)
+        if (block[static_cast<size_t>(i)]->Code != side.industry) return false;
     return true;
 }
 
-// Whether any drawing rule can apply to a cell, from three table lookups: in a steady board
-// almost every cell is left alone, and one well-predicted test per cell is far cheaper than
-// trying the fourteen rules in turn. A rule applies only if the map character's mask shares a
-// bit with what the cell's Code or Shown offers:
-//   1 Code '?', '!' or 'H' (ground: rules 1, 2, 9)   2 Code '?' (houses: rules 8, 14)
-//   4 Shown '?' (rules 3, 4, 6, 10, 12)               8 Shown '2' (anchors, any character: 7, 13)
-//   16 always (walls: rules 5, 11)
-struct RuleTables {
-    uint8_t map[256] = {}, code[256] = {}, shown[256] = {};
-    constexpr RuleTables() {
-        for (int i = 0; i < 256; ++i) {
-            map[i] = 8;
-            shown[i] = 16;
-        }
-        map[static_cast<unsigned char>('X')] = 1 | 8;
-        for (char m : {'3', 'C'}) map[static_cast<unsigned char>(m)] = 2 | 8;
-        for (char m : {'W', 'P', 'G', '2', 'B'}) map[static_cast<unsigned char>(m)] = 4 | 8;
-        for (char m : {'1', 'A'}) map[static_cast<unsigned char>(m)] = 16;
-        code[static_cast<unsigned char>('?')] = 1 | 2;
-        code[static_cast<unsigned char>('!')] = 1;
-        code[static_cast<unsigned char>('H')] = 1;
-        shown[static_cast<unsigned char>('?')] = 4 | 16;
-        shown[static_cast<unsigned char>('2')] = 8 | 16;
-    }
-    bool mayApply(char m, char c, char s) const {
-        return (map[static_cast<unsigned char>(m)] &
-                (code[static_cast<unsigned char>(c)] | shown[static_cast<unsigned char>(s)])) != 0;
-    }
-};
-constexpr RuleTables kRules;
+bool Refresh::allMarked(const std::array<TBoardCell*, 4>& block, char mark) {
+    return block[1]->Shown == mark && block[2]->Shown == mark && block[3]->Shown == mark;
+}
 
-// The counts by table: what a cell's Code adds to the tallies, packed into one number (a
-// player's house in the lowest 20 bits, a computer's house in the next 20, the computer's gold
-// house above them; 1500 cells never overflow a field), and whether its Shown marks a cannon
-// anchor. Only a cell that adds nothing is tested as an anchor.
-constexpr int kTallyBits = 20;
-constexpr uint64_t kTallyField = (uint64_t(1) << kTallyBits) - 1;
-struct CountTables {
-    uint64_t tally[256] = {};
-    bool anchor[256] = {};
-    constexpr CountTables() {
-        tally[static_cast<unsigned char>('3')] = 1;
-        tally[static_cast<unsigned char>('C')] = uint64_t(1) << kTallyBits;
-        tally[static_cast<unsigned char>('G')] = uint64_t(1) << (2 * kTallyBits);
-        anchor[static_cast<unsigned char>('K')] = anchor[static_cast<unsigned char>('P')] = true;
+void Refresh::drawCannon(const std::array<TBoardCell*, 4>& block, const Side& side) {
+    for (size_t i = 0; i < 4; ++i) block[i]->View->Picture = side.cannon[i]->Picture;
+}
+
+// A player's cannon counts; one not yet drawn as such is drawn, sounds, and is marked drawn.
+bool Refresh::countPlayerCannon(int n) {
+    std::array<TBoardCell*, 4> block;
+    if (!cannonBlock(n, player_, block)) return false;
+    ++f_.CannonTally1;
+    if (!allMarked(block, mark::kPlayerCannonPart)) {
+        drawCannon(block, player_);
+        f_.RestartSound(cue::kPlayerCannon);
+        for (size_t i = 1; i < 4; ++i) block[i]->Shown = mark::kPlayerCannonPart;
     }
-};
-constexpr CountTables kCounted;
+    return true;
+}
+
+// A computer's cannon counts; one not yet drawn sounds and is drawn, and its cells are marked
+// unless the one to the right of the anchor already is.
+bool Refresh::countComputerCannon(int n) {
+    std::array<TBoardCell*, 4> block;
+    if (!cannonBlock(n, computer_, block)) return false;
+    ++f_.CannonTally2;
+    if (!allMarked(block, mark::kComputerCannonPart)) {
+        f_.RestartSound(cue::kComputerCannon);
+        drawCannon(block, computer_);
+    }
+    if (block[1]->Shown != mark::kComputerCannonPart)
+        for (size_t i = 1; i < 4; ++i) block[i]->Shown = mark::kComputerCannonPart;
+    return true;
+}
+
+void Refresh::countingPass() {
+    f_.ComputerGoldHouse = false;
+    for (int n = 1; n <= kCells; ++n) {
+        const char code = f_.Cell(n).Code;
+        if (code == map::kComputerGoldHouse)
+            f_.ComputerGoldHouse = true;
+        else if (code == map::kPlayerHouse)
+            ++f_.HouseTally1;
+        else if (code == map::kComputerHouse)
+            ++f_.HouseTally2;
+        else if (!countPlayerCannon(n))
+            countComputerCannon(n);
+    }
+}
 
 } // namespace
 
 void TMainForm::RefreshBoard() {
     CannonTally1 = CannonTally2 = HouseTally1 = HouseTally2 = 0;
-
-    const MapGrid rows(MemoBana);
-
-    Image* const playerWalls[12] = {&wall1, &wall2, &wall3, &wall4, &wall5, &wall6,
-                                    &wall7, &wall9, &wall10, &wall11, &wall12, &wall13};
-    Image* const computerWalls[12] = {&w1, &w2, &w3, &w4, &w5, &w6, &w7, &w9, &w10, &w11, &w12, &w13};
-
-    auto drawWall = [&](TBoardCell& cell, int r, int c, char w, Image* const* pics) {
-        const int pattern = (rows.at[r][c - 1] == w) | (rows.at[r][c + 1] == w) << 1 | (rows.at[r - 1][c] == w) << 2 |
-                            (rows.at[r + 1][c] == w) << 3;
-        const WallShape shape = kShapes[pattern];
-        if (shape.letter != 0) {
-            if (cell.Shown != shape.letter) {
-                cell.View->Picture = pics[shape.index]->Picture;
-                cell.Shown = shape.letter;
-            }
-        } else if (cell.Shown == '?') { // exactly one neighbour: the lone piece, first time only
-            cell.View->Picture = pics[7]->Picture;
-            cell.Shown = '9';
-        }
-        cell.Code = w;
-    };
-
-    // The drawing rules of one cell, tried in their order. Walls, most of a built-up board, go
-    // straight to theirs: no rule before it can apply to them, but for an anchor mark left on a
-    // computer's wall (rule 7).
-    auto drawCell = [&](TBoardCell& cell, int n, int r, int c, char m) {
-        if (m == '1' || (m == 'A' && !(cell.Shown == '2' && RingComplete(rows, r, c, '1')))) {
-            drawWall(cell, r, c, m, m == '1' ? playerWalls : computerWalls);
-            return;
-        }
-        Image& view = *cell.View;
-        if (m == 'X' && cell.Code == '?') {
-            view.Picture = Random(30) == 1 ? tree1.Picture : nullptr;
-            cell.Code = 'X';
-        } else if (m == 'X' && cell.Code == '!') {
-            view.Picture = nullptr;
-            cell.Code = 'X';
-        } else if (m == 'W' && cell.Shown == '?') {
-            view.Picture = Random(2) == 1 ? water1.Picture : water2.Picture;
-            cell.Code = 'W';
-            cell.Shown = '!';
-        } else if (m == 'P' && cell.Shown == '?') {
-            view.Picture = goldhouse.Picture;
-            cell.Code = 'P';
-            cell.Shown = '!';
-        } else if (m == '1') {
-            drawWall(cell, r, c, '1', playerWalls);
-        } else if (m == '2' && cell.Shown == '?') {
-            view.Picture = kanon5.Picture;
-            cell.Code = '2';
-            cell.Shown = '2';
-        } else if (cell.Shown == '2' && RingComplete(rows, r, c, '1')) {
-            cell.Shown = 'K';
-            if (c < kCols) Cell(n + 1).Shown = '?';
-        } else if (m == '3' && cell.Code == '?') {
-            const int v = Random(3);
-            view.Picture = (v == 0 ? house1 : v == 1 ? house2 : house3).Picture;
-            cell.Code = '3';
-        } else if (m == 'X' && cell.Code == 'H') {
-            view.Picture = Random(2) == 0 ? hole1.Picture : hole2.Picture;
-            if (Random(5) == 1) cell.Code = '!';
-        } else if (m == 'G' && cell.Shown == '?') {
-            view.Picture = goldhouse.Picture;
-            cell.Code = 'G';
-            cell.Shown = '!';
-        } else if (m == 'A') {
-            drawWall(cell, r, c, 'A', computerWalls);
-        } else if (m == 'B' && cell.Shown == '?') {
-            view.Picture = kanon10.Picture;
-            cell.Code = 'B';
-            cell.Shown = '2';
-        } else if (cell.Shown == '2' && RingComplete(rows, r, c, 'A')) {
-            cell.Shown = 'P';
-            if (c < kCols) Cell(n + 1).Shown = '?';
-        } else if (m == 'C' && cell.Code == '?') {
-            const int v = Random(3);
-            view.Picture = (v == 0 ? house4 : v == 1 ? house5 : house6).Picture;
-            cell.Code = 'C';
-        }
-    };
-
-    // Drawing pass, and with it the count of houses and gold houses: a cell's Code is final once
-    // the pass has left it (the rules change only the cell itself or, for an anchor, the cell to
-    // its right), so each cell is counted right after it is drawn. Cells that may be cannon
-    // anchors are noted, in order, with the counts of the cells before them, for the counting
-    // pass below.
-    struct Anchor {
-        int n;
-        uint64_t tally; // of the cells before it
-    };
-    std::array<Anchor, kCells> anchors;
-    size_t anchorCount = 0;
-    uint64_t tally = 0;
-    for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kCols; ++c) {
-            const int n = CellNumber(r, c);
-            TBoardCell& cell = Cell(n);
-            const char m = rows.at[r][c];
-            if (kRules.mayApply(m, cell.Code, cell.Shown)) drawCell(cell, n, r, c, m);
-            const uint64_t adds = kCounted.tally[static_cast<unsigned char>(cell.Code)];
-            if (kCounted.anchor[static_cast<unsigned char>(cell.Shown)] && adds == 0)
-                anchors[anchorCount++] = Anchor{n, tally};
-            tally += adds;
-        }
-    }
-
-    // Counting pass, over the noted cells only: the first of the cases that applies to a cell is
-    // a gold house or a house, counted above; then the two kinds of cannon. An anchor can only
-    // stand in rows 2..28 and columns 2..48 (its ring must lie on the board), so its right, lower
-    // and lower-right cells always exist. Before each sound, which may fail and end the refresh,
-    // the tallies are stored as they stand at that cell.
-    int cannons1 = 0, cannons2 = 0;
-    auto store = [&](uint64_t t) {
-        CannonTally1 = cannons1;
-        CannonTally2 = cannons2;
-        HouseTally1 = static_cast<int>(t & kTallyField);
-        HouseTally2 = static_cast<int>(t >> kTallyBits & kTallyField);
-        ComputerGoldHouse = (t >> (2 * kTallyBits)) != 0;
-    };
-    for (size_t i = 0; i < anchorCount; ++i) {
-        const Anchor& a = anchors[i];
-        const int n = a.n;
-        TBoardCell& cell = Cell(n);
-        if (cell.Shown == 'K' && n + 51 <= kCells && Cell(n + 1).Code == '2' && Cell(n + 50).Code == '2' &&
-            Cell(n + 51).Code == '2') {
-            ++cannons1;
-            TBoardCell& right = Cell(n + 1);
-            TBoardCell& below = Cell(n + 50);
-            TBoardCell& belowRight = Cell(n + 51);
-            if (!(right.Shown == 'k' && below.Shown == 'k' && belowRight.Shown == 'k')) {
-                cell.View->Picture = kanon1.Picture;
-                right.View->Picture = kanon2.Picture;
-                below.View->Picture = kanon3.Picture;
-                belowRight.View->Picture = kanon4.Picture;
-                store(a.tally);
-                RestartSound(7);
-                right.Shown = below.Shown = belowRight.Shown = 'k';
-            }
-        } else if (cell.Shown == 'P' && n + 51 <= kCells && Cell(n + 1).Code == 'B' &&
-                   Cell(n + 50).Code == 'B' && Cell(n + 51).Code == 'B') {
-            ++cannons2;
-            TBoardCell& right = Cell(n + 1);
-            TBoardCell& below = Cell(n + 50);
-            TBoardCell& belowRight = Cell(n + 51);
-            if (!(right.Shown == 'p' && below.Shown == 'p' && belowRight.Shown == 'p')) {
-                store(a.tally);
-                RestartSound(8);
-                cell.View->Picture = kanon6.Picture;
-                right.View->Picture = kanon7.Picture;
-                below.View->Picture = kanon8.Picture;
-                belowRight.View->Picture = kanon9.Picture;
-            }
-            if (right.Shown != 'p') right.Shown = below.Shown = belowRight.Shown = 'p';
-        }
-    }
-    store(tally);
+    const MapRows rows(MemoBana);
+    Refresh refresh(*this, rows);
+    refresh.drawingPass();
+    refresh.countingPass();
 
     AntalKan1.Caption = std::to_string(CannonTally1);
     AntalKan2.Caption = std::to_string(CannonTally2);

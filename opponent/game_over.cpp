@@ -19,7 +19,7 @@ void TMainForm::GameOver() {
     Labelq.Caption = "Game Over";
     LevelNumber = 1;
     ShowGreyCovers(true);
-    RestartSound(0);
+    RestartSound(cue::kTheme);
     // Whether the panel takes clicks is left as it is: an open question has disabled it, and
     // its Yes and No buttons stay to answer that question.
     panelq.Visible = true;

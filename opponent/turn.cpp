@@ -1,7 +1,7 @@
 // The computer's turn: one tick of TimerDator plays one to six passes, each aiming, sweeping the
 // board (crumbling, the shot, building) and refreshing; then the player may have lost.
 #include "app/main_form.h"
-#include "opponent/pass_rows.h"
+#include "opponent/build.h"
 
 #include <algorithm>
 
@@ -40,7 +40,7 @@ bool CannonScan(TMainForm &f, AimPoint &aim) {
     const int cannons = TMainForm::LabelValue(f.AntalKan1);
     for (int n = 1; n <= kLastScanned; ++n) {
         const int d = f.Random(cannons + 1);
-        if (f.Cell(n).Shown == 'K' && d == 1) {
+        if (f.Cell(n).Shown == mark::kPlayerAnchor && d == 1) {
             aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
             // The more houses the computer has, the closer its cannon shots fall.
             auto spread = [&f] {
@@ -62,7 +62,7 @@ bool HouseScan(TMainForm &f, AimPoint &aim) {
     const int houses = TMainForm::LabelValue(f.AntalHus1);
     for (int n = 1; n <= kLastScanned; ++n) {
         f.Random(houses + 1);
-        if (f.Cell(n).Code == '3') {
+        if (f.Cell(n).Code == map::kPlayerHouse) {
             aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
             aim.X = Scatter(aim.X, f.Random(50));
             const int s = f.Random(50);
@@ -75,7 +75,7 @@ bool HouseScan(TMainForm &f, AimPoint &aim) {
 
 bool WallScan(TMainForm &f, AimPoint &aim) {
     for (int n = 1; n <= kLastScanned; ++n) {
-        if (f.Cell(n).Code == '1') {
+        if (f.Cell(n).Code == map::kPlayerWall) {
             aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
             aim.X = Scatter(aim.X, f.Random(50));
             aim.Y = Scatter(aim.Y, f.Random(50));
@@ -92,24 +92,23 @@ AimPoint Aim(TMainForm &f) {
         return aim;
     if (!CannonScan(f, aim) && !HouseScan(f, aim))
         WallScan(f, aim);
-    // Snap to the cell grid; C++ remainders keep the dividend's sign, so a negative coordinate
-    // moves towards 0 and stays off the board.
-    aim.X -= aim.X % 15;
-    aim.Y -= aim.Y % 12;
+    // Snapped to the tile grid, a negative coordinate moves towards 0 and stays off the board.
+    aim.X = SnapToTileLeft(aim.X);
+    aim.Y = SnapToTileTop(aim.Y);
     return aim;
 }
 
 // A shot lands on cell n at (r, c): whatever stood there becomes a crater.
-void Hit(TMainForm &f, opponent::PassRows &rows, int n, int r, int c, bool &goldHouseHit) {
-    const char m = rows.at(r, c);
+void Hit(TMainForm &f, MapRows &rows, int n, int r, int c, bool &goldHouseHit) {
+    const char m = rows.cell(r, c);
     // Any hit on the player's gold house ends the game, also in row 1 or column 1.
-    if (m == 'P')
+    if (m == map::kPlayerGoldHouse)
         goldHouseHit = true;
-    f.RestartSound(m == 'X' ? 16 : 10);
-    rows.set(r, c, 'X');
+    f.RestartSound(m == map::kGround ? cue::kComputerShotOnGround : cue::kComputerShotOnBuilding);
+    rows.set(r, c, map::kGround);
     TBoardCell &cell = f.Cell(n);
-    cell.Code = 'H';
-    cell.Shown = '?';
+    cell.Code = mark::kCrater;
+    cell.Shown = mark::kRedraw;
 }
 
 void Pass(TMainForm &f, bool &goldHouseHit) {
@@ -118,20 +117,20 @@ void Pass(TMainForm &f, bool &goldHouseHit) {
     const bool crumbling = TMainForm::LabelValue(f.AntalKan2) == 0;
     const int middle = f.musyta.Width / 2;
 
-    opponent::PassRows rows(f);
+    MapRows rows(f.MemoBana);
     try {
         for (int r = 1; r <= kRows; ++r) {
             for (int c = 1; c <= kCols; ++c) {
-                const int n = TMainForm::CellNumber(r, c);
+                const int n = CellNumber(r, c);
                 TBoardCell &cell = f.Cell(n);
                 // Without cannons the computer's industry crumbles. The draw is made only for
                 // its industry cells, so that a board without crumbling draws nothing here.
-                if (crumbling && cell.Code == 'B' && f.Random(10) == 1) {
-                    rows.set(r, c, 'X');
-                    cell.Code = cell.Shown = '?';
+                if (crumbling && cell.Code == map::kComputerIndustry && f.Random(10) == 1) {
+                    rows.set(r, c, map::kGround);
+                    cell.Code = cell.Shown = mark::kRedraw;
                 }
                 if (!aim.none() && cell.View->Left == aim.X && cell.View->Top == aim.Y &&
-                    cell.Code != 'W') {
+                    cell.Code != map::kWater) {
                     Hit(f, rows, n, r, c, goldHouseHit);
                     continue;
                 }
@@ -142,10 +141,10 @@ void Pass(TMainForm &f, bool &goldHouseHit) {
     } catch (...) {
         // A failing sound ends the tick, but what was changed so far stays in the map text as
         // it stays on the board.
-        rows.writeBack();
+        rows.writeBack(f.MemoBana);
         throw;
     }
-    rows.writeBack();
+    rows.writeBack(f.MemoBana);
     f.RefreshBoard();
 }
 

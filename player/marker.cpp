@@ -6,8 +6,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kHalfBoard = 750 / 2;
-
 // One axis of the aiming error: an odd draw pulls back, an even one (0 included) pushes on.
 int Jitter(TMainForm& f, int v, int values) {
     const int d = f.Random(values);
@@ -18,9 +16,9 @@ int Jitter(TMainForm& f, int v, int values) {
 
 void TMainForm::musytaMouseMove(int X, int Y) {
     switch (BuildTool) {
-    case '1': marker.Picture = mark1.Picture; break;
-    case '2': marker.Picture = mark2.Picture; break;
-    case '3': marker.Picture = mark3.Picture; break;
+    case tool::kWall: marker.Picture = mark1.Picture; break;
+    case tool::kIndustry: marker.Picture = mark2.Picture; break;
+    case tool::kHouse: marker.Picture = mark3.Picture; break;
     default: marker.Picture = mark4.Picture; break;
     }
     if (X > kHalfBoard) {
@@ -31,10 +29,8 @@ void TMainForm::musytaMouseMove(int X, int Y) {
         Y = Jitter(*this, Y, values);
         marker.Picture = mark5.Picture;
     }
-    // C++'s % truncates toward zero, so a point just above or left of the board snaps onto the
-    // edge row or column rather than the one beyond it.
-    marker.Left = X - X % 15;
-    marker.Top = Y - Y % 12;
+    marker.Left = SnapToTileLeft(X);
+    marker.Top = SnapToTileTop(Y);
 }
 
 } // namespace kv

@@ -4,28 +4,28 @@
 namespace kv {
 
 void TMainForm::ButtonWallClick() {
-    BuildTool = '1';
+    BuildTool = tool::kWall;
     UpdateToolButtons();
-    RestartSound(1);
+    RestartSound(cue::kClick);
 }
 
 void TMainForm::ButtonIndustryClick() {
-    BuildTool = '2';
+    BuildTool = tool::kIndustry;
     UpdateToolButtons();
-    RestartSound(1);
+    RestartSound(cue::kClick);
 }
 
 void TMainForm::ButtonHouseClick() {
-    BuildTool = '3';
+    BuildTool = tool::kHouse;
     UpdateToolButtons();
-    RestartSound(1);
+    RestartSound(cue::kClick);
 }
 
 // Ground lets a click sound that is still running play on instead of starting it again.
 void TMainForm::ButtongroundClick() {
-    BuildTool = '4';
+    BuildTool = tool::kGround;
     UpdateToolButtons();
-    PlaySound(1);
+    PlaySound(cue::kClick);
 }
 
 } // namespace kv

@@ -11,7 +11,8 @@ packages=(build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick sox
   clang libclang-rt-14-dev
-  desktop-file-utils appstream)
+  desktop-file-utils appstream
+  dpkg-dev lintian man-db)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -44,20 +44,20 @@ void HideQuestion(TMainForm &f) {
 } // namespace
 
 void TMainForm::AskQuestion() {
-    PlaySound(1);
+    PlaySound(cue::kClick);
     buttyes.Visible = true;
     buttno.Visible = true;
     switch (PendingQuestion) {
-    case 1:
+    case question::kNewGame:
         Labelq.Caption = "New game?";
         break;
-    case 2:
+    case question::kLoad:
         Labelq.Caption = "Load saved game?";
         break;
-    case 3:
+    case question::kSave:
         Labelq.Caption = "Save game?";
         break;
-    case 4:
+    case question::kQuit:
         Labelq.Caption = LevelInProgress() ? "Save game before quit?" : "Quit game?";
         break;
     default:
@@ -72,45 +72,45 @@ void TMainForm::AskQuestion() {
 
 void TMainForm::NewGameClick() {
     if (LevelNumber <= 1) {
-        RestartSound(1);
+        RestartSound(cue::kClick);
         StartLevel(1);
         return;
     }
-    PendingQuestion = 1;
+    PendingQuestion = question::kNewGame;
     AskQuestion();
 }
 
 void TMainForm::ButtonloadClick() {
-    PendingQuestion = 2;
+    PendingQuestion = question::kLoad;
     AskQuestion();
 }
 
 void TMainForm::ButtonsaveClick() {
-    PendingQuestion = 3;
+    PendingQuestion = question::kSave;
     AskQuestion();
 }
 
 void TMainForm::QuitClick() {
-    PendingQuestion = 4;
+    PendingQuestion = question::kQuit;
     AskQuestion();
 }
 
 void TMainForm::buttyesClick() {
-    RestartSound(1);
+    RestartSound(cue::kClick);
     switch (PendingQuestion) {
-    case 1:
+    case question::kNewGame:
         StartLevel(1);
         break;
-    case 2:
+    case question::kLoad:
         StartLevel(0);
         break;
-    case 3:
-    case 4: {
+    case question::kSave:
+    case question::kQuit: {
         const bool inProgress = LevelInProgress();
         const bool saved = inProgress && TrySave(*this);
         // A save asked for on quitting that failed keeps the window open: closing would lose
         // the very game the player asked to keep. They can try again, or quit with No.
-        if (PendingQuestion == 4 && (saved || !inProgress))
+        if (PendingQuestion == question::kQuit && (saved || !inProgress))
             App.close();
         break;
     }
@@ -121,9 +121,9 @@ void TMainForm::buttyesClick() {
 }
 
 void TMainForm::buttnoClick() {
-    RestartSound(1);
+    RestartSound(cue::kClick);
     HideQuestion(*this);
-    if (PendingQuestion == 4 && LevelInProgress())
+    if (PendingQuestion == question::kQuit && LevelInProgress())
         App.close();
 }
 

@@ -9,7 +9,7 @@ namespace kv {
 void TMainForm::FormActivate() {
     DGCSoundLib1.LoadFromFile("sndfx.sdl");
     DGCAudio1.SetSoundLibrary(&DGCSoundLib1); // every voice new: whatever played is cut off
-    LoopSound(0);
+    LoopSound(cue::kTheme);
 }
 
 void TMainForm::RestartSound(int k) {

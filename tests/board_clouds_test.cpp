@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
-using test::BoardMap;
+using test::LevelMap;
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(Clouds, PlacementDrawsFourNumbersPerCloudInTurn) {
         std::vector<int> requests;
         f.Rng.requests = &requests;
         f.Rng.script = c.script;
-        test::startMap(g, BoardMap{}, 6);
+        test::startMap(g, LevelMap{}, 6);
         f.Rng.requests = nullptr;
         // GoRight, GoDown, Left, Top for cloud 1, then cloud 2 ... before any drawing of tiles.
         ASSERT_GE(requests.size(), 16u);
@@ -59,14 +59,14 @@ TEST(Clouds, ShownByLevelNumber) {
     test::Game g;
     TMainForm& f = g.form;
     for (const Case& c : cases) {
-        test::startMap(g, BoardMap{}, 1, std::to_string(c.level));
+        test::startMap(g, LevelMap{}, 1, std::to_string(c.level));
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(clouds(f)[static_cast<size_t>(k)]->Visible, c.shown[k]) << "level " << c.level << " cloud " << k + 1;
     }
     ASSERT_TRUE(g.host.messages.empty());
 
     // A cloud never takes the mouse: the board's input surface lies above it.
-    test::startMap(g, BoardMap{}, 1, "6");
+    test::startMap(g, LevelMap{}, 1, "6");
     int lx = 0, ly = 0, ax = 0, ay = 0;
     absolutePosition(f.cloud4, ax, ay);
     EXPECT_EQ(hitTest(g.app.form(), ax + 100, ay + 70, lx, ly), &f.musyta);
@@ -100,7 +100,7 @@ TEST(Clouds, DriftAndTurnAtTheirLimits) {
     };
     test::Game g;
     TMainForm& f = g.form;
-    test::startMap(g, BoardMap{}, 1); // level 1: all hidden, and they move all the same
+    test::startMap(g, LevelMap{}, 1); // level 1: all hidden, and they move all the same
     for (const Case& c : cases) {
         TCloud& cl = f.Clouds[static_cast<size_t>(c.k - 1)];
         cl.Image->Left = c.left;
@@ -121,7 +121,7 @@ TEST(Clouds, DriftAndTurnAtTheirLimits) {
 TEST(Clouds, FirstMoveTenSecondsAfterTheLevelStart) {
     test::Game g;
     TMainForm& f = g.form;
-    test::startMap(g, BoardMap{}, 3);
+    test::startMap(g, LevelMap{}, 3);
     f.TimerDator.setEnabled(false);
     f.TimerDatorbygger.setEnabled(false);
     std::array<TCloud, 4> before = f.Clouds;

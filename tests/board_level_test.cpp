@@ -6,7 +6,7 @@
 #include <algorithm>
 
 using namespace kv;
-using test::BoardMap;
+using test::LevelMap;
 using test::cellAt;
 
 namespace {
@@ -20,12 +20,12 @@ int count(const std::vector<std::string>& v, const std::string& s) {
 std::vector<Timer*> timers(TMainForm& f) { return {&f.Timerrita, &f.TimerCloud, &f.TimerDatorbygger, &f.TimerDator}; }
 
 // A level with one of everything.
-BoardMap richMap() {
-    BoardMap m;
+LevelMap richMap() {
+    LevelMap m;
     m.cannon(5, 5);
-    m.put(12, 3, {"1113WWP"});
+    m.put(12, 3, "1113WWP");
     m.cannon(5, 35, 'A', 'B');
-    m.put(12, 30, {"AAACWWG"});
+    m.put(12, 30, "AAACWWG");
     return m;
 }
 
@@ -229,7 +229,7 @@ TEST(LevelStart, SecondLevelStartLeavesNoTraceOfTheFirst) {
 
     // The next level: the same player's cannon, ground elsewhere, and a character without
     // meaning where the house stood.
-    BoardMap next;
+    LevelMap next;
     next.cannon(5, 5);
     next.at(12, 6) = 'Z';
     f.DGCAudio1.StopSound(7);

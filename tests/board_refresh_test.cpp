@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
-using test::BoardMap;
+using test::LevelMap;
 using test::cellAt;
 using test::setMap;
 
@@ -50,7 +50,7 @@ TEST(BoardRefresh, WallShapeByItsFourNeighbours) {
         const char other = side.wall == '1' ? 'A' : '1';
         for (const Case& c : cases) {
             // Neighbours not in the pattern hold the other side's wall, which never joins.
-            BoardMap m;
+            LevelMap m;
             m.at(10, 30) = side.wall;
             m.at(10, 29) = c.left ? side.wall : other;
             m.at(10, 31) = c.right ? side.wall : other;
@@ -76,8 +76,8 @@ TEST(BoardRefresh, WallShapeByItsFourNeighbours) {
 
 TEST(BoardRefresh, NoWallNeighbourFromOutsideTheMap) {
     // The '1' of the level number above row 1 is no wall; nor is a 51st character of a row.
-    BoardMap m;
-    m.put(1, 1, {"11"});
+    LevelMap m;
+    m.put(1, 1, "11");
     m.rows[4] = std::string(49, 'X') + "11"; // row 5, 51 characters: column 50 and one more
     test::Game g;
     test::startMap(g, m, 1, "1");
@@ -87,8 +87,8 @@ TEST(BoardRefresh, NoWallNeighbourFromOutsideTheMap) {
 }
 
 TEST(BoardRefresh, WallKeepsItsShapeWhenItLosesNeighboursDownToOne) {
-    BoardMap m;
-    m.put(10, 9, {"111"});
+    LevelMap m;
+    m.put(10, 9, "111");
     test::Game g;
     test::startMap(g, m);
     TMainForm& f = g.form;
@@ -124,7 +124,7 @@ TEST(BoardRefresh, WallKeepsItsShapeWhenItLosesNeighboursDownToOne) {
 TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
     for (const Side& side : {kPlayer, kComputer}) {
         SCOPED_TRACE(side.name);
-        BoardMap m;
+        LevelMap m;
         const int col = side.wall == '1' ? 10 : 35;
         m.cannon(5, col, side.wall, side.industry);
         test::Game g;
@@ -170,7 +170,7 @@ TEST(BoardRefresh, RingWithOneGapIsNoCannon) {
     const int ring[12][2] = {{9, 9},  {9, 10},  {9, 11},  {9, 12},  {10, 9},  {10, 12},
                              {11, 9}, {11, 12}, {12, 9},  {12, 10}, {12, 11}, {12, 12}};
     for (int gap = -1; gap < 12; ++gap) {
-        BoardMap m;
+        LevelMap m;
         m.cannon(10, 10);
         if (gap >= 0) m.at(ring[gap][0], ring[gap][1]) = 'X';
         test::Game g;
@@ -202,7 +202,7 @@ TEST(BoardRefresh, BlockAtTheMapsEdgeNeverBecomesACannon) {
         {"column 49, 51st characters to the right", 10, 49, false},
     };
     for (const Case& c : cases) {
-        BoardMap m;
+        LevelMap m;
         for (int r = 1; r <= 30; ++r) m.rows[static_cast<size_t>(r - 1)] += "1"; // 51st character
         // Draw the ring cells that lie on the map; a ring row above row 1 or below row 30 is
         // supplied by line 0 or line 31 (all '1').
@@ -225,7 +225,7 @@ TEST(BoardRefresh, BlockAtTheMapsEdgeNeverBecomesACannon) {
 }
 
 TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
-    BoardMap m;
+    LevelMap m;
     m.cannon(5, 5);
     test::Game g;
     test::startMap(g, m);
@@ -269,7 +269,7 @@ TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
 }
 
 TEST(BoardRefresh, ComputerIndustryInAPlayersRingIsMarkedButNeverCounted) {
-    BoardMap m;
+    LevelMap m;
     m.cannon(10, 30, '1', 'B');
     test::Game g;
     test::startMap(g, m);
@@ -284,7 +284,7 @@ TEST(BoardRefresh, ComputerIndustryInAPlayersRingIsMarkedButNeverCounted) {
 
 TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
     test::Game g;
-    test::startMap(g, BoardMap{});
+    test::startMap(g, LevelMap{});
     TMainForm& f = g.form;
     std::vector<int> requests;
     f.Rng.requests = &requests;
@@ -316,7 +316,7 @@ TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
 
 TEST(BoardRefresh, FirstDrawingPicksTheVariantByTheDraw) {
     test::Game g;
-    test::startMap(g, BoardMap{});
+    test::startMap(g, LevelMap{});
     TMainForm& f = g.form;
     struct Case {
         char ch;
@@ -344,9 +344,9 @@ TEST(BoardRefresh, FirstDrawingPicksTheVariantByTheDraw) {
 }
 
 TEST(BoardRefresh, HousesCountOnlyOnceDrawn) {
-    BoardMap m;
-    m.put(5, 5, {"3X3"});
-    m.put(5, 30, {"CXC"});
+    LevelMap m;
+    m.put(5, 5, "3X3");
+    m.put(5, 30, "CXC");
     test::Game g;
     test::startMap(g, m);
     TMainForm& f = g.form;
@@ -385,9 +385,9 @@ TEST(BoardRefresh, ComputerGoldHouseFollowsTheCodesOnly) {
         {"code 'G' on ground, as the computer writes it", 'X', 'G', 0, true},
         {"no gold house", 'X', 0, 0, false},
     };
-    BoardMap m;
-    m.put(20, 10, {"PWW"}); // drawn like a gold house, but no 'G' code
-    m.put(20, 40, {"WWW"});
+    LevelMap m;
+    m.put(20, 10, "PWW"); // drawn like a gold house, but no 'G' code
+    m.put(20, 40, "WWW");
     for (const Case& c : cases) {
         test::Game g;
         test::startMap(g, m);
@@ -409,7 +409,7 @@ TEST(BoardRefresh, ComputerGoldHouseFollowsTheCodesOnly) {
 
 TEST(BoardRefresh, CountersAndGaugesAreRewrittenEveryTime) {
     // 25 cannons and 45 houses: the labels count them all, the gauges stop at 20 and 40.
-    BoardMap m;
+    LevelMap m;
     int placed = 0;
     for (int r = 2; r <= 26 && placed < 25; r += 4)
         for (int c = 2; c <= 22 && placed < 25; c += 4, ++placed) m.cannon(r, c);
@@ -432,7 +432,7 @@ TEST(BoardRefresh, CountersAndGaugesAreRewrittenEveryTime) {
 }
 
 TEST(BoardRefresh, RefreshTimerRunsEveryTwoSeconds) {
-    BoardMap m;
+    LevelMap m;
     m.cannon(5, 5);
     test::Game g;
     test::startMap(g, m);

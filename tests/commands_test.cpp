@@ -11,25 +11,9 @@ using namespace kv;
 
 namespace {
 
-// A small level: a finished cannon, a house and the gold house of the player's; walls, a
-// house and the gold house of the computer's; some water.
+// A small level: the playable map with a loose wall and some water.
 std::vector<std::string> FixtureRows() {
-    std::vector<std::string> rows(kRows, std::string(kCols, 'X'));
-    auto put = [&](int row, int col, const char *s) {
-        rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), std::strlen(s), s);
-    };
-    put(5, 3, "1111");
-    put(6, 3, "1221");
-    put(7, 3, "1221");
-    put(8, 3, "1111");
-    put(9, 15, "1");
-    put(10, 4, "3");
-    put(15, 5, "P");
-    put(20, 10, "WWW");
-    put(14, 44, "AAA");
-    put(15, 45, "G");
-    put(16, 45, "C");
-    return rows;
+    return test::PlayableMap().put(9, 15, "1").put(20, 10, "WWW").rows;
 }
 
 // The real writer on a disk that fills up after a few bytes.

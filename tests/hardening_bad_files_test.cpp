@@ -20,23 +20,7 @@ namespace {
 const std::string kFileError = "File error. Run setup-file again";
 const std::string kNotALibrary = "Not a valid Sound Library File";
 
-// A level the player can play: a finished cannon, a house, the two gold houses.
-std::vector<std::string> playableRows() {
-    std::vector<std::string> rows(kRows, std::string(kCols, 'X'));
-    auto put = [&](int row, int col, const char *s) {
-        rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), std::strlen(s), s);
-    };
-    put(5, 3, "1111");
-    put(6, 3, "1221");
-    put(7, 3, "1221");
-    put(8, 3, "1111");
-    put(10, 4, "3");
-    put(15, 5, "P");
-    put(14, 44, "AAA");
-    put(15, 45, "G");
-    put(16, 45, "C");
-    return rows;
-}
+std::vector<std::string> playableRows() { return test::PlayableMap().rows; }
 
 std::string level(const std::string &line0 = "3") {
     return test::levelText(line0, playableRows());

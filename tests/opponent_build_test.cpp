@@ -8,7 +8,7 @@
 
 using namespace kv;
 using kv::test::BaseMap;
-using kv::test::MapRows;
+using kv::test::LevelMap;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(ComputerBuild, NothingBeyondTheBoardTouchesACell) {
         SCOPED_TRACE(testing::Message()
                      << c.row << ", " << c.col << (c.wallBeside ? " with a wall beside" : ""));
         Board b;
-        MapRows m = BaseMap();
+        LevelMap m = BaseMap();
         if (c.wallBeside)
             m.put(c.row, c.col - 1, "A");
         b.start(m, "1");
@@ -83,7 +83,7 @@ TEST(ComputerBuild, SinglePieceIsAHouseOnlyByDrawAndWhileTheComputerHasFewHouses
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.houses << " houses, draw " << c.draw);
         Board b;
-        MapRows m = BaseMap();
+        LevelMap m = BaseMap();
         b.start(m.put(kRow, kCol - 1, "A"));
         b.f.AntalHus2.Caption = std::to_string(c.houses);
         BuildTick(b, kOdd, {c.draw});
@@ -101,7 +101,7 @@ TEST(ComputerBuild, NothingIsBuiltOnThePlayersHalfOrOnCellZero) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.n);
         Board b;
-        MapRows m = BaseMap();
+        LevelMap m = BaseMap();
         b.start(m.put(10, 24, "1").put(10, 27, "A").put(1, 1, "A"));
         const std::string before = b.f.MemoBana.text();
         BuildTick(b, c.n);
@@ -128,7 +128,7 @@ TEST(ComputerBuild, WallGrowsAroundAHouseOrIndustry) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Board b;
-        MapRows m = BaseMap();
+        LevelMap m = BaseMap();
         m.put(kRow, kCol, "A").put(c.row, c.col, std::string(1, c.beside));
         m.put(kRow - 1, kCol + 1, "W"); // a neighbour that is no ground keeps what it holds
         b.start(m);
@@ -157,7 +157,7 @@ TEST(ComputerBuild, WallGrowsAroundAHouseOrIndustry) {
 
 TEST(ComputerBuild, GoldHouseIsRebornFromAnyWallWhileThereIsNone) {
     Board b;
-    MapRows m = BaseMap();
+    LevelMap m = BaseMap();
     b.start(m.put(28, 40, "X").put(kRow, kCol, "A"));
     ASSERT_FALSE(b.f.ComputerGoldHouse);
     BuildTick(b, kOdd);
@@ -215,7 +215,7 @@ TEST(ComputerBuild, CannonBlockPlacement) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Board b;
-        MapRows m = BaseMap();
+        LevelMap m = BaseMap();
         m.put(c.row, c.col - 1, "A"); // the touch
         b.start(m);
         if (c.setup)
@@ -253,8 +253,8 @@ TEST(ComputerBuild, FinishedCannonInTheAreaPreventsABlock) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << ", " << c.col);
         Board b;
-        MapRows m = BaseMap();
-        m.cannon(12, 34, 'A', 'B').put(c.row, c.col - 1, "A"); // anchor (13, 35)
+        LevelMap m = BaseMap();
+        m.cannon(13, 35, 'A', 'B').put(c.row, c.col - 1, "A");
         b.start(m);
         ASSERT_EQ(b.cell(13, 36).Shown, 'p');
         const std::string before = b.f.MemoBana.text();
@@ -264,7 +264,7 @@ TEST(ComputerBuild, FinishedCannonInTheAreaPreventsABlock) {
 }
 
 TEST(ComputerBuild, IndustryCrumblesOnlyWithoutCannons) {
-    MapRows m = BaseMap();
+    LevelMap m = BaseMap();
     m.put(26, 44, "XXXX").put(29, 44, "XXXX"); // the computer's cannon loses its ring
     m.put(10, 30, "BB").put(11, 30, "B");
     {

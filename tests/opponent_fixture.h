@@ -11,27 +11,12 @@
 
 namespace kv::test {
 
-// The 30 rows of a level, all open ground until something is put on them.
-struct MapRows {
-    std::vector<std::string> rows = std::vector<std::string>(30, std::string(50, 'X'));
-
-    MapRows &put(int r, int c, const std::string &s) {
-        rows[static_cast<size_t>(r - 1)].replace(static_cast<size_t>(c - 1), s.size(), s);
-        return *this;
-    }
-    // A 4 x 4 cannon with its top-left ring cell at (r, c): walls w around industry i.
-    MapRows &cannon(int r, int c, char w, char i) {
-        const std::string edge(4, w), middle = std::string(1, w) + i + i + w;
-        return put(r, c, edge).put(r + 1, c, middle).put(r + 2, c, middle).put(r + 3, c, edge);
-    }
-};
-
 // The player's cannon (anchor (15, 15)), two houses, the gold house; the computer's cannon
 // (anchor (27, 45)) and gold house. Nothing else.
-inline MapRows BaseMap() {
-    MapRows m;
-    m.cannon(14, 14, '1', '2').put(25, 5, "3").put(25, 7, "3").put(28, 3, "P");
-    m.cannon(26, 44, 'A', 'B').put(28, 40, "G");
+inline LevelMap BaseMap() {
+    LevelMap m;
+    m.cannon(15, 15).put(25, 5, "3").put(25, 7, "3").put(28, 3, "P");
+    m.cannon(27, 45, 'A', 'B').put(28, 40, "G");
     return m;
 }
 
@@ -50,7 +35,7 @@ class OpponentBoard {
 
     // Starts the map as level 1 and refreshes once more, so that finished cannons are counted,
     // as they are from the first tick of a level on. Sounds are then silenced and draws recorded.
-    void start(const MapRows &m, const std::string &line0 = "1", int refreshes = 1,
+    void start(const LevelMap &m, const std::string &line0 = "1", int refreshes = 1,
                const std::vector<std::string> &extraLines = {}) {
         std::string text = levelText(line0, m.rows);
         for (const std::string &l : extraLines)

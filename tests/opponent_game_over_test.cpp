@@ -5,7 +5,7 @@
 
 using namespace kv;
 using kv::test::BaseMap;
-using kv::test::MapRows;
+using kv::test::LevelMap;
 
 namespace {
 
@@ -14,7 +14,7 @@ class GameOverTest : public ::testing::Test, public test::OpponentBoard {
     // Level 5 (clouds show from level 3 on) without a house of the player's: lost at the
     // first tick.
     void startLostLevel() {
-        MapRows m = BaseMap();
+        LevelMap m = BaseMap();
         m.put(25, 5, "X").put(25, 7, "X");
         start(m, "5");
         ASSERT_EQ(f.LevelNumber, 5);
@@ -105,7 +105,7 @@ TEST_F(GameOverTest, TimersStoppedByTheGameOverStayStopped) {
 // The window opens 200 ms into the first level, then stays open 5 s after every 15 s closed.
 TEST(FiringRhythm, OpensForFiveSecondsInEveryTwenty) {
     test::OpponentBoard b;
-    MapRows m = BaseMap();
+    LevelMap m = BaseMap();
     m.put(26, 44, "XXXX"); // the computer has no cannon, so it never fires and the level runs on
     b.start(m, "1", 0);
     struct Step {

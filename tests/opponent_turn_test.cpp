@@ -9,7 +9,7 @@
 using namespace kv;
 using kv::test::BaseMap;
 using kv::test::kPlayerAnchor;
-using kv::test::MapRows;
+using kv::test::LevelMap;
 
 namespace {
 
@@ -37,10 +37,10 @@ TEST_F(Tick, PassCountFollowsTheComputersCannons) {
 }
 
 TEST_F(Tick, TwentyOneRealCannonsPlaySixPasses) {
-    MapRows m = BaseMap();
+    LevelMap m = BaseMap();
     for (int r = 1; r <= 7; r += 3)
         for (int c = 27; c <= 45; c += 3)
-            m.cannon(r, c, 'A', 'B'); // neighbours share their walls
+            m.cannon(r + 1, c + 1, 'A', 'B'); // neighbours share their walls
     start(m);
     ASSERT_EQ(f.AntalKan2.Caption, "22");
     f.FiringWindow = false;
@@ -89,7 +89,7 @@ TEST_F(Tick, LowGaugesBlinkAndHealthyOnesTurnGreen) {
 }
 
 TEST_F(Tick, NoShotOutsideTheFiringWindowWhileBuildingGoesOn) {
-    MapRows m = BaseMap();
+    LevelMap m = BaseMap();
     m.put(10, 30, "A");
     start(m);
     ASSERT_EQ(f.AntalKan2.Caption, "1");
@@ -155,7 +155,7 @@ TEST(TickScans, HouseScanTakesTheFirstHouseWhenTheCannonScanPassesAll) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "s = " << c.sx << ", " << c.sy);
         test::OpponentBoard b;
-        MapRows m = BaseMap();
+        LevelMap m = BaseMap();
         b.start(m.put(10, 4, "3").put(10, 6, "3"));
         b.f.FiringWindow = true;
         ASSERT_EQ(b.f.AntalHus1.Caption, "4");
@@ -218,8 +218,8 @@ TEST(TickScans, WallScanScatterAndWhereTheShotLands) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         test::OpponentBoard b;
-        MapRows m;
-        m.cannon(1, 44, 'A', 'B');
+        LevelMap m;
+        m.cannon(2, 45, 'A', 'B');
         for (const auto &[pos, ch] : c.puts)
             m.put(pos.first, pos.second, std::string(1, ch));
         b.start(m);
@@ -250,8 +250,8 @@ TEST(TickScans, WallScanScatterAndWhereTheShotLands) {
 }
 
 TEST(TickScans, ShotOnTheBuildCellIsCarriedOutAndNothingIsBuilt) {
-    MapRows m;
-    m.cannon(1, 44, 'A', 'B').put(5, 25, "1").put(5, 28, "A");
+    LevelMap m;
+    m.cannon(2, 45, 'A', 'B').put(5, 25, "1").put(5, 28, "A");
     const int target = TMainForm::CellNumber(5, 27);
     {
         test::OpponentBoard without; // the same build draw builds when no shot comes
@@ -285,8 +285,8 @@ TEST(TickScans, HitOnThePlayersGoldHouseEndsTheGameAnywhere) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "gold house at " << c.goldRow << ", " << c.goldCol);
         test::OpponentBoard b;
-        MapRows m;
-        m.cannon(14, 14, '1', '2').put(25, 5, "3").cannon(26, 44, 'A', 'B').put(28, 40, "G");
+        LevelMap m;
+        m.cannon(15, 15).put(25, 5, "3").cannon(27, 45, 'A', 'B').put(28, 40, "G");
         m.put(c.goldRow, c.goldCol, "P").put(c.houseRow, c.houseCol, "3");
         b.start(m);
         b.f.FiringWindow = true;
@@ -319,9 +319,9 @@ TEST(TickLoseTest, NoCannonOrNoHouseLosesTheGame) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         test::OpponentBoard b;
-        MapRows m;
+        LevelMap m;
         if (c.cannon)
-            m.cannon(14, 14, '1', '2');
+            m.cannon(15, 15);
         if (c.house)
             m.put(25, 5, "3");
         m.put(28, 40, "G");
@@ -336,7 +336,7 @@ TEST(TickLoseTest, NoCannonOrNoHouseLosesTheGame) {
 // as on the board, and neither the refresh nor the lose test runs.
 TEST(TickFailure, FailingSoundEndsTheTickAndKeepsItsChanges) {
     test::OpponentBoard b(false);
-    MapRows m;
+    LevelMap m;
     m.put(10, 30, "A"); // no cannon and no house: the lose test would end the game
     b.g.dir.write("b1.qwe", test::levelText("1", m.rows));
     b.f.StartLevel(1); // its final sound commands fail: the level is set up but reported
@@ -352,7 +352,7 @@ TEST(TickFailure, FailingSoundEndsTheTickAndKeepsItsChanges) {
 
 TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {
     test::OpponentBoard b;
-    MapRows m = BaseMap();
+    LevelMap m = BaseMap();
     for (std::string &row : m.rows)
         row += "ABCDE";                 // 55 characters
     m.put(1, 31, "A").put(30, 49, "A"); // lone walls at both edges, where walls grow

@@ -13,13 +13,13 @@ namespace {
 constexpr int kSounds = 17;
 
 // `count` player's houses, 25 to a row from column 1, starting at `row`.
-test::BoardMap& houses(test::BoardMap& m, int count, int row = 20) {
+test::LevelMap& houses(test::LevelMap& m, int count, int row = 20) {
     for (int i = 0; i < count; ++i) m.at(row + i / 25, 1 + i % 25) = '3';
     return m;
 }
 
 // `count` player's cannons packed on the own half, sharing their ring walls.
-test::BoardMap& cannons(test::BoardMap& m, int count) {
+test::LevelMap& cannons(test::LevelMap& m, int count) {
     for (int i = 0; i < count; ++i) m.cannon(2 + 3 * (i / 8), 2 + 3 * (i % 8));
     return m;
 }
@@ -27,7 +27,7 @@ test::BoardMap& cannons(test::BoardMap& m, int count) {
 // A started level whose cannons are already counted, with every sound stopped, so that a
 // sound found playing afterwards was played by what the test did.
 struct Level : test::Game {
-    explicit Level(const test::BoardMap& map, const std::string& line0 = "3") {
+    explicit Level(const test::LevelMap& map, const std::string& line0 = "3") {
         const int number = std::stoi(line0);
         test::startMap(*this, map, number, line0);
         form.RefreshBoard(); // the second refresh recognises the cannons
@@ -87,7 +87,7 @@ TEST(PlayerTools, EachButtonSelectsItsToolAndHighlightsOnlyItself) {
     const Case cases[] = {{&TMainForm::buttwall, '1'}, {&TMainForm::buttindustry, '2'},
                           {&TMainForm::butthouse, '3'}, {&TMainForm::buttground, '4'}};
     for (const Case& c : cases) {
-        Level g{test::BoardMap{}};
+        Level g{test::LevelMap{}};
         TMainForm& f = g.form;
         struct Look { const Image& button; const Image& normal; const Image& lit; char tool; };
         const Look looks[] = {{f.buttwall, f.Imagevagg1, f.Imagevagg2, '1'},
@@ -113,7 +113,7 @@ TEST(PlayerTools, WallIndustryHouseRestartTheClickSoundGroundLetsItPlayOn) {
     const Case cases[] = {{&TMainForm::buttwall, true}, {&TMainForm::buttindustry, true},
                           {&TMainForm::butthouse, true}, {&TMainForm::buttground, false}};
     for (const Case& c : cases) {
-        Level g{test::BoardMap{}};
+        Level g{test::LevelMap{}};
         g.clickOn(g.form.buttwall);
         int16_t buf[50] = {};
         g.form.DGCAudio1.mix(buf, 50); // sound 1 is partway through
@@ -156,7 +156,7 @@ TEST(PlayerMarker, PictureSpreadAndSnapping) {
         {"41 houses: first px of a cell", '1', 41, 600, 96, {3, 1}, 585, 84, &TMainForm::mark5, {5, 5}},
     };
     for (const Case& c : cases) {
-        test::BoardMap m;
+        test::LevelMap m;
         Level g{houses(m, c.houses)};
         ASSERT_EQ(g.form.AntalHus1.Caption, std::to_string(c.houses));
         g.choose(c.tool);
@@ -173,7 +173,7 @@ TEST(PlayerMarker, FollowsTheToolOnlyAtTheNextMoveAndStandsStillWhileTheBoardIsO
     g.moveOver(g.form.musyta, 300, 100); // before any level the board ignores the mouse
     EXPECT_EQ(g.form.marker.Left, -20);
 
-    Level l{test::BoardMap{}};
+    Level l{test::LevelMap{}};
     l.choose('1');
     l.aim(100, 100);
     EXPECT_EQ(l.form.marker.Picture, l.form.mark1.Picture);
@@ -189,7 +189,7 @@ TEST(PlayerClick, OnePassMoreThanTheCannonsAtMostEleven) {
     struct Case { int cannons, passes; };
     const Case cases[] = {{0, 1}, {1, 2}, {10, 11}, {11, 11}};
     for (const Case& c : cases) {
-        test::BoardMap m;
+        test::LevelMap m;
         Level g{cannons(m, c.cannons)};
         ASSERT_EQ(g.form.AntalKan1.Caption, std::to_string(c.cannons));
 
@@ -219,7 +219,7 @@ TEST(PlayerClick, OnePassMoreThanTheCannonsAtMostEleven) {
 }
 
 TEST(PlayerClick, ShotsWanderFromThePreviousAim) {
-    test::BoardMap m;
+    test::LevelMap m;
     Level g{cannons(m, 2)};
     g.aim(600, 120, {0, 0}); // cell row 11, column 41
     g.click({16, 0, 0, 0,            // +16 px: column 42; its crater
@@ -237,7 +237,7 @@ TEST(PlayerClick, ShotsWanderFromThePreviousAim) {
 }
 
 TEST(PlayerClick, MarkerOnColumn26TakesNoSpreadAndEveryShotHitsThere) {
-    test::BoardMap m;
+    test::LevelMap m;
     cannons(m, 10).at(11, 26) = 'A';
     Level g{m};
     g.aim(375, 120);
@@ -262,7 +262,7 @@ TEST(PlayerClick, ShotRulesByTarget) {
         {'X', 'H', 'X', {15}},
     };
     for (const Case& c : cases) {
-        test::BoardMap m;
+        test::LevelMap m;
         cannons(m, 1).at(11, 26) = c.target;
         Level g{m};
         g.aim(375, 120);
@@ -274,7 +274,7 @@ TEST(PlayerClick, ShotRulesByTarget) {
 }
 
 TEST(PlayerClick, SpreadIntoTheOwnHalfBuildsThere) {
-    test::BoardMap m;
+    test::LevelMap m;
     cannons(m, 1).at(11, 22) = '1';
     Level g{houses(m, 1)};
     g.choose('1');
@@ -295,7 +295,7 @@ TEST(PlayerClick, ShotOutsideTheBoardIsLost) {
         {"below the last row", 600, 362, {0, 0, 0, 0}, 600, 360},
     };
     for (const Case& c : cases) {
-        test::BoardMap m;
+        test::LevelMap m;
         Level g{cannons(m, 1)};
         g.aim(c.x, c.y, {0, 0});
         const std::string before = g.form.MemoBana.text();
@@ -349,7 +349,7 @@ TEST(PlayerClick, BuildingAndClearingRules) {
         {"ground tool clears a house", "3", 1, {{10, 10, '3'}}, '4', 10, 10, 'X', {3}},
     };
     for (const Case& c : cases) {
-        test::BoardMap m;
+        test::LevelMap m;
         houses(m, c.houses, 25);
         for (const Edit& e : c.edits) m.at(e.r, e.c) = e.ch;
         Level g{m, c.line0};
@@ -363,7 +363,7 @@ TEST(PlayerClick, BuildingAndClearingRules) {
 }
 
 TEST(PlayerClick, BuiltHouseCountsAtTheRefreshAndNarrowsTheSpread) {
-    test::BoardMap m;
+    test::LevelMap m;
     m.at(10, 9) = '1';
     Level g{houses(m, 1, 25)};
     g.choose('3');
@@ -377,7 +377,7 @@ TEST(PlayerClick, BuiltHouseCountsAtTheRefreshAndNarrowsTheSpread) {
 // ---- winning ----
 
 TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
-    test::BoardMap m;
+    test::LevelMap m;
     cannons(m, 2).at(11, 30) = 'G';
     Level g{m};
     TMainForm& f = g.form;
@@ -418,7 +418,7 @@ TEST(PlayerClick, WinningTheLastLevelsOffersTheNextOrDeclaresTheWinner) {
         {"12", "You Won!", 12, 0, true},
     };
     for (const Case& c : cases) {
-        test::BoardMap m;
+        test::LevelMap m;
         cannons(m, 1).at(11, 26) = 'G';
         Level g{m, c.line0};
         TMainForm& f = g.form;
@@ -436,7 +436,7 @@ TEST(PlayerClick, WinningTheLastLevelsOffersTheNextOrDeclaresTheWinner) {
 }
 
 TEST(PlayerClick, PanelAfterYouWonStartsTheLastLevelAgain) {
-    test::BoardMap m;
+    test::LevelMap m;
     cannons(m, 1).at(11, 26) = 'G';
     Level g{m, "10"};
     g.aim(375, 120);
@@ -459,7 +459,7 @@ TEST(PlayerClick, FailedSoundEndsTheClickWhereItHappens) {
         {"wall beside water", '1', xOf(10), yOf(10), 10, 10, 'X'},
     };
     for (const Case& c : cases) {
-        test::BoardMap m;
+        test::LevelMap m;
         cannons(m, 1).at(c.r, c.c) = c.target;
         m.at(10, 9) = 'W';
         Level g{m};

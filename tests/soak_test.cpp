@@ -10,7 +10,7 @@
 #include <sstream>
 
 using namespace kv;
-using kv::test::MapRows;
+using kv::test::LevelMap;
 
 namespace {
 
@@ -22,15 +22,15 @@ struct SoakLevel {
 
 // A plain level: both sides with cannons, houses, walls, water and a gold house.
 SoakLevel PlainFixture() {
-    MapRows m;
-    m.cannon(3, 3, '1', '2');
-    m.cannon(12, 8, '1', '2');
+    LevelMap m;
+    m.cannon(4, 4, '1', '2');
+    m.cannon(13, 9, '1', '2');
     m.put(20, 2, "3X3X3X3");
     m.put(24, 10, "1111111");
     m.put(27, 4, "P");
     m.put(8, 20, "WWWWWWWWWWW");
-    m.cannon(4, 40, 'A', 'B');
-    m.cannon(18, 35, 'A', 'B');
+    m.cannon(5, 41, 'A', 'B');
+    m.cannon(19, 36, 'A', 'B');
     m.put(12, 44, "CXCXC");
     m.put(26, 30, "AAAAAA");
     m.put(15, 46, "G");
@@ -40,15 +40,15 @@ SoakLevel PlainFixture() {
 // Many computer cannons (several passes a tick) and loose industry that crumbles once the
 // cannons are gone.
 SoakLevel IndustryFixture() {
-    MapRows m;
-    m.cannon(2, 2, '1', '2');
-    m.cannon(2, 8, '1', '2');
-    m.cannon(20, 5, '1', '2');
+    LevelMap m;
+    m.cannon(3, 3, '1', '2');
+    m.cannon(3, 9, '1', '2');
+    m.cannon(21, 6, '1', '2');
     m.put(10, 3, "3333");
     m.put(28, 20, "P");
     for (int r = 1; r <= 7; r += 3)
         for (int c = 27; c <= 45; c += 3)
-            m.cannon(r, c, 'A', 'B');
+            m.cannon(r + 1, c + 1, 'A', 'B');
     m.put(20, 30, "BBXBBXBB");
     m.put(22, 30, "BBBB");
     m.put(25, 40, "G");
@@ -59,16 +59,16 @@ SoakLevel IndustryFixture() {
 // houses of the computer's in rows 1 and 30, no computer gold house yet, the player's gold house
 // in the top-left corner.
 SoakLevel EdgeFixture() {
-    MapRows m;
+    LevelMap m;
     m.put(1, 1, "P1111");
-    m.cannon(5, 2, '1', '2');
-    m.cannon(14, 2, '1', '2');
+    m.cannon(6, 3, '1', '2');
+    m.cannon(15, 3, '1', '2');
     m.put(30, 1, "13131313");
     m.put(1, 27, "ACACACACACACACACACACACAC");
     m.put(30, 27, "CACACACACACACACACACACACA");
     m.put(15, 26, "WWWWWWWWWWWWWWWWWWWWWWWWW");
-    m.cannon(4, 32, 'A', 'B');
-    m.cannon(20, 40, 'A', 'B');
+    m.cannon(5, 33, 'A', 'B');
+    m.cannon(21, 41, 'A', 'B');
     for (std::string &r : m.rows)
         r += "ZZZZZ";
     std::string text = test::levelText("3", m.rows);

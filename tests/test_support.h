@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace kv::test {
 
@@ -44,5 +45,40 @@ std::string soundLibraryBytes(int count = 17);
 
 // The 31 lines of a level: line 0, then 30 rows; rows not given are all 'X'.
 std::string levelText(const std::string& line0, const std::vector<std::string>& rows);
+
+// The 30 rows of a fixture level, all open ground until a test draws the few cells it is about.
+// Rows and columns count from 1.
+struct LevelMap {
+    std::vector<std::string> rows = std::vector<std::string>(kRows, std::string(kCols, map::kGround));
+
+    // Writes `s` with its first character at (row, col).
+    LevelMap& put(int row, int col, const std::string& s) {
+        rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), s.size(), s);
+        return *this;
+    }
+    // Writes `lines` one below the other, the first at (row, col).
+    LevelMap& put(int row, int col, const std::vector<std::string>& lines) {
+        for (size_t i = 0; i < lines.size(); ++i) put(row + static_cast<int>(i), col, lines[i]);
+        return *this;
+    }
+    // A 2 x 2 block of `industry` with its top-left (the anchor) at (row, col), inside a full ring
+    // of `wall`.
+    LevelMap& cannon(int row, int col, char wall = map::kPlayerWall, char industry = map::kPlayerIndustry) {
+        const std::string w(4, wall);
+        const std::string mid = std::string(1, wall) + industry + industry + wall;
+        return put(row - 1, col - 1, std::vector<std::string>{w, mid, mid, w});
+    }
+    char& at(int row, int col) { return rows[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)]; }
+    std::string text(const std::string& line0) const { return levelText(line0, rows); }
+};
+
+// A level the player can play: a finished cannon (anchor (6, 4)), a house, the gold house; the
+// computer's walls, house and gold house.
+inline LevelMap PlayableMap() {
+    LevelMap m;
+    m.cannon(6, 4).put(10, 4, "3").put(15, 5, "P");
+    m.put(14, 44, "AAA").put(15, 45, "G").put(16, 45, "C");
+    return m;
+}
 
 } // namespace kv::test

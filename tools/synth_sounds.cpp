@@ -8,6 +8,7 @@
 // The two tunes (0 and 11) are rendered on a circle, so that what rings past their end sounds
 // again at their beginning: they loop without a seam.
 #include "audio/wav_file.h"
+#include "shell/sound_cues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -378,7 +379,7 @@ void line(Buf &b, Voice v, const std::vector<Step> &steps, double bpm, double ga
               true);
 }
 
-// Sound 0: the tune before a level and after the last one is won. D minor, a march, 8 bars.
+// cue::kTheme: the tune before a level and after the last one is won. D minor, a march, 8 bars.
 Buf theme() {
     constexpr double bpm = 120;
     constexpr double beats = 32;
@@ -440,7 +441,7 @@ Buf theme() {
     return b;
 }
 
-// Sound 11: the victory tune, looping until the next level starts. D major, bright.
+// cue::kLevelWon: the victory tune, looping until the next level starts. D major, bright.
 Buf victory() {
     constexpr double bpm = 126;
     constexpr double beats = 16;
@@ -488,7 +489,7 @@ Buf victory() {
     return b;
 }
 
-// Sound 1: a click, for buttons and questions.
+// cue::kClick: a click, for buttons and questions.
 Buf click() {
     Buf b = filteredNoise(
         11, 0.03, Pass::Band, [](double) { return 3200.0; }, 1.5,
@@ -498,7 +499,7 @@ Buf click() {
     return b;
 }
 
-// Sound 2: the player sets a stone (a wall or an industry cell): a low thud and a knock.
+// cue::kBuild: the player sets a stone (a wall or an industry cell): a low thud and a knock.
 Buf buildThud() {
     Buf b = sweep(0.35, 110, 52, 18, 16);
     place(b,
@@ -516,7 +517,7 @@ Buf buildThud() {
     return b;
 }
 
-// Sound 3: something knocked down: rubble falling and settling.
+// cue::kClear: something knocked down: rubble falling and settling.
 Buf demolition() {
     Buf b = filteredNoise(
         31, 0.9, Pass::Low, [](double t) { return 250.0 + 500.0 * std::exp(-t * 5); }, 0.7,
@@ -528,7 +529,7 @@ Buf demolition() {
     return b;
 }
 
-// Sound 4: the computer has a new gold house: a regal call, minor to major, under bells.
+// cue::kComputerGoldHouse: the computer has a new gold house: a regal call, minor to major, under bells.
 Buf goldHouseFanfare() {
     Buf b(samplesFor(1.9));
     for (double m : {55.0, 58.0, 62.0})
@@ -544,7 +545,7 @@ Buf goldHouseFanfare() {
     return b;
 }
 
-// Sound 5: a soft wooden two-note tone: a house is built, or a build is refused.
+// cue::kHouseOrRefused: a soft wooden two-note tone: a house is built, or a build is refused.
 Buf softTone() {
     Buf b(samplesFor(0.6));
     place(b, note(Voice::Marimba, midiHz(81), 0.15), 0, 1.0);
@@ -554,14 +555,14 @@ Buf softTone() {
     return b;
 }
 
-// Sound 6: never played; a faint tick so that the place is filled.
+// cue::kUnused: never played; a faint tick so that the place is filled.
 Buf unusedTick() {
     Buf b = sweep(0.05, 900, 800, 10, 90, 0.001);
     finishOneShot(b, -30.0);
     return b;
 }
 
-// Sound 7: the player's new cannon is ready: a bright rising call with a drum roll.
+// cue::kPlayerCannon: the player's new cannon is ready: a bright rising call with a drum roll.
 Buf playerCannonFanfare() {
     Buf b(samplesFor(1.4));
     const double notes[] = {62, 66, 69};
@@ -578,7 +579,7 @@ Buf playerCannonFanfare() {
     return b;
 }
 
-// Sound 8: the computer's new cannon is ready: the same kind of call, low, minor and dull.
+// cue::kComputerCannon: the computer's new cannon is ready: the same kind of call, low, minor and dull.
 Buf computerCannonFanfare() {
     Buf b(samplesFor(1.5));
     const double notes[] = {50, 53, 57};
@@ -606,7 +607,7 @@ Buf explosion(uint64_t seed, double sec, double brightness, double boomHz, int d
     return b;
 }
 
-// Sound 14: the player's click on water: a plop, a splash and a few bubbles.
+// cue::kWater: the player's click on water: a plop, a splash and a few bubbles.
 Buf splash() {
     Buf b = filteredNoise(
         141, 0.7, Pass::Band, [](double t) { return 1400.0 + 1200.0 * std::exp(-t * 6); }, 0.7,
@@ -644,7 +645,7 @@ Buf groundHit(uint64_t seed, double brightness, double boomHz, double peakDb) {
     return b;
 }
 
-// Sound 12: the computer sets a wall piece: two stone clacks.
+// cue::kComputerWall: the computer sets a wall piece: two stone clacks.
 Buf computerWall() {
     Buf b(samplesFor(0.35));
     for (int i = 0; i < 2; ++i) {
@@ -661,7 +662,7 @@ Buf computerWall() {
     return b;
 }
 
-// Sound 13: the computer builds a house: three hammer taps on wood.
+// cue::kComputerHouse: the computer builds a house: three hammer taps on wood.
 Buf computerHouse() {
     Buf b(samplesFor(0.45));
     for (int i = 0; i < 3; ++i) {
@@ -683,6 +684,7 @@ Buf computerHouse() {
 }
 
 struct Made {
+    int cue;
     const char *file;
     Buf samples;
 };
@@ -699,23 +701,35 @@ int main(int argc, char **argv) {
     std::filesystem::create_directories(dir, ec);
 
     std::vector<Made> sounds;
-    sounds.push_back({"00-theme", theme()});
-    sounds.push_back({"01-click", click()});
-    sounds.push_back({"02-build", buildThud()});
-    sounds.push_back({"03-demolish", demolition()});
-    sounds.push_back({"04-enemy-goldhouse", goldHouseFanfare()});
-    sounds.push_back({"05-soft-tone", softTone()});
-    sounds.push_back({"06-unused", unusedTick()});
-    sounds.push_back({"07-cannon-ready", playerCannonFanfare()});
-    sounds.push_back({"08-enemy-cannon-ready", computerCannonFanfare()});
-    sounds.push_back({"09-hit-building", explosion(91, 1.4, 5200, 70, 28, -3.0)});
-    sounds.push_back({"10-enemy-hit-building", explosion(101, 1.1, 2600, 58, 14, -4.0)});
-    sounds.push_back({"11-victory", victory()});
-    sounds.push_back({"12-enemy-wall", computerWall()});
-    sounds.push_back({"13-enemy-house", computerHouse()});
-    sounds.push_back({"14-splash", splash()});
-    sounds.push_back({"15-hit-ground", groundHit(151, 1800, 85, -5.0)});
-    sounds.push_back({"16-enemy-hit-ground", groundHit(161, 900, 68, -7.0)});
+    sounds.push_back({kv::cue::kTheme, "00-theme", theme()});
+    sounds.push_back({kv::cue::kClick, "01-click", click()});
+    sounds.push_back({kv::cue::kBuild, "02-build", buildThud()});
+    sounds.push_back({kv::cue::kClear, "03-demolish", demolition()});
+    sounds.push_back({kv::cue::kComputerGoldHouse, "04-enemy-goldhouse", goldHouseFanfare()});
+    sounds.push_back({kv::cue::kHouseOrRefused, "05-soft-tone", softTone()});
+    sounds.push_back({kv::cue::kUnused, "06-unused", unusedTick()});
+    sounds.push_back({kv::cue::kPlayerCannon, "07-cannon-ready", playerCannonFanfare()});
+    sounds.push_back({kv::cue::kComputerCannon, "08-enemy-cannon-ready", computerCannonFanfare()});
+    sounds.push_back({kv::cue::kShotOnBuilding, "09-hit-building", explosion(91, 1.4, 5200, 70, 28, -3.0)});
+    sounds.push_back({kv::cue::kComputerShotOnBuilding, "10-enemy-hit-building", explosion(101, 1.1, 2600, 58, 14, -4.0)});
+    sounds.push_back({kv::cue::kLevelWon, "11-victory", victory()});
+    sounds.push_back({kv::cue::kComputerWall, "12-enemy-wall", computerWall()});
+    sounds.push_back({kv::cue::kComputerHouse, "13-enemy-house", computerHouse()});
+    sounds.push_back({kv::cue::kWater, "14-splash", splash()});
+    sounds.push_back({kv::cue::kShotOnGround, "15-hit-ground", groundHit(151, 1800, 85, -5.0)});
+    sounds.push_back({kv::cue::kComputerShotOnGround, "16-enemy-hit-ground", groundHit(161, 900, 68, -7.0)});
+
+    // The library holds the sounds in file order, and the game plays them by their cue numbers.
+    for (size_t i = 0; i < sounds.size(); ++i)
+        if (sounds[i].cue != static_cast<int>(i)) {
+            std::fprintf(stderr, "synth_sounds: %s is not at its cue's place\n", sounds[i].file);
+            return 1;
+        }
+    if (sounds.size() != kv::cue::kCount) {
+        std::fprintf(stderr, "synth_sounds: %zu sounds, the game plays %d\n", sounds.size(),
+                     kv::cue::kCount);
+        return 1;
+    }
 
     std::ofstream list(dir / "sounds.lst");
     for (const Made &m : sounds) {

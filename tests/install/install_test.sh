@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs Kelvarn as a player would get it and plays the installed copy under Xvfb.
 #
-#   install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR]   (the install folders, relative to the prefix)
+#   install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR SHAREDIR]   (install folders, relative to the prefix)
 #
 # - installs into a prefix whose path has spaces, and once more through DESTDIR;
 # - checks the installed files and runs desktop-file-validate and appstreamcli on them;
@@ -14,11 +14,11 @@
 # Exits 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 
-build=${1:?usage: install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR]}
+build=${1:?usage: install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR SHAREDIR]}
 bindir=${2:-bin}
 exedir=${3:-libexec/kelvarn}
 datadir=${4:-share/kelvarn}
-share=${datadir%/kelvarn} # where the menu entry, icons and metainfo go
+share=${5:-share} # where the menu entry, icons, metainfo and manual page go
 build=$(cd -- "$build" && pwd)
 
 fail() {
@@ -101,13 +101,16 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 desktop="$prefix/$share/applications/kelvarn.desktop"
-metainfo="$prefix/$share/metainfo/io.github.kelvarn.Kelvarn.metainfo.xml"
+metainfo="$prefix/$share/metainfo/kelvarn.game.kelvarn.metainfo.xml"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 # The tree check also finds the menu entry that the metainfo names as its launchable.
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
 grep -qx 'Exec=kelvarn' "$desktop" && grep -qx 'Icon=kelvarn' "$desktop" ||
     fail "the menu entry does not start the launcher with its icon"
+man_page="$prefix/$share/man/man6/kelvarn.6.gz"
+MANWIDTH=200 man -l "$man_page" 2>/dev/null | grep -qF "$prefix/$datadir" ||
+    fail "the manual page $man_page is missing or does not name the installed data folder"
 
 # A distribution stages the files with DESTDIR: every one of them must land below it.
 DESTDIR="$tmp/stage" cmake --install "$build" --prefix /usr >"$tmp/stage.log" 2>&1 ||
@@ -229,6 +232,23 @@ for name in b3.qwe b4.qwe b5.qwe sndfx.sdl; do
 done
 [ -w "$player/b4.qwe" ] || fail "the restored level is not the player's to change"
 note "the launcher keeps the player's files and restores missing and old ones"
+
+# The launcher hands its arguments to the game as they are; asked for the help or the version
+# it starts the game where it stands and makes no game folder. A stand-in for the game prints
+# where it runs and what it got.
+cp -p -- "$prefix/$exedir/kelvarn" "$tmp/real-game"
+printf '#!/bin/sh\npwd\nfor a in "$@"; do printf "[%%s]\\n" "$a"; done\n' >"$prefix/$exedir/kelvarn"
+chmod 755 "$prefix/$exedir/kelvarn"
+got=$(cd "$tmp/elsewhere" && XDG_DATA_HOME="$xdg" "$launcher" --scale integer 'two words' '*' '')
+want=$(printf '%s\n' "$player" '[--scale]' '[integer]' '[two words]' '[*]' '[]')
+[ "$got" = "$want" ] || fail "the launcher passed on: $(tr '\n' ' ' <<<"$got"), not: $(tr '\n' ' ' <<<"$want")"
+for ask in --help -h --version; do
+    got=$(cd "$tmp/elsewhere" && XDG_DATA_HOME="$tmp/unused" "$launcher" --mute "$ask")
+    [ "$got" = "$(printf '%s\n' "$tmp/elsewhere" '[--mute]' "[$ask]")" ] || fail "with $ask the launcher ran: $(tr '\n' ' ' <<<"$got")"
+    [ ! -e "$tmp/unused" ] || fail "with $ask the launcher made a game folder"
+done
+cp -p -- "$tmp/real-game" "$prefix/$exedir/kelvarn"
+note "the launcher passes its arguments on, and --help and --version make no game folder"
 
 # No usable XDG_DATA_HOME (a relative one is ignored): the folder is ~/.local/share/kelvarn.
 start_game "$launcher" XDG_DATA_HOME=relative
