@@ -17,27 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
-#include <type_traits>
-
-namespace {
-
-// The window in the display mode asked for, where the window can be made in one.
-template <class Window> Window makeWindow(const kv::DisplayMode& mode) {
-    if constexpr (std::is_constructible_v<Window, const kv::DisplayMode&>)
-        return Window(mode);
-    else
-        return Window();
-}
-
-// The player's switch between window and full screen is remembered, where the loop reports it.
-template <class Loop> void rememberDisplayMode(Loop& loop, kv::Session& session) {
-    if constexpr (requires { loop.OnDisplayModeChanged = [](const kv::DisplayMode&) {}; })
-        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode& m) { session.DisplayModeChanged(m); };
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -61,20 +43,30 @@ int main(int argc, char** argv) {
         form.FormCreate();
         kv::Session session(form, settings, loaded.settings, settingsFile);
         app.OnDeactivate = [&session] { session.FocusLost(); };
-        kv::GameWindow window = makeWindow<kv::GameWindow>(settings.display);
+        kv::GameWindow window(settings.display);
         host.setWindow(window.handle());
         window.resizeGame(app);
 #ifdef KELVARN_HAS_AUDIO_DEVICE
         kv::SdlAudioDevice audio(form.DGCAudio1);
 #endif
         kv::EventLoop loop(app, window);
-        rememberDisplayMode(loop, session);
+        // The player's switch between window and full screen is remembered.
+        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode& m) { session.DisplayModeChanged(m); };
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
-            loop.OnFirstFrame = [started] {
+            // Wall-clock stamps, for a measurement from before exec (the loader and the
+            // libraries start before main) and of the time to the first input handled.
+            const auto realtimeUs = [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+            };
+            loop.OnFirstFrame = [started, realtimeUs] {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started);
-                std::fprintf(stderr, "startup-to-first-frame-ms %lld\n", static_cast<long long>(ms.count()));
+                std::fprintf(stderr, "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
+                             static_cast<long long>(ms.count()), realtimeUs());
             };
+            loop.OnReady = [realtimeUs] { std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs()); };
         }
         loop.run();
         app.OnDeactivate = nullptr;

@@ -75,12 +75,6 @@ void Application::runDueTimers() {
     }
 }
 
-uint64_t Application::screenDigest() const {
-    uint64_t h = 0;
-    digestTree(form_, h);
-    return h;
-}
-
 void advanceClock(Application& app, VirtualClock& clock, int64_t ms) {
     const int64_t target = clock.now + ms;
     while (!app.closed()) {

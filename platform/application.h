@@ -51,8 +51,6 @@ public:
     void close() { closed_ = true; }
     bool closed() const { return closed_; }
 
-    // A digest of all that shows; the backend redraws when it changes.
-    uint64_t screenDigest() const;
 
 private:
     Host& host_;

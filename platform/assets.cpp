@@ -1,5 +1,7 @@
 #include "platform/assets.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <mutex>
 
@@ -35,13 +37,14 @@ PictureRef decode(const EmbeddedPicture& e) {
     p->width = e.width;
     p->height = e.height;
     const size_t total = static_cast<size_t>(e.width) * static_cast<size_t>(e.height);
-    p->pixels.reserve(total);
-    for (size_t i = 0; i < e.runCount; ++i) {
-        const uint32_t count = e.runs[2 * i];
-        const uint32_t colour = e.runs[2 * i + 1];
-        for (uint32_t k = 0; k < count && p->pixels.size() < total; ++k) p->pixels.push_back(colour);
+    // Each run filled at once; runs beyond the picture's size are cut, a short tail left 0.
+    p->pixels.assign(total, 0);
+    size_t at = 0;
+    for (size_t i = 0; i < e.runCount && at < total; ++i) {
+        const size_t count = std::min<size_t>(e.runs[2 * i], total - at);
+        std::fill_n(p->pixels.begin() + static_cast<ptrdiff_t>(at), count, e.runs[2 * i + 1]);
+        at += count;
     }
-    p->pixels.resize(total, 0);
     return p;
 }
 } // namespace

@@ -44,7 +44,7 @@ void Label::digest(uint64_t& h) const {
     Control::digest(h);
     mixString(h, Caption);
     mix(h, static_cast<uint64_t>(FontPx) | (Bold ? 1ULL << 32 : 0) | (Centered ? 1ULL << 33 : 0) |
-               (TransparentBack ? 1ULL << 34 : 0));
+               (TransparentBack ? 1ULL << 34 : 0) | (AutoSize ? 1ULL << 35 : 0));
     mix(h, (static_cast<uint64_t>(Color) << 32) | BackColor);
 }
 
@@ -79,12 +79,6 @@ void absolutePosition(const Control& c, int& x, int& y) {
         x += p->Left;
         y += p->Top;
     }
-}
-
-void digestTree(const Control& root, uint64_t& h) {
-    root.digest(h);
-    if (!root.Visible) return;
-    for (const Control* c : root.children()) digestTree(*c, h);
 }
 
 } // namespace kv

@@ -42,7 +42,9 @@ public:
     bool contains(int x, int y) const { return x >= Left && y >= Top && x < Left + Width && y < Top + Height; }
     bool handlesMouse() const { return bool(OnClick) || bool(OnMouseMove); }
 
-    // A digest of everything that shows on screen, for redraw-on-change.
+    // A digest of the fields that decide how the control itself looks (not its children): the
+    // renderer compares it with the one of the last frame to find what to draw again. A new
+    // kind of control mixes in every field it draws.
     virtual void digest(uint64_t& h) const;
 
 protected:
@@ -115,7 +117,5 @@ Control* hitTest(Control& root, int x, int y, int& lx, int& ly);
 
 // Absolute position of a control (sum of the Left/Top of it and its parents).
 void absolutePosition(const Control& c, int& x, int& y);
-
-void digestTree(const Control& root, uint64_t& h);
 
 } // namespace kv

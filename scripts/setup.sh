@@ -9,7 +9,7 @@ shift || true
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core libinih-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick sox
+  xvfb xdotool x11-utils imagemagick sox
   clang libclang-rt-14-dev
   desktop-file-utils appstream
   dpkg-dev lintian man-db)

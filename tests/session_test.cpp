@@ -21,6 +21,16 @@ std::string shippedLevel(int n) {
     return ss.str();
 }
 
+// Everything that shows: the look of every control in the tree, where it is, whether it shows.
+uint64_t shown(const Control& c) {
+    uint64_t h = 0;
+    c.digest(h);
+    h = h * 1099511628211ULL ^ static_cast<uint64_t>(c.Visible) ^ static_cast<uint64_t>(c.Left) << 8 ^
+        static_cast<uint64_t>(c.Top) << 24;
+    for (const Control* child : c.children()) h = h * 31 + shown(*child);
+    return h;
+}
+
 // A game with its session, level 1 of the shipped levels running.
 struct Played {
     explicit Played(const Settings& effective = {}, const Settings& saved = {}, std::filesystem::path file = {})
@@ -62,7 +72,7 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     ASSERT_TRUE(paused.session.Paused());
     EXPECT_TRUE(paused.session.PausedNotice.Visible);
     EXPECT_EQ(paused.session.PausedText.Caption, "Paused");
-    const uint64_t shown = paused.g.app.screenDigest();
+    const uint64_t before = shown(paused.g.app.form());
     const std::string map = paused.g.form.MemoBana.text();
     const char tool = paused.g.form.BuildTool;
     const size_t drawn = draws.size();
@@ -76,7 +86,7 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
         paused.g.advance(1000);
         EXPECT_FALSE(paused.heard()) << s;
     }
-    EXPECT_EQ(paused.g.app.screenDigest(), shown);
+    EXPECT_EQ(shown(paused.g.app.form()), before);
     EXPECT_EQ(paused.g.form.MemoBana.text(), map);
     EXPECT_EQ(paused.g.form.BuildTool, tool);
     EXPECT_FALSE(paused.g.form.panelq.Visible);
@@ -136,12 +146,12 @@ TEST(Session, BetweenLevelsPDoesNothing) {
         SCOPED_TRACE(c.when);
         Played p;
         c.reach(p);
-        const uint64_t shown = p.g.app.screenDigest();
+        const uint64_t before = shown(p.g.app.form());
         p.key(kKeyP);
         p.session.FocusLost();
         EXPECT_FALSE(p.session.Paused());
         EXPECT_FALSE(p.g.app.timers().paused());
-        EXPECT_EQ(p.g.app.screenDigest(), shown);
+        EXPECT_EQ(shown(p.g.app.form()), before);
         p.g.clickOn(p.g.form.panelq); // the next level can still be started
     }
 }

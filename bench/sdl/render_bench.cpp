@@ -1,8 +1,9 @@
-// Drawing one full frame of a running level with SDL's software renderer, as the game does on
-// a desktop without a GPU: every control walked, every tile copied, clouds and labels on top.
-// Scale 1 is a 1024 x 768 screen; scale 2 a 1920 x 1200 one (the game drawn at 960 x 600 on a
-// canvas, then enlarged once). Textures are cached by the renderer, so the steady state is what
-// every redraw costs; the first frame, which also makes the textures, is measured apart.
+// Drawing frames of a running level with SDL's software renderer, as the game does: the
+// control tree drawn at 800 x 600 into the game's frame, then enlarged onto a screen-sized
+// surface (as the window's own surface is written). Textures are cached by the renderer, so the
+// steady state is what a redraw costs; the first frame, which also makes the textures, is
+// measured apart.
+#include "platform/sdl/game_frame.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_host.h"
@@ -27,7 +28,12 @@ void sdlOnce() {
     (void)session;
 }
 
-// A screen-sized surface with a software renderer on it.
+// A screen-sized surface in the X server's usual layout (32 bits, no alpha).
+sdl::SurfacePtr screenSurface(int w, int h) {
+    return sdl::own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888), "screen");
+}
+
+// A software renderer on a game-sized surface, for the scene alone.
 struct Screen {
     sdl::SurfacePtr surface;
     sdl::RendererPtr renderer;
@@ -48,37 +54,83 @@ void startBusyLevel(test::Game &g) {
     g.clickOn(g.form.buttsave); // "Save game?" with its panel and buttons
 }
 
-void BM_DrawFrame(benchmark::State &state) {
+// The screens: 800 x 600 (one screen pixel a game pixel), 1024 x 768 and 1920 x 1080 in fit
+// mode (1.28 and 1.8), 1920 x 1080 at a whole factor (1, black around it), 2560 x 1440 fit (2.4).
+struct ScreenCase {
+    int w, h;
+    ScaleMode mode;
+};
+constexpr ScreenCase kScreens[] = {{800, 600, ScaleMode::Fit},
+                                   {1024, 768, ScaleMode::Fit},
+                                   {1920, 1080, ScaleMode::Fit},
+                                   {1920, 1080, ScaleMode::Integer},
+                                   {2560, 1440, ScaleMode::Fit}};
+void screenArgs(benchmark::internal::Benchmark *b) {
+    b->ArgName("screen");
+    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i) b->Arg(i);
+}
+void label(benchmark::State &state, const ScreenCase &c) {
+    state.SetLabel(std::to_string(c.w) + "x" + std::to_string(c.h) +
+                   (c.mode == ScaleMode::Fit ? " fit" : " integer"));
+}
+
+// A full frame: everything drawn and the whole screen written, as after a resize or expose.
+void BM_FullFrame(benchmark::State &state) {
     sdlOnce();
-    const int scale = static_cast<int>(state.range(0));
-    const int w = scale == 1 ? 1024 : 1920, h = scale == 1 ? 768 : 1200;
+    const ScreenCase &c = kScreens[state.range(0)];
+    label(state, c);
     test::Game g;
-    g.app.resize(w / scale, h / scale);
     startBusyLevel(g);
     if (!g.form.musyta.Enabled) {
         state.SkipWithError("level 6 did not start");
         return;
     }
-    Screen screen(w, h);
-    SceneRenderer scene(screen.renderer.get(), SDL_PIXELFORMAT_ARGB8888);
-    scene.draw(g.app.form(), scale); // makes the textures
+    const sdl::SurfacePtr screen = screenSurface(c.w, c.h);
+    GameFrame frame;
+    frame.present(g.app.form(), screen.get(), c.mode); // makes the textures
     for (auto _ : state) {
-        scene.draw(g.app.form(), scale);
-        SDL_RenderPresent(screen.renderer.get());
-        benchmark::DoNotOptimize(screen.surface->pixels);
+        frame.invalidate();
+        frame.present(g.app.form(), screen.get(), c.mode);
+        benchmark::DoNotOptimize(screen->pixels);
         benchmark::ClobberMemory();
     }
-    state.counters["textures"] = static_cast<double>(scene.pictureTextureCount());
+    state.counters["textures"] = static_cast<double>(frame.scene().pictureTextureCount());
     // KELVARN_BENCH_FRAME=DIR keeps the frame drawn, to see that it is the whole game.
     if (const char *dir = std::getenv("KELVARN_BENCH_FRAME"))
-        SDL_SaveBMP(screen.surface.get(),
-                    (std::string(dir) + "/frame-scale" + std::to_string(scale) + ".bmp").c_str());
+        SDL_SaveBMP(screen.get(), (std::string(dir) + "/frame-" + std::to_string(c.w) + "x" +
+                                   std::to_string(c.h) + (c.mode == ScaleMode::Fit ? "-fit" : "-integer") + ".bmp")
+                                      .c_str());
 }
-BENCHMARK(BM_DrawFrame)
-    ->ArgName("scale")
-    ->Arg(1)
-    ->Arg(2)
+BENCHMARK(BM_FullFrame)
+    ->Apply(screenArgs)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The frame after the mouse moved the cursor marker one cell on: what every mouse move over
+// the board costs. The marker goes back and forth between two cells.
+void BM_MarkerMoveFrame(benchmark::State &state) {
+    sdlOnce();
+    const ScreenCase &c = kScreens[state.range(0)];
+    label(state, c);
+    test::Game g;
+    startBusyLevel(g);
+    g.clickOn(g.form.buttno); // the question closed: the board takes the mouse again
+    const sdl::SurfacePtr screen = screenSurface(c.w, c.h);
+    GameFrame frame;
+    frame.present(g.app.form(), screen.get(), c.mode);
+    int step = 0;
+    size_t written = 0;
+    for (auto _ : state) {
+        g.moveOver(g.form.musyta, step++ % 2 ? 100 : 116, 100);
+        written += frame.present(g.app.form(), screen.get(), c.mode).size();
+        benchmark::ClobberMemory();
+    }
+    if (written == 0) state.SkipWithError("the marker did not move");
+}
+BENCHMARK(BM_MarkerMoveFrame)
+    ->Apply(screenArgs)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
@@ -87,13 +139,12 @@ void BM_DrawFirstFrame(benchmark::State &state) {
     sdlOnce();
     test::Game g;
     startBusyLevel(g);
-    Screen screen(1024, 768);
+    Screen screen(800, 600);
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene =
-            std::make_unique<SceneRenderer>(screen.renderer.get(), SDL_PIXELFORMAT_ARGB8888);
+        auto scene = std::make_unique<SceneRenderer>(screen.renderer.get());
         state.ResumeTiming();
-        scene->draw(g.app.form(), 1);
+        scene->draw(g.app.form());
         SDL_RenderPresent(screen.renderer.get());
         benchmark::ClobberMemory();
         state.PauseTiming();

@@ -47,14 +47,6 @@ int virtualKeyCode(int32_t sym, int scancode) {
     return 256 + std::clamp(scancode, 0, static_cast<int>(SDL_NUM_SCANCODES));
 }
 
-namespace {
-// Window to game coordinates. Rounded down, so that a point left of or above the window (the
-// mouse dragged out with the button held) stays outside the game.
-int toGame(int v, int scale) {
-    return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
-}
-} // namespace
-
 void EventLoop::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: app_.close(); break;
@@ -63,48 +55,60 @@ void EventLoop::handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_.resizeGame(app_);
-            dirty_ = true;
+            window_.invalidate();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED: window_.invalidate(); break;
         case SDL_WINDOWEVENT_CLOSE: app_.close(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: app_.deactivate(); break;
         default: break;
         }
         break;
-    case SDL_RENDER_TARGETS_RESET: dirty_ = true; break; // the scaled frame's canvas was lost
     case SDL_MOUSEMOTION: {
-        const int s = window_.scale();
-        app_.mouseMove(toGame(e.motion.x, s), toGame(e.motion.y, s));
+        int x = 0, y = 0;
+        window_.toGame(e.motion.x, e.motion.y, x, y);
+        app_.mouseMove(x, y);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT) break;
-        const int s = window_.scale();
-        const int x = toGame(e.button.x, s), y = toGame(e.button.y, s);
+        int x = 0, y = 0;
+        window_.toGame(e.button.x, e.button.y, x, y);
         if (e.type == SDL_MOUSEBUTTONDOWN)
             app_.mouseDown(x, y);
         else
             app_.mouseUp(x, y);
         break;
     }
-    case SDL_KEYDOWN:
-        // A key held down counts once: holding P must not pause and resume over and over.
+    case SDL_KEYDOWN: {
+        // A held key counts once: holding P must not pause and resume over and over.
         if (e.key.repeat) break;
-        app_.keyDown(virtualKeyCode(e.key.keysym.sym, e.key.keysym.scancode));
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        // The window's own keys; the game never sees them.
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+            toggleFullscreen();
+            break;
+        }
+        app_.keyDown(virtualKeyCode(k, e.key.keysym.scancode));
         break;
+    }
     default: break;
     }
 }
 
+void EventLoop::toggleFullscreen() {
+    DisplayMode m = window_.mode();
+    m.fullscreen = !m.fullscreen;
+    window_.setMode(m);
+    if (OnDisplayModeChanged) OnDisplayModeChanged(window_.mode());
+}
+
 void EventLoop::draw() {
-    drawnDigest_ = app_.screenDigest();
-    dirty_ = false;
-    window_.present(app_);
-    ++frames_;
+    if (window_.present(app_)) ++frames_;
 }
 
 void EventLoop::run() {
@@ -114,6 +118,7 @@ void EventLoop::run() {
     // The window's first activation runs the sound start-up; it comes after the first frame so
     // that a message box it may show stands over the drawn game.
     app_.activate();
+    if (OnReady) OnReady();
     while (!app_.closed()) {
         // Sleep until the next event or the next timer deadline: an idle game uses no CPU.
         int timeout = -1;
@@ -129,7 +134,7 @@ void EventLoop::run() {
         if (app_.closed()) break;
         app_.runDueTimers();
         if (app_.closed()) break;
-        if (dirty_ || app_.screenDigest() != drawnDigest_) draw();
+        draw(); // draws nothing when nothing changed
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The event loop: SDL events become plain calls on the application, timers fire at their
-// deadlines, and the window is redrawn only when what shows has changed.
+// deadlines, and the window is redrawn only where what shows has changed.
 #include "platform/application.h"
 #include "platform/sdl/game_window.h"
 
@@ -20,8 +20,12 @@ class EventLoop {
 public:
     EventLoop(Application& app, GameWindow& window) : app_(app), window_(window) {}
 
-    // Runs once, right after the first frame is on screen.
+    // Runs once, right after the first frame is on screen, and once the game is activated
+    // (its sound started) and takes input.
     std::function<void()> OnFirstFrame;
+    std::function<void()> OnReady;
+    // Runs after F11 or Alt+Enter switched between full screen and a window.
+    std::function<void(const DisplayMode&)> OnDisplayModeChanged;
 
     // Shows the window, draws the first frame, activates the game (once) and runs until the
     // application is closed.
@@ -34,11 +38,10 @@ public:
 
 private:
     void draw();
+    void toggleFullscreen();
 
     Application& app_;
     GameWindow& window_;
-    bool dirty_ = true; // the window needs a frame whatever the digest says
-    uint64_t drawnDigest_ = 0;
     int frames_ = 0;
 };
 

@@ -1,17 +1,13 @@
 #include "platform/sdl/game_window.h"
 
 #include "platform/assets.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/game_frame.h"
 #include "platform/sdl/sdl_handles.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace kv {
-
-int displayScale(int width, int height) {
-    return std::max(1, std::min(width / 800, height / 600));
-}
 
 namespace {
 
@@ -27,33 +23,60 @@ void setIcon(SDL_Window* w) {
     if (s) SDL_SetWindowIcon(w, s.get()); // the window keeps its own copy
 }
 
+// The display's area that windows may use (without panels and docks).
+SDL_Rect usableArea(SDL_Window* w) {
+    const int display = w ? std::max(0, SDL_GetWindowDisplayIndex(w)) : 0;
+    SDL_Rect area{0, 0, kGameWidth, kGameHeight};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0)
+        if (SDL_GetDisplayBounds(display, &area) != 0) area = SDL_Rect{0, 0, kGameWidth, kGameHeight};
+    return area;
+}
+
+// A window's first size: the game at the largest whole factor that fits the desktop, centred.
+SDL_Rect windowedPlace(const SDL_Rect& area) {
+    const int s = displayScale(area.w, area.h);
+    const int w = kGameWidth * s, h = kGameHeight * s;
+    return SDL_Rect{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+}
+
 } // namespace
 
 struct GameWindow::Impl {
+    DisplayMode mode;
     sdl::WindowPtr window;
-    sdl::RendererPtr renderer;
-    std::unique_ptr<SceneRenderer> scene;
+    GameFrame frame;
+
+    void place() {
+        SDL_Window* w = window.get();
+        const SDL_Rect area = usableArea(w);
+        if (mode.fullscreen) {
+            SDL_SetWindowResizable(w, SDL_FALSE);
+            SDL_SetWindowBordered(w, SDL_FALSE);
+            SDL_SetWindowPosition(w, area.x, area.y);
+            SDL_SetWindowSize(w, area.w, area.h);
+        } else {
+            const SDL_Rect r = windowedPlace(area);
+            SDL_SetWindowBordered(w, SDL_TRUE);
+            SDL_SetWindowResizable(w, SDL_TRUE);
+            SDL_SetWindowSize(w, r.w, r.h);
+            SDL_SetWindowPosition(w, r.x, r.y);
+        }
+        frame.invalidate();
+    }
 };
 
-GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {
-    SDL_Rect area{0, 0, 800, 600};
-    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
-        if (SDL_GetDisplayBounds(0, &area) != 0) area = SDL_Rect{0, 0, 800, 600};
-    impl_->window = sdl::own(SDL_CreateWindow(kAppTitle, area.x, area.y, area.w, area.h,
-                                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN),
-                             "SDL_CreateWindow");
+GameWindow::GameWindow(const DisplayMode& mode) : impl_(std::make_unique<Impl>()) {
+    impl_->mode = mode;
+    // The frame is put on the window's own surface, in shared memory: a GL context for it would
+    // cost a hundred milliseconds at start and gain nothing for one enlarged copy. The player
+    // may still ask for one (SDL_FRAMEBUFFER_ACCELERATION in the environment wins).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const SDL_Rect area = usableArea(nullptr);
+    const SDL_Rect r = mode.fullscreen ? area : windowedPlace(area);
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (mode.fullscreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    impl_->window = sdl::own(SDL_CreateWindow(kAppTitle, r.x, r.y, r.w, r.h, flags), "SDL_CreateWindow");
+    SDL_SetWindowMinimumSize(impl_->window.get(), kGameWidth / 4, kGameHeight / 4);
     setIcon(impl_->window.get());
-    // SDL's software renderer unless the player asks for another (SDL_RENDER_DRIVER): it starts
-    // in well under a millisecond where a GL context takes a hundred, and a game-sized frame
-    // enlarged once is cheap. The window's framebuffer is then plain shared memory, not GL.
-    Uint32 flags = 0;
-    if (const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER); !wanted || !*wanted) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        flags = SDL_RENDERER_SOFTWARE;
-    }
-    impl_->renderer = sdl::own(SDL_CreateRenderer(impl_->window.get(), -1, flags), "SDL_CreateRenderer");
-    impl_->scene =
-        std::make_unique<SceneRenderer>(impl_->renderer.get(), SDL_GetWindowPixelFormat(impl_->window.get()));
 }
 
 GameWindow::~GameWindow() = default;
@@ -67,26 +90,50 @@ void GameWindow::show() {
     SDL_RaiseWindow(impl_->window.get());
 }
 
+const DisplayMode& GameWindow::mode() const {
+    return impl_->mode;
+}
+
+void GameWindow::setMode(const DisplayMode& mode) {
+    const bool moved = mode.fullscreen != impl_->mode.fullscreen;
+    impl_->mode = mode;
+    if (moved) impl_->place();
+    impl_->frame.invalidate();
+}
+
 void GameWindow::size(int& w, int& h) const {
     SDL_GetWindowSize(impl_->window.get(), &w, &h);
 }
 
-int GameWindow::scale() const {
+Rect GameWindow::view() const {
     int w = 0, h = 0;
     size(w, h);
-    return displayScale(w, h);
+    return gameView(w, h, impl_->mode.scale);
+}
+
+void GameWindow::toGame(int wx, int wy, int& gx, int& gy) const {
+    windowToGame(view(), wx, wy, gx, gy);
 }
 
 void GameWindow::resizeGame(Application& app) const {
-    int w = 0, h = 0;
-    size(w, h);
-    const int s = displayScale(w, h);
-    app.resize(w / s, h / s);
+    app.resize(kGameWidth, kGameHeight);
 }
 
-void GameWindow::present(Application& app) {
-    impl_->scene->draw(app.form(), scale());
-    SDL_RenderPresent(impl_->renderer.get());
+void GameWindow::invalidate() {
+    impl_->frame.invalidate();
+}
+
+bool GameWindow::present(Application& app) {
+    SDL_Window* w = impl_->window.get();
+    SDL_Surface* screen = SDL_GetWindowSurface(w);
+    if (!screen) return false;
+    const std::vector<Rect> parts = impl_->frame.present(app.form(), screen, impl_->mode.scale);
+    if (parts.empty()) return false;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(parts.size());
+    for (const Rect& r : parts) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(w, rects.data(), static_cast<int>(rects.size()));
+    return true;
 }
 
 } // namespace kv

@@ -1,7 +1,9 @@
 #pragma once
-// The game's one window: borderless, covering the display's usable area, black, with the
-// fixed-size game drawn in whole-number scale so that it stays sharp on large screens.
+// The game's one window: borderless over the display's usable area, or a normal resizable
+// decorated one, black, with the fixed-size game enlarged to fill it (see scaling.h).
 #include "platform/application.h"
+#include "platform/display_mode.h"
+#include "platform/scaling.h"
 
 #include <memory>
 
@@ -9,27 +11,34 @@ struct SDL_Window;
 
 namespace kv {
 
-// The largest whole factor s with 800 s <= width and 600 s <= height; at least 1.
-int displayScale(int width, int height);
-
 class GameWindow {
 public:
-    // Created hidden; throws when SDL cannot make the window or a renderer for it.
-    GameWindow();
+    // Created hidden, in `mode`; throws when SDL cannot make the window or the game's frame.
+    explicit GameWindow(const DisplayMode& mode = {});
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
     SDL_Window* handle() const;
     void show();
-    // The window's size in screen pixels, and the scale the game is drawn at.
+
+    const DisplayMode& mode() const;
+    // Full screen or a window, and the scale mode; the window is resized and redrawn.
+    void setMode(const DisplayMode& mode);
+
+    // The window's size in screen pixels, and where in it the game is shown.
     void size(int& w, int& h) const;
-    int scale() const;
-    // Hands the game the size it sees (the window's size divided by the scale); runs the
-    // game's resize handler.
+    Rect view() const;
+    // The game pixel under a window position (outside the game when outside the view).
+    void toGame(int wx, int wy, int& gx, int& gy) const;
+
+    // Hands the game its size (the 800 x 600 frame, whatever the window's); runs the game's
+    // resize handler.
     void resizeGame(Application& app) const;
-    // Draws the game and puts the frame on screen.
-    void present(Application& app);
+    // The next present redraws the whole window (after an expose, a lost surface).
+    void invalidate();
+    // Draws what changed and puts it on screen; false when nothing had changed.
+    bool present(Application& app);
 
 private:
     struct Impl;

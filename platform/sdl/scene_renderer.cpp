@@ -15,16 +15,8 @@ namespace kv {
 
 namespace {
 
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    SDL_Rect sdl() const { return SDL_Rect{x, y, w, h}; }
-};
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+SDL_Rect sdlRect(const Rect& r) {
+    return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 uint8_t red(uint32_t c) {
@@ -52,12 +44,12 @@ constexpr size_t kTextCacheLimit = 512;
 
 struct SceneRenderer::Impl {
     SDL_Renderer* r;
-    int scale = 1;
 
     struct PictureTextures {
         PictureRef keep; // holds the picture so that its address cannot be reused while cached
         sdl::TexturePtr plain, keyed;
         bool plainTried = false, keyedTried = false;
+        bool plainOpaque = false, keyedOpaque = false; // every pixel painted, none blended
     };
     std::unordered_map<const Picture*, PictureTextures> pictures;
     size_t pictureTextures = 0;
@@ -71,17 +63,11 @@ struct SceneRenderer::Impl {
     std::map<std::pair<int, bool>, sdl::FontPtr> fonts;
     bool fontFailed = false;
 
-    sdl::TexturePtr canvas;
-    int canvasW = 0, canvasH = 0;
-    uint32_t canvasFormat;
+    explicit Impl(SDL_Renderer* renderer) : r(renderer) {}
 
-    Impl(SDL_Renderer* renderer, uint32_t format)
-        : r(renderer), canvasFormat(format ? format : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888)) {}
-
-    Rect phys(int x, int y, int w, int h) const { return Rect{x * scale, y * scale, w * scale, h * scale}; }
 
     void setClip(const Rect& clip) {
-        const SDL_Rect c = clip.sdl();
+        const SDL_Rect c = sdlRect(clip);
         SDL_RenderSetClipRect(r, &c);
     }
 
@@ -92,7 +78,7 @@ struct SceneRenderer::Impl {
         setClip(area);
         SDL_SetRenderDrawBlendMode(r, alpha(colour) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, red(colour), green(colour), blue(colour), alpha(colour));
-        const SDL_Rect a = area.sdl();
+        const SDL_Rect a = sdlRect(area);
         SDL_RenderFillRect(r, &a);
     }
 
@@ -128,6 +114,7 @@ struct SceneRenderer::Impl {
             return nullptr;
         }
         SDL_SetTextureBlendMode(slot.get(), translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        (transparent ? e.keyedOpaque : e.plainOpaque) = !translucent;
         ++pictureTextures;
         return slot.get();
     }
@@ -167,7 +154,7 @@ struct SceneRenderer::Impl {
     void copy(SDL_Texture* tex, const Rect& dst, const Rect& clip) {
         if (!tex || clip.empty()) return;
         setClip(clip);
-        const SDL_Rect d = dst.sdl();
+        const SDL_Rect d = sdlRect(dst);
         SDL_RenderCopy(r, tex, nullptr, &d);
     }
 
@@ -176,16 +163,16 @@ struct SceneRenderer::Impl {
         SDL_Texture* tex = pictureTexture(img.Picture, img.Transparent);
         const Rect dst =
             img.Stretch ? bounds
-                        : Rect{bounds.x, bounds.y, img.Picture->width * scale, img.Picture->height * scale};
+                        : Rect{bounds.x, bounds.y, img.Picture->width, img.Picture->height};
         copy(tex, dst, intersect(clip, bounds));
     }
 
     void drawLabel(const Label& l, const Rect& bounds, const Rect& clip) {
-        const TextTexture* t = text(l.Caption, l.FontPx * scale, l.Bold, l.Color);
+        const TextTexture* t = text(l.Caption, l.FontPx, l.Bold, l.Color);
         // A fixed-size label whose text is wider than the label takes a smaller size of the
         // font rather than losing its ends: our font runs wider than the one it was laid out for.
         for (int px = l.FontPx - 1; t && !l.AutoSize && t->w > bounds.w && px >= l.FontPx * 2 / 3; --px)
-            t = text(l.Caption, px * scale, l.Bold, l.Color);
+            t = text(l.Caption, px, l.Bold, l.Color);
         Rect area = bounds;
         if (l.AutoSize) area = Rect{bounds.x, bounds.y, t ? t->w : 0, t ? t->h : 0};
         const Rect visible = intersect(clip, area);
@@ -208,34 +195,54 @@ struct SceneRenderer::Impl {
         if (visible.empty()) return;
         fill(visible, kButtonEdge);
         fill(intersect(visible,
-                       Rect{bounds.x + scale, bounds.y + scale, bounds.w - 2 * scale, bounds.h - 2 * scale}),
+                       Rect{bounds.x + 1, bounds.y + 1, bounds.w - 2, bounds.h - 2}),
              kButtonFace);
-        if (const TextTexture* t = text(b.Caption, kButtonFontPx * scale, false, rgba(0, 0, 0)))
+        if (const TextTexture* t = text(b.Caption, kButtonFontPx, false, rgba(0, 0, 0)))
             copy(t->tex.get(),
                  Rect{bounds.x + (bounds.w - t->w) / 2, bounds.y + (bounds.h - t->h) / 2, t->w, t->h},
                  visible);
     }
 
-    // (ox, oy): the parent's top-left in game pixels; clip: what may be painted, in target pixels.
+    // What an image paints: its bounds, or its picture's size from its corner when smaller.
+    static Rect imageArea(const Image& img, const Rect& bounds) {
+        if (img.Stretch || !img.Picture) return bounds;
+        return intersect(bounds, Rect{bounds.x, bounds.y, img.Picture->width, img.Picture->height});
+    }
+
+    // A visible child that paints every pixel of `area` without blending: the panel's own fill
+    // there would be covered at once.
+    bool coveredByChild(const Control& panel, int x, int y, const Rect& area) {
+        for (const Control* c : panel.children()) {
+            if (!c->Visible || c->kind() != ControlKind::Image) continue;
+            const auto& img = static_cast<const Image&>(*c);
+            if (!img.Picture) continue;
+            const Rect painted = imageArea(img, Rect{x + c->Left, y + c->Top, c->Width, c->Height});
+            if (!painted.contains(area)) continue;
+            if (!pictureTexture(img.Picture, img.Transparent)) continue;
+            const PictureTextures& e = pictures[img.Picture.get()];
+            if (img.Transparent ? e.keyedOpaque : e.plainOpaque) return true;
+        }
+        return false;
+    }
+
+    // (x, y): the control's top-left; clip: what may be painted. All in target pixels.
     void drawControl(const Control& c, int ox, int oy, const Rect& clip) {
         if (!c.Visible) return;
         const int x = ox + c.Left, y = oy + c.Top;
-        const Rect bounds = phys(x, y, c.Width, c.Height);
+        const Rect bounds{x, y, c.Width, c.Height};
+        const Rect inner = intersect(clip, bounds);
+        // An auto-sized label may paint beyond its bounds; every other control stays inside.
+        if (inner.empty() && !(c.kind() == ControlKind::Label && static_cast<const Label&>(c).AutoSize)) return;
         switch (c.kind()) {
-        case ControlKind::Panel: {
-            const Rect inner = intersect(clip, bounds);
-            if (inner.empty()) return;
-            fill(inner, static_cast<const Panel&>(c).Color);
+        case ControlKind::Panel:
+            if (!coveredByChild(c, x, y, inner)) fill(inner, static_cast<const Panel&>(c).Color);
             break;
-        }
         case ControlKind::Image: drawImage(static_cast<const Image&>(c), bounds, clip); break;
         case ControlKind::Label: drawLabel(static_cast<const Label&>(c), bounds, clip); break;
         case ControlKind::Gauge: drawGauge(static_cast<const Gauge&>(c), bounds, clip); break;
         case ControlKind::Button: drawButton(static_cast<const Button&>(c), bounds, clip); break;
         }
-        if (c.children().empty()) return;
-        const Rect inner = intersect(clip, bounds);
-        if (inner.empty()) return;
+        if (c.children().empty() || inner.empty()) return;
         for (const Control* child : c.children()) drawControl(*child, x, y, inner);
     }
 
@@ -246,53 +253,136 @@ struct SceneRenderer::Impl {
         SDL_RenderClear(r);
     }
 
-    // The game-sized canvas that a scaled frame is drawn on first.
-    bool useCanvas(int w, int h) {
-        if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(r)) return false;
-        if (!canvas || canvasW != w || canvasH != h) {
-            canvas.reset(SDL_CreateTexture(r, canvasFormat, SDL_TEXTUREACCESS_TARGET, w, h));
-            if (!canvas) return false;
-            SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
-            canvasW = w;
-            canvasH = h;
-        }
-        return SDL_SetRenderTarget(r, canvas.get()) == 0;
+    // ---- what changed since the last frame ----
+
+    // What each control looked like and where, when it was last drawn. A control that changes
+    // a field, moves (or whose parent moves), shows, hides or leaves the tree differs from its
+    // record; the areas it covered then and covers now are drawn again.
+    struct Seen {
+        Rect area;
+        uint64_t look = 0;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<const Control*, Seen> seen;
+    uint64_t frame = 0;
+    bool everything = true;
+    std::vector<Rect> changed;
+
+    void mark(const Rect& area) {
+        if (!area.empty()) changed.push_back(area);
     }
 
-    void draw(const Control& root, int s) {
-        s = std::max(1, s);
+    // What a control may paint, cut to its parent's clip.
+    Rect paintArea(const Control& c, const Rect& bounds, const Rect& clip) {
+        Rect area = bounds;
+        if (c.kind() == ControlKind::Label) {
+            const auto& l = static_cast<const Label&>(c);
+            if (l.AutoSize) {
+                const TextTexture* t = text(l.Caption, l.FontPx, l.Bold, l.Color);
+                area = Rect{bounds.x, bounds.y, t ? t->w : 0, t ? t->h : 0};
+            }
+        }
+        return intersect(clip, area);
+    }
+
+    void compare(const Control& c, int ox, int oy, const Rect& clip) {
+        if (!c.Visible) return; // its record, and its children's, go stale: their areas are marked
+        const int x = ox + c.Left, y = oy + c.Top;
+        const Rect bounds{x, y, c.Width, c.Height};
+        uint64_t look = 0;
+        c.digest(look);
+        const Rect area = paintArea(c, bounds, clip);
+        auto [it, added] = seen.try_emplace(&c, Seen{area, look, frame});
+        Seen& s = it->second;
+        if (added) {
+            mark(area);
+        } else if (s.look != look || s.area != area) {
+            mark(s.area);
+            mark(area);
+            s.area = area;
+            s.look = look;
+        }
+        s.frame = frame;
+        const Rect inner = intersect(clip, bounds);
+        for (const Control* child : c.children()) compare(*child, x, y, inner);
+    }
+
+    // Overlapping or nearby areas become one; many become their bounding box, which is cheaper
+    // to draw than their many edges.
+    static std::vector<Rect> merged(std::vector<Rect> rs) {
+        for (bool again = true; again;) {
+            again = false;
+            for (size_t i = 0; i < rs.size() && !again; ++i)
+                for (size_t j = i + 1; j < rs.size() && !again; ++j) {
+                    const Rect u = unite(rs[i], rs[j]);
+                    const int64_t cost = int64_t{u.w} * u.h;
+                    if (cost <= int64_t{rs[i].w} * rs[i].h + int64_t{rs[j].w} * rs[j].h + 64 * 64) {
+                        rs[i] = u;
+                        rs.erase(rs.begin() + static_cast<ptrdiff_t>(j));
+                        again = true;
+                    }
+                }
+        }
+        if (rs.size() > 16) {
+            Rect all;
+            for (const Rect& part : rs) all = unite(all, part);
+            rs.assign(1, all);
+        }
+        return rs;
+    }
+
+    std::vector<Rect> update(const Control& root) {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return;
+        if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return {};
+        const Rect target{0, 0, w, h};
         int ox = 0, oy = 0;
         if (root.Parent) absolutePosition(*root.Parent, ox, oy);
-        // Scaled, the frame is drawn at the game's own size and then enlarged once with
-        // nearest-neighbour: every game pixel a sharp block, for the cost of one copy instead of
-        // scaling each of the ~1500 tiles.
-        if (s > 1 && useCanvas(w / s, h / s)) {
-            scale = 1;
-            clearTarget();
-            drawControl(root, ox, oy, Rect{0, 0, canvasW, canvasH});
-            SDL_SetRenderTarget(r, nullptr);
-            clearTarget();
-            const SDL_Rect dst{0, 0, canvasW * s, canvasH * s};
-            SDL_RenderCopy(r, canvas.get(), nullptr, &dst);
-            return;
+        ++frame;
+        changed.clear();
+        compare(root, ox, oy, target);
+        for (auto it = seen.begin(); it != seen.end();) {
+            if (it->second.frame == frame) {
+                ++it;
+                continue;
+            }
+            mark(it->second.area);
+            it = seen.erase(it);
         }
-        // Unscaled, or a renderer without render targets: each control drawn at the scale.
-        scale = s;
-        clearTarget();
-        drawControl(root, ox, oy, Rect{0, 0, w, h});
+        std::vector<Rect> out;
+        if (everything) {
+            everything = false;
+            clearTarget();
+            drawControl(root, ox, oy, target);
+            out.push_back(target);
+        } else {
+            for (const Rect& part : merged(changed)) {
+                const Rect cut = intersect(part, target);
+                if (cut.empty()) continue;
+                // Outside the root nothing is ever drawn: it keeps the black of the first frame.
+                drawControl(root, ox, oy, cut);
+                out.push_back(cut);
+            }
+        }
         SDL_RenderSetClipRect(r, nullptr);
+        return out;
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, uint32_t canvasFormat)
-    : impl_(std::make_unique<Impl>(renderer, canvasFormat)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::draw(const Control& root, int scale) {
-    impl_->draw(root, scale);
+void SceneRenderer::draw(const Control& root) {
+    impl_->everything = true;
+    impl_->update(root);
+}
+
+std::vector<Rect> SceneRenderer::update(const Control& root) {
+    return impl_->update(root);
+}
+
+void SceneRenderer::invalidate() {
+    impl_->everything = true;
 }
 
 size_t SceneRenderer::pictureTextureCount() const {

@@ -71,9 +71,10 @@ if [ -z "$row" ]; then
 fi
 echo "   building at row $row, column $col"
 
-# Screen 1024 x 768: the 800 x 600 panel at 112, 84, the board at 25, 140 within it.
-ox=112; oy=84
-at() { xdotool mousemove --sync $((ox + $1)) $((oy + $2)); }
+# Screen 1024 x 768: the 800 x 600 panel fills it, each panel pixel 1.28 screen pixels wide; the
+# board lies at 25, 140 within the panel.
+fit_view 1024 768
+at() { xdotool mousemove --sync "$(panel_x "$1")" "$(panel_y "$2")"; }
 press() { at "$1" "$2"; sleep 0.05; xdotool click 1; sleep 0.3; }
 cell_x() { echo $((25 + 15 * ($1 - 1))); }
 cell_y() { echo $((140 + 12 * ($1 - 1))); }
@@ -86,7 +87,8 @@ answer_yes() { press 338 359; } # buttyes at 263, 199 on the board
 # Parks the mouse (and with it the cursor marker) on a cell far from the one under test.
 park() { at $(($(cell_x 2) + 7)) $(($(cell_y 29) + 6)); sleep 0.2; }
 # The part of the cell's tile that no neighbouring tile overlaps (tiles are 15 high, 12 apart).
-cell_crop() { convert "$1" -crop "15x9+$((ox + $(cell_x "$col")))+$((oy + $(cell_y "$row") + 3))" +repage "$2"; }
+# (One panel pixel in from each side: at a fractional scale the edge pixels mix with the neighbours.)
+cell_crop() { convert "$1" -crop "$(panel_rect 13 7 $(($(cell_x "$col") + 1)) $(($(cell_y "$row") + 4)))" +repage "$2"; }
 differ() { local n; n=$(compare -metric AE "$1" "$2" null: 2>&1 || true); [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -gt 0 ]; }
 is_level_file() { # 31 lines, each ended by CRLF; rows of 50 map characters
   [ "$(wc -l <"$1")" -eq 31 ] && [ "$(grep -c $'\r$' "$1")" -eq 31 ] &&

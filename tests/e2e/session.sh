@@ -121,5 +121,58 @@ check "M again: the tune is heard" is_some "$(loud_samples "$xs_audio_file" "$fr
 check "and the file says so" grep -q '^mute = false$' "$xs_config/kelvarn/kelvarn.ini"
 game_stop
 
+# --- F11: a window, remembered for the next start; F11 again: the full screen, remembered -----
+unset xs_audio_file
+xs_config=$xs_tmp/config-display
+x_stop
+x_start 1024 768 # the full screen larger than the window's first size, 800 x 600
+window_is() { # window_is W H: the game's one visible window has that size
+  local id
+  id=$(xdotool search --onlyvisible --pid "$game_pid" --name . 2>/dev/null | head -1)
+  [ -n "$id" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  echo "   window ${WIDTH}x${HEIGHT}"
+  [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]
+}
+game_start "$exe" "$run"
+check "full screen at first" window_is 1024 768
+xdotool key F11
+sleep 0.5
+check "F11: a window" window_is 800 600
+check "F11 is remembered: fullscreen = false" grep -q '^fullscreen = false$' "$xs_config/kelvarn/kelvarn.ini"
+game_stop
+game_start "$exe" "$run" --fullscreen
+sleep 0.3
+check "--fullscreen: the full screen" window_is 1024 768
+check "--fullscreen is not remembered" grep -q '^fullscreen = false$' "$xs_config/kelvarn/kelvarn.ini"
+game_stop
+game_start "$exe" "$run"
+sleep 0.3
+check "the next start comes up as a window" window_is 800 600
+xdotool key F11
+sleep 0.5
+check "F11 again: the full screen" window_is 1024 768
+check "and remembered: fullscreen = true" grep -q '^fullscreen = true$' "$xs_config/kelvarn/kelvarn.ini"
+game_stop
+
+# --- the scale: the file's and the command line's (whole factors: 800 x 600 at 112, 84) --------
+content_box() { convert "$1" -format '%@' info:; }
+game_start "$exe" "$run" --scale integer
+shot "$xs_tmp/integer.png"
+check "--scale integer: the panel at a whole factor" test "$(content_box "$xs_tmp/integer.png")" = 800x600+112+84
+game_stop
+xs_config=$xs_tmp/config-scale-integer
+mkdir -p "$xs_config/kelvarn"
+printf 'scale = integer\n' >"$xs_config/kelvarn/kelvarn.ini"
+game_start "$exe" "$run"
+shot "$xs_tmp/integer-file.png"
+check "scale = integer in the file: likewise" test "$(content_box "$xs_tmp/integer-file.png")" = 800x600+112+84
+game_stop
+game_start "$exe" "$run" --scale fit
+shot "$xs_tmp/fit.png"
+# (a picture may have a dark pixel or two along its edge)
+check "--scale fit over it: the panel fills the screen" eval '[[ "$(content_box "$xs_tmp/fit.png")" =~ ^1024x76[0-9]\+0\+0$ ]]'
+game_stop
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "all session checks passed"

@@ -9,8 +9,29 @@
 #   game_running         exit 0 while the game runs
 #   game_wait SECONDS    wait for the game to end; its exit status in $game_status
 #   x_stop               end the game (if still running) and the X server
+#   fit_view W H         where the game shows its 800 x 600 panel on a W x H screen (the largest
+#                        4:3 area, centred): sets view_x, view_y, view_w, view_h
+#   panel_x X, panel_y Y the screen pixel showing panel pixel X, Y (at its centre)
+#   panel_rect W H X Y   the screen rectangle showing that panel rectangle, as WxH+X+Y
 # Every run has its own temporary folder ($xs_tmp) and display, so runs can go in parallel;
 # KEEP_E2E=1 keeps the folder with its screenshots and logs.
+
+fit_view() {
+  local w=$1 h=$2
+  if [ $((w * 600)) -le $((h * 800)) ]; then
+    view_w=$w view_h=$(((w * 1200 + 800) / 1600))
+  else
+    view_h=$h view_w=$(((h * 1600 + 600) / 1200))
+  fi
+  view_x=$(((w - view_w) / 2)) view_y=$(((h - view_h) / 2))
+}
+panel_x() { echo $((view_x + (2 * $1 + 1) * view_w / 1600)); }
+panel_y() { echo $((view_y + (2 * $1 + 1) * view_h / 1200)); }
+panel_rect() {
+  local x0=$((view_x + $3 * view_w / 800)) y0=$((view_y + $4 * view_h / 600))
+  local x1=$((view_x + (($3 + $1) * view_w + 799) / 800)) y1=$((view_y + (($4 + $2) * view_h + 599) / 600))
+  echo "$((x1 - x0))x$((y1 - y0))+$x0+$y0"
+}
 
 # The game's own folder for this run ($run), holding what lies beside the real game.
 e2e_run_folder() {

@@ -134,7 +134,8 @@ xdg="$tmp/xdg data"
 player="$xdg/kelvarn"
 
 # start_game LAUNCHER [VAR=VALUE | -u VAR]...: runs the launcher from an unrelated folder with a
-# home of its own, and waits for the game's window; sets ox, oy to the panel's corner on screen.
+# home of its own, and waits for the game's window; sets the panel's place on screen (vx, vy,
+# vw, vh: the largest 4:3 area of the window, centred).
 start_game() {
     local exe=$1
     shift
@@ -155,13 +156,16 @@ start_game() {
         esac
     done < <(xdotool getwindowgeometry --shell "$wid")
     [ "$WIDTH" -ge 800 ] && [ "$HEIGHT" -ge 600 ] || fail "the game's window is ${WIDTH}x$HEIGHT"
-    # The game centres its 800 x 600 panel in the window.
-    ox=$((X + WIDTH / 2 - 400))
-    oy=$((Y + HEIGHT / 2 - 300))
+    if [ $((WIDTH * 600)) -le $((HEIGHT * 800)) ]; then
+        vw=$WIDTH vh=$(((WIDTH * 1200 + 800) / 1600))
+    else
+        vh=$HEIGHT vw=$(((HEIGHT * 1600 + 600) / 1200))
+    fi
+    vx=$((X + (WIDTH - vw) / 2)) vy=$((Y + (HEIGHT - vh) / 2))
     sleep 0.5
 }
-click() { # a left click at panel point x, y
-    xdotool mousemove --sync $((ox + $1)) $((oy + $2))
+click() { # a left click at panel point x, y: the screen pixel at its centre
+    xdotool mousemove --sync $((vx + (2 * $1 + 1) * vw / 1600)) $((vy + (2 * $2 + 1) * vh / 1200))
     sleep 0.1
     xdotool click 1
     sleep 0.3

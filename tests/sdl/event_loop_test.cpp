@@ -4,19 +4,12 @@
 #include "platform/sdl/game_window.h"
 #include "tests/sdl/sdl_fixture.h"
 
+#include <string>
 #include <vector>
 
 using namespace kv;
 
 namespace {
-
-TEST(DisplayScale, LargestWholeFactorThatFitsTheGame) {
-    struct Case {
-        int w, h, s;
-    } cases[] = {{640, 480, 1},   {800, 600, 1},   {1024, 768, 1},  {1599, 1200, 1}, {1600, 1199, 1},
-                 {1600, 1200, 2}, {2560, 1440, 2}, {3840, 2160, 3}, {3200, 2400, 4}, {0, 0, 1}};
-    for (const Case& c : cases) EXPECT_EQ(displayScale(c.w, c.h), c.s) << c.w << "x" << c.h;
-}
 
 TEST(VirtualKeys, WindowsCodesForTheKeysTheGameKnows) {
     struct Case {
@@ -83,19 +76,91 @@ protected:
     }
 };
 
-TEST_F(Loop, TheGameSeesTheWindowAndTheMouseDividedByTheScale) {
-    resizeTo(1600, 1200);
-    EXPECT_EQ(app.form().Width, 800);
-    EXPECT_EQ(app.form().Height, 600);
-    send(mouse(SDL_MOUSEMOTION, 1001, 601));
-    send(mouse(SDL_MOUSEMOTION, -1, 5)); // dragged out of the window: outside the game too
-    resizeTo(1024, 768);
-    EXPECT_EQ(app.form().Width, 1024);
-    EXPECT_EQ(app.form().Height, 768);
-    send(mouse(SDL_MOUSEMOTION, 1001, 601));
-    ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(moves[0], std::make_pair(500, 300));
-    EXPECT_EQ(moves[1], std::make_pair(1001, 601));
+// Through the window's own mapping, as the events arrive: the game is always 800 x 600, and a
+// window position reaches it as the game pixel drawn under it, or not at all on the border.
+TEST_F(Loop, TheMouseReachesTheGamePixelDrawnUnderItAtEveryScale) {
+    constexpr int kNone = -1;
+    struct Case {
+        int w, h;
+        ScaleMode mode;
+        int wx, wy, gx, gy;
+    } cases[] = {
+        {1920, 1080, ScaleMode::Fit, 1347, 51, 615, 28},   // 1.8: New Game's centre
+        {1920, 1080, ScaleMode::Fit, 240, 0, 0, 0},        // the view's first pixel
+        {1920, 1080, ScaleMode::Fit, 1679, 1079, 799, 599}, // and its last
+        {1920, 1080, ScaleMode::Fit, 239, 500, kNone, 0},   // the black border, left
+        {1920, 1080, ScaleMode::Fit, 1680, 5, kNone, 0},    // and right
+        {1280, 1024, ScaleMode::Fit, 640, 32, 400, 0},      // 1.6, the border above and below
+        {1280, 1024, ScaleMode::Fit, 640, 31, kNone, 0},
+        {1024, 768, ScaleMode::Fit, 1023, 767, 799, 599},   // 1.28
+        {1024, 768, ScaleMode::Fit, 100, 101, 78, 79},
+        {1920, 1080, ScaleMode::Integer, 1175, 268, 615, 28},
+        {1920, 1080, ScaleMode::Integer, 559, 300, kNone, 0},
+        {1600, 1200, ScaleMode::Integer, 1001, 601, 500, 300},
+    };
+    for (const Case& c : cases) {
+        window.setMode(DisplayMode{true, c.mode});
+        resizeTo(c.w, c.h);
+        EXPECT_EQ(app.form().Width, 800);
+        EXPECT_EQ(app.form().Height, 600);
+        moves.clear();
+        clicks.clear();
+        send(mouse(SDL_MOUSEMOTION, c.wx, c.wy));
+        send(mouse(SDL_MOUSEBUTTONDOWN, c.wx, c.wy));
+        send(mouse(SDL_MOUSEBUTTONUP, c.wx, c.wy));
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.wx) +
+                                  "," + std::to_string(c.wy);
+        if (c.gx == kNone) {
+            EXPECT_TRUE(moves.empty()) << where;
+            EXPECT_TRUE(clicks.empty()) << where;
+            continue;
+        }
+        ASSERT_EQ(moves.size(), 1u) << where;
+        EXPECT_EQ(moves[0], std::make_pair(c.gx, c.gy)) << where;
+        EXPECT_EQ(clicks.size(), 1u) << where;
+    }
+}
+
+// F11 and Alt+Enter: the borderless full screen and a decorated, resizable window the size of
+// the game at the largest whole factor that fits, centred (the dummy display is 1024 x 768).
+// The game sees neither key; a plain Enter still reaches it.
+TEST_F(Loop, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
+    std::vector<DisplayMode> changes;
+    loop.OnDisplayModeChanged = [&](const DisplayMode& m) { changes.push_back(m); };
+    const auto key = [&](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        send(e);
+    };
+    // (The dummy driver keeps no borders: the decorations are checked on a real X server.)
+    const auto state = [&] {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window.handle(), &x, &y);
+        SDL_GetWindowSize(window.handle(), &w, &h);
+        return std::string(window.mode().fullscreen ? "full screen " : "window ") + std::to_string(w) + "x" +
+               std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+    };
+    EXPECT_EQ(state(), "full screen 1024x768+0+0");
+    key(SDLK_F11);
+    EXPECT_EQ(state(), "window 800x600+112+84");
+    EXPECT_FALSE(window.mode().fullscreen);
+    key(SDLK_F11, KMOD_NONE, 1); // held down: no flicker back and forth
+    EXPECT_FALSE(window.mode().fullscreen);
+    key(SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(state(), "full screen 1024x768+0+0");
+    key(SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_FALSE(window.mode().fullscreen);
+    key(SDLK_RETURN);
+    EXPECT_EQ(keys, std::vector<int>{13});
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_FALSE(changes[0].fullscreen);
+    EXPECT_TRUE(changes[1].fullscreen);
+    EXPECT_FALSE(changes[2].fullscreen);
+    EXPECT_EQ(changes[2].scale, ScaleMode::Fit); // the scale mode goes along unchanged
 }
 
 TEST_F(Loop, LeftPressAndReleaseClickOtherButtonsDoNothing) {

@@ -223,27 +223,6 @@ TEST_F(Render, HiddenControlsAndTheirChildrenAreSkipped) {
         EXPECT_EQ(hex(c.at(x, y)), hex(kWhite)) << x << "," << y;
 }
 
-TEST_F(Render, ScaleMakesEveryGamePixelASharpBlock) {
-    Panel root;
-    root.setBounds(0, 0, 10, 5);
-    root.Color = kWhite;
-    Image img; // one red and one blue pixel, at (3, 1)
-    img.setBounds(3, 1, 2, 1);
-    img.Picture = picture(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
-    root.add(img);
-    Canvas c(30, 15);
-    c.draw(root, 3);
-    for (int dy = 0; dy < 3; ++dy)
-        for (int dx = 0; dx < 3; ++dx) {
-            EXPECT_EQ(hex(c.at(9 + dx, 3 + dy)), hex(kRed)) << dx << "," << dy;
-            EXPECT_EQ(hex(c.at(12 + dx, 3 + dy)), hex(kBlue)) << dx << "," << dy;
-        }
-    EXPECT_EQ(hex(c.at(8, 3)), hex(kWhite));
-    EXPECT_EQ(hex(c.at(15, 3)), hex(kWhite));
-    EXPECT_EQ(hex(c.at(9, 6)), hex(kWhite));
-    EXPECT_EQ(hex(c.at(29, 14)), hex(kWhite)); // the panel's last game pixel, scaled
-}
-
 TEST_F(Render, OneTexturePerPictureAcrossImagesAndFrames) {
     Panel root;
     root.setBounds(0, 0, 40, 10);

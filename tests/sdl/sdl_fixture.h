@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace kv::test {
 
@@ -33,9 +34,15 @@ public:
           renderer_(sdl::own(SDL_CreateSoftwareRenderer(surface_.get()), "software renderer")),
           scene_(renderer_.get()) {}
 
-    void draw(const Control& root, int scale = 1) {
-        scene_.draw(root, scale);
+    void draw(const Control& root) {
+        scene_.draw(root);
         SDL_RenderPresent(renderer_.get());
+    }
+    // Only what changed since the last frame; the parts drawn.
+    std::vector<Rect> update(const Control& root) {
+        std::vector<Rect> parts = scene_.update(root);
+        SDL_RenderPresent(renderer_.get());
+        return parts;
     }
     // The pixel drawn at (x, y) as 0xRRGGBBAA.
     uint32_t at(int x, int y) const {

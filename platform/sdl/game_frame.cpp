@@ -1,0 +1,118 @@
+#include "platform/sdl/game_frame.h"
+
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_handles.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace kv {
+
+namespace {
+// A screen the scaler may write straight into: four bytes a pixel, laid out as the frame.
+bool sameLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+    return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask;
+}
+uint32_t* pixelAt(SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + x;
+}
+} // namespace
+
+struct GameFrame::Impl {
+    sdl::SurfacePtr frame;
+    sdl::RendererPtr renderer;
+    std::unique_ptr<SceneRenderer> scene;
+    std::optional<FrameScaler> scaler;
+    // What the screen was last written for: a change of any of them writes it all again.
+    SDL_Surface* screen = nullptr;
+    int screenW = 0, screenH = 0;
+    ScaleMode mode = ScaleMode::Fit;
+    Rect view;
+    bool whole = true;
+    sdl::SurfacePtr staging; // for a screen of another pixel layout, converted by SDL's blit
+
+    Impl()
+        : frame(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, kGameWidth, kGameHeight, 32, SDL_PIXELFORMAT_ARGB8888),
+                         "frame surface")),
+          renderer(sdl::own(SDL_CreateSoftwareRenderer(frame.get()), "frame renderer")),
+          scene(std::make_unique<SceneRenderer>(renderer.get())) {}
+
+    void put(SDL_Surface* dst, int offsetX, int offsetY, const Rect& part) {
+        // `part` in screen pixels, inside the view; the scaler works in view pixels.
+        const Rect inView{part.x - view.x, part.y - view.y, part.w, part.h};
+        scaler->scale(static_cast<const uint32_t*>(frame->pixels), frame->pitch / 4,
+                      pixelAt(dst, view.x - offsetX, view.y - offsetY), dst->pitch / 4, inView);
+    }
+
+    std::vector<Rect> present(const Control& root, SDL_Surface* s, ScaleMode m) {
+        if (!s) return {};
+        if (s != screen || s->w != screenW || s->h != screenH || m != mode) {
+            screen = s;
+            screenW = s->w;
+            screenH = s->h;
+            mode = m;
+            view = gameView(s->w, s->h, m);
+            scaler.emplace(kGameWidth, kGameHeight, view.w, view.h);
+            whole = true;
+        }
+        std::vector<Rect> parts = scene->update(root);
+        if (!parts.empty()) SDL_RenderFlush(renderer.get()); // the frame's pixels are read next
+        const Rect screenRect{0, 0, s->w, s->h};
+        std::vector<Rect> out;
+        if (whole) {
+            parts.assign(1, Rect{0, 0, kGameWidth, kGameHeight});
+            out.push_back(screenRect);
+        }
+        if (parts.empty()) return out;
+        const bool direct = sameLayout(s->format, frame->format);
+        if (!direct && (!staging || staging->w != s->w || staging->h != s->h)) {
+            staging.reset(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (!staging) return {};
+        }
+        SDL_Surface* dst = direct ? s : staging.get();
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        if (whole) {
+            SDL_FillRect(dst, nullptr, SDL_MapRGB(dst->format, 0, 0, 0)); // the border stays black
+            whole = false;
+        }
+        const Rect shown = intersect(view, screenRect);
+        std::vector<Rect> written;
+        for (const Rect& game : parts) {
+            const Rect part = intersect(gameToWindow(view, game), shown);
+            if (part.empty()) continue;
+            put(dst, 0, 0, part);
+            written.push_back(part);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (!direct) {
+            for (const Rect& r : out.empty() ? written : out) {
+                SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
+                SDL_BlitSurface(staging.get(), &from, s, &to);
+            }
+        }
+        return out.empty() ? written : out;
+    }
+};
+
+GameFrame::GameFrame() : impl_(std::make_unique<Impl>()) {}
+GameFrame::~GameFrame() = default;
+
+std::vector<Rect> GameFrame::present(const Control& root, SDL_Surface* screen, ScaleMode mode) {
+    return impl_->present(root, screen, mode);
+}
+
+void GameFrame::invalidate() {
+    impl_->whole = true;
+    impl_->scene->invalidate();
+}
+
+Rect GameFrame::view() const {
+    return impl_->view;
+}
+
+SceneRenderer& GameFrame::scene() {
+    return *impl_->scene;
+}
+
+} // namespace kv
