@@ -134,6 +134,9 @@ void TMainForm::BuildLayout() {
     Labelq.FontPx = 19;
     Labelq.TransparentBack = true;
     Labelq.Visible = false;
+    // The words on the level-end panel are where most players click; they start the level as
+    // the oval around them does (the handler refuses while the panel shows a question).
+    Labelq.OnClick = [this] { panelqClick(); };
     button(Panel1, buttyes, 263, 199, [this] { buttyesClick(); });
     button(Panel1, buttno, 375, 199, [this] { buttnoClick(); });
     buttyes.Picture = AssetPicture("buttyes", 100, 40);

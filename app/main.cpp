@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
         }
         loop.run();
         app.OnDeactivate = nullptr;
+    } catch (const kv::NoDisplayError& e) {
+        // Nothing to show a box on: one line, and out.
+        std::fprintf(stderr, "%s: %s\n", kv::kAppTitle, e.what());
+        return 1;
     } catch (const std::exception& e) {
         // SDL or the window failed to start: there is no game window to show the failure in.
         kv::reportStartupFailure(e.what());

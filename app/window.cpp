@@ -23,9 +23,8 @@ void TMainForm::ImagehelpClick() {
 }
 
 void TMainForm::ShowGameMessage(const std::string& text) {
-    App.host().showMessage(text);
-    // Closing the box makes the window active again, which runs its activation as its own event.
-    App.activate();
+    // Closing the box makes the window active again, which runs its activation.
+    App.showMessage(text, [this] { App.activate(); });
 }
 
 } // namespace kv

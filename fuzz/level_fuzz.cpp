@@ -309,6 +309,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 lastSaved = saved;
             }
         }
+        // A box holds the mouse and the keys until it is closed: the player closes it, as the
+        // next thing they do (closing runs the window's activation, which may raise one more).
+        for (int boxes = 0; app.messageOpen(); ++boxes) {
+            CHECK(boxes < 8);
+            app.keyDown(kv::kKeyReturn);
+        }
     };
 
     // A click goes where the mouse routing sends it: on the board's input surface it is the

@@ -6,6 +6,8 @@ namespace kv {
 
 Application::Application(Host& host) : host_(host), timers_(host) {
     form_.Color = rgba(0, 0, 0);
+    form_.add(box_.Box);
+    box_.OK.OnClick = [this] { closeMessage(); };
 }
 
 void Application::dispatch(const std::function<void()>& handler) {
@@ -13,15 +15,52 @@ void Application::dispatch(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        host_.showMessage(e.what());
+        showMessage(e.what());
     } catch (...) {
-        host_.showMessage("Unknown error");
+        showMessage("Unknown error");
     }
+}
+
+void Application::showMessage(const std::string& text, std::function<void()> onClose) {
+    host_.messageRaised(text);
+    if (!host_.hasWindow()) {
+        host_.showMessage(text);
+        dispatch(onClose);
+        return;
+    }
+    messages_.push_back(PendingMessage{text, std::move(onClose)});
+    if (messages_.size() == 1) openFrontMessage();
+}
+
+void Application::openFrontMessage() {
+    box_.setText(messages_.front().text);
+    box_.centreIn(form_.Width, form_.Height);
+    // Above whatever the window gained since the last box.
+    form_.bringToFront(box_.Box);
+    box_.Box.Visible = true;
+}
+
+void Application::closeMessage() {
+    if (messages_.empty()) return;
+    std::function<void()> onClose = std::move(messages_.front().onClose);
+    messages_.pop_front();
+    box_.Box.Visible = false;
+    pressed_ = nullptr; // a press on this box's OK must not click the next box's
+    // The next box opens first, so that one raised by onClose waits behind it.
+    if (!messages_.empty()) openFrontMessage();
+    dispatch(onClose);
+}
+
+Control* Application::mouseTarget(int x, int y, int& lx, int& ly) {
+    if (!messageOpen()) return hitTest(form_, x, y, lx, ly);
+    int bx = 0, by = 0;
+    absolutePosition(*box_.Box.Parent, bx, by);
+    return hitTest(box_.Box, x - bx, y - by, lx, ly);
 }
 
 void Application::mouseMove(int x, int y) {
     int lx = 0, ly = 0;
-    Control* c = hitTest(form_, x, y, lx, ly);
+    Control* c = mouseTarget(x, y, lx, ly);
     host_.setCursor(c ? c->Cursor : CursorKind::Default);
     if (c && c->OnMouseMove) {
         auto h = c->OnMouseMove;
@@ -31,12 +70,12 @@ void Application::mouseMove(int x, int y) {
 
 void Application::mouseDown(int x, int y) {
     int lx = 0, ly = 0;
-    pressed_ = hitTest(form_, x, y, lx, ly);
+    pressed_ = mouseTarget(x, y, lx, ly);
 }
 
 void Application::mouseUp(int x, int y) {
     int lx = 0, ly = 0;
-    Control* c = hitTest(form_, x, y, lx, ly);
+    Control* c = mouseTarget(x, y, lx, ly);
     Control* p = pressed_;
     pressed_ = nullptr;
     if (c && c == p && c->OnClick) {
@@ -46,12 +85,19 @@ void Application::mouseUp(int x, int y) {
 }
 
 void Application::keyDown(int key) {
+    if (messageOpen()) {
+        // The box has the keyboard: Return, Space and Escape close it, and nothing reaches the
+        // window, so Escape here does not close the game.
+        if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape) closeMessage();
+        return;
+    }
     if (OnKeyDown) dispatch([&] { OnKeyDown(key); });
 }
 
 void Application::resize(int w, int h) {
     form_.Width = w;
     form_.Height = h;
+    box_.centreIn(w, h);
     if (OnResize) dispatch(OnResize);
 }
 

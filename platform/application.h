@@ -1,16 +1,21 @@
 #pragma once
 // The application object: the root of the control tree, the timers, event dispatch with the
-// default error box, and the mouse routing rule.
+// default error box, the game's message boxes, and the mouse routing rule.
 #include "platform/control.h"
 #include "platform/host.h"
+#include "platform/message_box.h"
 #include "platform/timer.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 
 namespace kv {
 
-inline const char* const kAppTitle = "Kelvarn";
+// The virtual-key codes the backend hands to keyDown for the keys the toolkit itself reads.
+inline constexpr int kKeyReturn = 13;
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyEscape = 27;
 
 class Application {
 public:
@@ -34,6 +39,19 @@ public:
     // program goes on.
     void dispatch(const std::function<void()>& handler);
 
+    // The modal message box, drawn over everything in the window. It does not stop the
+    // program: the handler that raised it runs to its end, the timers keep firing and the
+    // window keeps drawing. While it is open the mouse reaches only the box, and the keys
+    // only close it (Return, Space, Escape). A box raised while one is open waits its turn.
+    // `onClose` runs as an event of its own once the box is closed. Before the host has a
+    // window, the host's own box shows the text instead.
+    void showMessage(const std::string& text, std::function<void()> onClose = {});
+    bool messageOpen() const { return !messages_.empty(); }
+    // The open box (hidden while none is open).
+    const MessageBox& messageBox() const { return box_; }
+    // Closes the open box, as its OK button does.
+    void closeMessage();
+
     // Mouse in window coordinates.
     void mouseMove(int x, int y);
     void mouseDown(int x, int y);
@@ -53,9 +71,19 @@ public:
 
 
 private:
+    struct PendingMessage {
+        std::string text;
+        std::function<void()> onClose;
+    };
+    void openFrontMessage();
+    // The control under the mouse: only the box's while one is open.
+    Control* mouseTarget(int x, int y, int& lx, int& ly);
+
     Host& host_;
     TimerSet timers_;
     Panel form_{"MainForm"};
+    MessageBox box_;
+    std::deque<PendingMessage> messages_; // the open box first, then those waiting
     Control* pressed_ = nullptr;
     bool closed_ = false;
 };
@@ -67,12 +95,17 @@ public:
     int64_t now = 0;
 };
 
-// Host for tests: a virtual clock and a record of the message boxes shown.
+// Host for tests: a virtual clock, a window that is there from the start (unless a test says
+// otherwise), and a record of the message boxes raised.
 class HeadlessHost : public VirtualClock {
 public:
-    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool hasWindow() const override { return window; }
+    void showMessage(const std::string& text) override { outsideWindow.push_back(text); }
+    void messageRaised(const std::string& text) override { messages.push_back(text); }
     void setCursor(CursorKind k) override { cursor = k; }
-    std::vector<std::string> messages;
+    bool window = true;
+    std::vector<std::string> messages;      // every box raised, in order
+    std::vector<std::string> outsideWindow; // those shown before there was a window
     CursorKind cursor = CursorKind::Default;
 };
 

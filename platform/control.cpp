@@ -1,5 +1,7 @@
 #include "platform/control.h"
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -21,6 +23,13 @@ void Control::add(Control& child) {
 void Control::remove(Control& child) {
     std::erase(children_, &child);
     if (child.Parent == this) child.Parent = nullptr;
+}
+
+void Control::bringToFront(Control& child) {
+    auto it = std::find(children_.begin(), children_.end(), &child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    children_.push_back(&child);
 }
 
 void Control::digest(uint64_t& h) const {

@@ -37,6 +37,8 @@ public:
     void add(Control& child);
     // Takes a child out again, for controls that live shorter than their parent.
     void remove(Control& child);
+    // Puts one of the children on top of all the others.
+    void bringToFront(Control& child);
 
     void setBounds(int l, int t, int w, int h) { Left = l; Top = t; Width = w; Height = h; }
     bool contains(int x, int y) const { return x >= Left && y >= Top && x < Left + Width && y < Top + Height; }

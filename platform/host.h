@@ -8,10 +8,18 @@
 
 namespace kv {
 
+inline const char* const kAppTitle = "Kelvarn";
+
 class Host : public Clock {
 public:
-    // A modal message box with an OK button, captioned "Kelvarn". Returns when it is closed.
+    // Whether the game's window is there to show message boxes in. Until it is, a box is
+    // shown by showMessage below.
+    virtual bool hasWindow() const { return true; }
+    // A box outside the game's window, captioned "Kelvarn", for the time before the window
+    // exists: modal, it returns when it is closed.
     virtual void showMessage(const std::string& text) = 0;
+    // Told of every message box the game raises, in its window or not, as it is raised.
+    virtual void messageRaised(const std::string&) {}
     // The mouse cursor to show now.
     virtual void setCursor(CursorKind) {}
 };

@@ -105,15 +105,17 @@ void TMainForm::buttyesClick() {
         StartLevel(0);
         break;
     case question::kSave:
-    case question::kQuit: {
-        const bool inProgress = LevelInProgress();
-        const bool saved = inProgress && TrySave(*this);
+        if (LevelInProgress())
+            TrySave(*this);
+        break;
+    case question::kQuit:
         // A save asked for on quitting that failed keeps the window open: closing would lose
-        // the very game the player asked to keep. They can try again, or quit with No.
-        if (PendingQuestion == question::kQuit && (saved || !inProgress))
+        // the very game the player asked to keep. They can try again, or quit with No. After a
+        // level file failed to load, the map is no level and there is no game to lose: Yes
+        // quits, as it does when no level is in progress.
+        if (!LevelInProgress() || !IsLevelText(MemoBana) || TrySave(*this))
             App.close();
         break;
-    }
     default:
         break;
     }

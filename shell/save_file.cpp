@@ -1,7 +1,11 @@
 #include "shell/save_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -25,6 +29,9 @@ int FileSteps::rename(const char *from, const char *to) {
 int FileSteps::unlink(const char *path) {
     return ::unlink(path);
 }
+int FileSteps::fchmod(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
 
 FileSteps &PosixFileSteps() {
     static FileSteps steps;
@@ -39,8 +46,23 @@ namespace {
 
 } // namespace
 
-void AtomicFileWriter::write(const std::string &name, const std::string &data) {
+std::string SaveTarget(const std::string &name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return name;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved)
+        Fail(errno, "Cannot follow link " + name);
+    return resolved.get();
+}
+
+void AtomicFileWriter::write(const std::string &linkOrFile, const std::string &data) {
+    const std::string name = SaveTarget(linkOrFile);
     const std::string tmp = TemporaryName(name);
+    // The permissions of the file replaced, kept; a new file gets the usual ones.
+    struct stat old {};
+    const bool replacing = ::stat(name.c_str(), &old) == 0;
     // A temporary file left by a save that was killed is removed first; creating the file anew
     // (O_EXCL) means a link planted at that name can never redirect the save elsewhere. A
     // directory there cannot be unlinked and makes the open fail; it is not ours to remove.
@@ -53,6 +75,9 @@ void AtomicFileWriter::write(const std::string &name, const std::string &data) {
         Fail(errno, "Cannot create file " + tmp);
 
     try {
+        // Best effort: a file system without permissions still takes the save.
+        if (replacing)
+            steps_.fchmod(fd, old.st_mode & 07777);
         writeAll(fd, data, tmp);
         int rc = 0;
         do

@@ -21,7 +21,13 @@ class FileSteps {
     virtual int close(int fd);
     virtual int rename(const char *from, const char *to);
     virtual int unlink(const char *path);
+    virtual int fchmod(int fd, mode_t mode);
 };
+
+// The file a save to `name` replaces: `name` itself, or, when `name` is a symbolic link, the
+// file at the end of it, so that the link stays a link and the file it leads to gets the new
+// text. Throws std::system_error when the link leads nowhere (a dangling link, a loop).
+std::string SaveTarget(const std::string &name);
 
 // The real calls, shared by every writer that is given no steps of its own.
 FileSteps &PosixFileSteps();
@@ -31,7 +37,8 @@ class AtomicFileWriter final : public SaveFileWriter {
     explicit AtomicFileWriter(FileSteps &steps = PosixFileSteps()) : steps_(steps) {}
 
     // Throws std::system_error naming the step that failed; the file `name` is then untouched
-    // and no temporary file is left behind.
+    // and no temporary file is left behind. A link at `name` is followed (SaveTarget), and the
+    // file replaced keeps its permissions.
     void write(const std::string &name, const std::string &data) override;
 
     // Where the new text is written first: beside `name`, so that the rename stays within one

@@ -4,25 +4,27 @@
 namespace kv {
 
 // Runs at every activation of the window. A failed load throws before the library is attached,
-// so the default error box shows it and the voices of the last good start-up play on; before any
-// good start-up there are none, and every sound request fails in its turn.
+// so the default error box shows it and the voices of the last good start-up play on.
 void TMainForm::FormActivate() {
     DGCSoundLib1.LoadFromFile("sndfx.sdl");
     DGCAudio1.SetSoundLibrary(&DGCSoundLib1); // every voice new: whatever played is cut off
     LoopSound(cue::kTheme);
 }
 
+// Before any good start-up the audio output has no library. The player has been told once, by
+// the start-up's box; every sound asked for until a library loads is left out, so that the game
+// plays on in silence instead of failing each handler at its first sound.
 void TMainForm::RestartSound(int k) {
-    DGCAudio1.RestartSound(k);
+    if (DGCAudio1.HasLibrary()) DGCAudio1.RestartSound(k);
 }
 void TMainForm::PlaySound(int k) {
-    DGCAudio1.PlaySound(k);
+    if (DGCAudio1.HasLibrary()) DGCAudio1.PlaySound(k);
 }
 void TMainForm::LoopSound(int k) {
-    DGCAudio1.LoopSound(k);
+    if (DGCAudio1.HasLibrary()) DGCAudio1.LoopSound(k);
 }
 void TMainForm::StopSound(int k) {
-    DGCAudio1.StopSound(k);
+    if (DGCAudio1.HasLibrary()) DGCAudio1.StopSound(k);
 }
 
 } // namespace kv

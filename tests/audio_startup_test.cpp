@@ -36,24 +36,41 @@ TEST(SoundStartUp, ActivationLoadsTheLibraryAndLoopsTheTuneFromItsBeginning) {
     EXPECT_TRUE(g.host.messages.empty());
 }
 
-TEST(SoundStartUp, WithoutTheFileTheErrorIsShownAndEverySoundRequestEndsItsHandler) {
+TEST(SoundStartUp, WithoutTheFileOneBoxTellsItAndTheGamePlaysOnInSilence) {
     test::Game g(false);
+    TMainForm &f = g.form;
     ASSERT_EQ(g.host.messages, std::vector<std::string>{"Cannot open file sndfx.sdl"});
-    EXPECT_FALSE(g.form.DGCAudio1.HasLibrary());
+    EXPECT_TRUE(g.app.messageOpen());
+    EXPECT_FALSE(f.DGCAudio1.HasLibrary());
+    g.pressOk();
+    EXPECT_FALSE(g.app.messageOpen());
 
-    // The help button plays a sound first: the failure ends the handler before the help shows.
-    g.clickOn(g.form.Imagefrage);
-    EXPECT_FALSE(g.form.Imagehelp.Visible);
-    ASSERT_EQ(g.host.messages.size(), 2u);
-    EXPECT_EQ(g.host.messages[1], "A library must be assigned to SoundLibrary");
+    // New Game, a tool, a wall built beside a wall, the help opened and closed: every sound
+    // they ask for is left out, and each does all it does with sound.
+    g.dir.write("b1.qwe", test::levelText("1", {std::string(1, '1') + std::string(49, 'X')}));
+    g.clickOn(f.buttnew);
+    EXPECT_EQ(f.Labellevel.Caption, "Level 1");
+    EXPECT_TRUE(f.musyta.Enabled);
+    g.clickOn(f.buttwall);
+    EXPECT_EQ(f.BuildTool, '1');
+    g.moveOver(f.musyta, 15 + 7, 6);
+    g.clickOn(f.musyta, 15 + 7, 6);
+    EXPECT_EQ(f.MemoBana.get(1).substr(0, 2), "11");
+    g.clickOn(f.Imagefrage);
+    EXPECT_TRUE(f.Imagehelp.Visible);
+    g.clickOn(f.Imagehelp);
+    EXPECT_FALSE(f.Imagehelp.Visible);
+    EXPECT_EQ(g.host.messages.size(), 1u);
+    EXPECT_EQ(f.DGCAudio1.VoiceCount(), 0);
 
-    // The next activation tries again, and with the file there the sounds work.
+    // The next activation tries again, and with the file there the sounds are heard.
     g.dir.write("sndfx.sdl", test::soundLibraryBytes());
     g.app.activate();
-    EXPECT_EQ(g.host.messages.size(), 2u);
-    EXPECT_EQ(g.form.DGCAudio1.State(0), VoiceState::Looping);
-    g.clickOn(g.form.Imagefrage);
-    EXPECT_TRUE(g.form.Imagehelp.Visible);
+    EXPECT_EQ(g.host.messages.size(), 1u);
+    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
+    g.clickOn(f.Imagefrage);
+    EXPECT_TRUE(f.Imagehelp.Visible);
+    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
 }
 
 TEST(SoundStartUp, AFailedLaterStartUpKeepsTheVoicesOfTheLastGoodOne) {
@@ -88,6 +105,8 @@ TEST(SoundStartUp, AFailedLaterStartUpKeepsTheVoicesOfTheLastGoodOne) {
         EXPECT_EQ(f.DGCAudio1.State(5), VoiceState::Once) << c.what;
     }
     // And the sounds still play, although the library now holds none.
+    while (g.app.messageOpen())
+        g.pressOk();
     mix(f, 30);
     EXPECT_EQ(f.DGCAudio1.Position(0), 90u);
     g.clickOn(f.Imagefrage);

@@ -13,10 +13,6 @@ namespace {
 
 const std::string kFileError = "File error. Run setup-file again";
 
-int count(const std::vector<std::string>& v, const std::string& s) {
-    return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
-
 std::vector<Timer*> timers(TMainForm& f) { return {&f.Timerrita, &f.TimerCloud, &f.TimerDatorbygger, &f.TimerDator}; }
 
 // A level with one of everything.
@@ -196,13 +192,16 @@ TEST(LevelStart, RowsLongerThanFiftyAndOtherLineEndsAreTakenAsTheyStand) {
     }
 }
 
-TEST(LevelStart, WithoutSoundsTheLevelRunsAndEveryStartReportsAFileError) {
+TEST(LevelStart, WithoutSoundsTheLevelRunsSilentlyWithoutAFileError) {
     test::Game g(false);
     TMainForm& f = g.form;
     ASSERT_FALSE(f.DGCAudio1.HasLibrary());
+    ASSERT_EQ(g.host.messages.size(), 1u); // the start-up's own box
+    g.pressOk();
     for (int round = 1; round <= 2; ++round) {
         test::startMap(g, richMap(), 1);
-        EXPECT_EQ(count(g.host.messages, kFileError), round);
+        EXPECT_EQ(g.host.messages.size(), 1u);
+        EXPECT_FALSE(g.app.messageOpen());
         EXPECT_EQ(f.LevelNumber, 1);
         EXPECT_EQ(f.Labellevel.Caption, "Level 1");
         for (const Timer* t : timers(f)) EXPECT_TRUE(t->Enabled()) << t->Name;
@@ -293,28 +292,36 @@ TEST(LevelStart, PlaysAsTheNumberOnLineZero) {
     }
 }
 
-TEST(LevelEndPanel, ClickStartsTheOfferedLevel) {
-    test::Game g;
-    TMainForm& f = g.form;
-    test::startMap(g, richMap(), 1);
-    g.dir.write("b3.qwe", test::levelText("3", richMap().rows));
-    // The panel as a won level leaves it.
-    for (Timer* t : timers(f)) t->setEnabled(false);
-    f.musyta.Enabled = false;
-    f.LevelNumber = 3;
-    f.Labelq.Caption = "Click for level 3";
-    f.panelq.Visible = f.panelq.Enabled = f.Labelq.Visible = true;
+TEST(LevelEndPanel, ClickOnThePanelOrItsWordsStartsTheOfferedLevel) {
+    struct Spot {
+        const char* what;
+        bool onWords;
+        int x, y; // within the control clicked
+    };
+    const Spot spots[] = {
+        {"the words", true, 120, 14},
+        {"the oval below the words", false, 150, 180},
+    };
+    for (const Spot& spot : spots) {
+        test::Game g;
+        TMainForm& f = g.form;
+        test::startMap(g, richMap(), 1);
+        g.dir.write("b3.qwe", test::levelText("3", richMap().rows));
+        // The panel as a won level leaves it.
+        for (Timer* t : timers(f)) t->setEnabled(false);
+        f.musyta.Enabled = false;
+        f.LevelNumber = 3;
+        f.Labelq.Caption = "Click for level 3";
+        f.panelq.Visible = f.panelq.Enabled = f.Labelq.Visible = true;
 
-    // The text on the panel takes no click; the panel around it does.
-    g.clickOn(f.Labelq);
-    EXPECT_EQ(f.Labellevel.Caption, "Level 1");
-    g.clickOn(f.panelq, 150, 180);
-    EXPECT_EQ(f.Labellevel.Caption, "Level 3");
-    EXPECT_EQ(f.LevelNumber, 3);
-    EXPECT_FALSE(f.panelq.Visible);
-    EXPECT_FALSE(f.Labelq.Visible);
-    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
-    for (const Timer* t : timers(f)) EXPECT_TRUE(t->Enabled()) << t->Name;
+        g.clickOn(spot.onWords ? static_cast<Control&>(f.Labelq) : f.panelq, spot.x, spot.y);
+        EXPECT_EQ(f.Labellevel.Caption, "Level 3") << spot.what;
+        EXPECT_EQ(f.LevelNumber, 3) << spot.what;
+        EXPECT_FALSE(f.panelq.Visible) << spot.what;
+        EXPECT_FALSE(f.Labelq.Visible) << spot.what;
+        EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once) << spot.what;
+        for (const Timer* t : timers(f)) EXPECT_TRUE(t->Enabled()) << spot.what << " " << t->Name;
+    }
 }
 
 TEST(LevelEndPanel, DisabledOrMissingLevelStartsNothing) {
@@ -326,9 +333,11 @@ TEST(LevelEndPanel, DisabledOrMissingLevelStartsNothing) {
     f.LevelNumber = 5; // b5.qwe is missing
     f.panelq.Visible = f.Labelq.Visible = true;
 
-    // Disabled by a question: the click goes to the board below, which is off between levels.
+    // Disabled by a question: the click goes to the board below, which is off between levels,
+    // and the question's words start nothing either.
     f.panelq.Enabled = false;
     g.clickOn(f.panelq, 150, 180);
+    g.clickOn(f.Labelq);
     EXPECT_TRUE(g.host.messages.empty());
     EXPECT_EQ(f.LevelNumber, 5);
     EXPECT_TRUE(f.panelq.Visible);

@@ -186,3 +186,126 @@ TEST(SaveFile, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
     EXPECT_EQ(dir.read("elsewhere"), "not the game's");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "b0.qwe"));
 }
+
+namespace {
+
+std::filesystem::perms modeOf(const std::filesystem::path &p) {
+    return std::filesystem::status(p).permissions() & std::filesystem::perms::mask;
+}
+
+// The paths the writer opens, and an open of a new file that fails as in a folder that cannot
+// be written.
+struct RecordingSteps : FileSteps {
+    std::vector<std::string> opened;
+    bool refuseNewFiles = false;
+    int open(const char *path, int flags, mode_t mode) override {
+        opened.push_back(path);
+        if (refuseNewFiles && (flags & O_CREAT)) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileSteps::open(path, flags, mode);
+    }
+};
+
+} // namespace
+
+TEST(SaveFile, ThroughALinkTheFileItLeadsToIsReplacedAndKeepsItsPermissions) {
+    using std::filesystem::perms;
+    struct Case {
+        const char *what;
+        const char *target; // where the saved game really lies, within the folder
+        std::vector<std::pair<const char *, const char *>> links; // name, what it points to
+    };
+    const Case cases[] = {
+        {"a link beside its file", "saves/game.qwe", {{"b0.qwe", "saves/game.qwe"}}},
+        {"a link to a link", "saves/game.qwe", {{"b0.qwe", "middle"}, {"middle", "saves/game.qwe"}}},
+        {"a link with an absolute path", "saves/game.qwe", {{"b0.qwe", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        std::filesystem::create_directory(dir.path() / "saves");
+        dir.write(c.target, "the game saved before");
+        std::filesystem::permissions(dir.path() / c.target, perms::owner_read | perms::owner_write |
+                                                                perms::group_read);
+        for (auto [name, to] : c.links)
+            std::filesystem::create_symlink(*to ? std::filesystem::path(to) : dir.path() / c.target,
+                                            dir.path() / name);
+        RecordingSteps steps;
+        AtomicFileWriter writer(steps);
+        writer.write("b0.qwe", "new");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "b0.qwe"));
+        EXPECT_EQ(dir.read(c.target), "new");
+        EXPECT_EQ(modeOf(dir.path() / c.target),
+                  perms::owner_read | perms::owner_write | perms::group_read);
+        ASSERT_FALSE(steps.opened.empty());
+        EXPECT_EQ(std::filesystem::path(steps.opened[0]).parent_path(),
+                  std::filesystem::canonical(dir.path() / "saves"))
+            << "the temporary file lies beside the file replaced";
+        EXPECT_FALSE(dir.exists("saves/game.qwe.tmp"));
+        EXPECT_FALSE(dir.exists("b0.qwe.tmp"));
+    }
+}
+
+TEST(SaveFile, APlainSavedGameKeepsItsPermissions) {
+    using std::filesystem::perms;
+    test::TempDir dir;
+    dir.write("b0.qwe", "old");
+    std::filesystem::permissions(dir.path() / "b0.qwe", perms::owner_read | perms::owner_write);
+    AtomicFileWriter writer;
+    writer.write("b0.qwe", "new");
+    EXPECT_EQ(dir.read("b0.qwe"), "new");
+    EXPECT_EQ(modeOf(dir.path() / "b0.qwe"), perms::owner_read | perms::owner_write);
+}
+
+TEST(SaveFile, ALinkThatLeadsNowhereOrIntoAFolderThatTakesNoFileFailsAndChangesNothing) {
+    struct Case {
+        const char *what;
+        bool dangling;
+    } cases[] = {{"a dangling link", true}, {"a link into a folder that takes no new file", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        std::filesystem::create_directory(dir.path() / "saves");
+        if (!c.dangling)
+            dir.write("saves/game.qwe", "the game saved before");
+        std::filesystem::create_symlink("saves/game.qwe", dir.path() / "b0.qwe");
+        RecordingSteps steps;
+        steps.refuseNewFiles = true;
+        AtomicFileWriter writer(steps);
+        EXPECT_THROW(writer.write("b0.qwe", "new"), std::system_error);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "b0.qwe"));
+        EXPECT_EQ(std::filesystem::read_symlink(dir.path() / "b0.qwe"), "saves/game.qwe");
+        EXPECT_EQ(dir.exists("saves/game.qwe"), !c.dangling);
+        if (!c.dangling) {
+            EXPECT_EQ(dir.read("saves/game.qwe"), "the game saved before");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "saves"),
+                                std::filesystem::directory_iterator()),
+                  c.dangling ? 0 : 1);
+    }
+}
+
+TEST(SaveFile, TheGameSavesThroughALinkAndADanglingOneGivesTheSaveError) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file");
+        test::Game g;
+        g.dir.write("b1.qwe", test::levelText("1", {}));
+        std::filesystem::create_directory(g.dir.path() / "saves");
+        if (!dangling)
+            g.dir.write("saves/kept.qwe", "the game saved before");
+        std::filesystem::create_symlink("saves/kept.qwe", g.dir.path() / "b0.qwe");
+        g.form.StartLevel(1);
+        g.clickOn(g.form.buttsave);
+        g.clickOn(g.form.buttyes);
+        if (dangling) {
+            EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
+            EXPECT_FALSE(g.dir.exists("saves/kept.qwe"));
+        } else {
+            EXPECT_TRUE(g.host.messages.empty());
+            EXPECT_EQ(g.dir.read("saves/kept.qwe"), test::levelText("1", {}));
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(g.dir.path() / "b0.qwe"));
+    }
+}

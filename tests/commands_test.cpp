@@ -410,13 +410,19 @@ TEST_F(Commands, AFailedSaveShowsTheErrorAndKeepsTheGameSavedBefore) {
         fresh.clickOn(h.buttsave);
         fresh.clickOn(h.buttyes);
         ASSERT_EQ(fresh.host.messages, std::vector<std::string>{"Error occured, try again"});
+        ASSERT_TRUE(fresh.app.messageOpen());
+        EXPECT_EQ(fresh.app.messageBox().text(), "Error occured, try again");
         EXPECT_EQ(fresh.dir.read("b0.qwe"), before);
         EXPECT_EQ(fresh.dir.exists("b0.qwe.tmp"), way == BlockedTemporaryName);
-        EXPECT_EQ(h.MemoBana.get(0), "12");                   // cut before the write failed
-        EXPECT_EQ(h.DGCAudio1.State(0), VoiceState::Looping); // closing the box re-ran the start-up
+        EXPECT_EQ(h.MemoBana.get(0), "12"); // cut before the write failed
+        // The answer ran to its end under the box; the window is activated only when it closes.
+        EXPECT_FALSE(h.panelq.Visible);
+        EXPECT_EQ(h.DGCAudio1.State(0), VoiceState::Stopped);
+        fresh.pressOk();
+        EXPECT_FALSE(fresh.app.messageOpen());
+        EXPECT_EQ(h.DGCAudio1.State(0), VoiceState::Looping); // the sound start-up ran again
         EXPECT_FALSE(fresh.app.closed());
         EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled() && h.LevelInProgress());
-        EXPECT_FALSE(h.panelq.Visible);
     }
 }
 
@@ -432,6 +438,7 @@ TEST_F(Commands, AFailedSaveOnQuitKeepsTheWindowOpen) {
     EXPECT_TRUE(panelHidden());
     EXPECT_TRUE(levelRunning());
     EXPECT_EQ(g.dir.read("b0.qwe"), "the game saved before");
+    g.pressOk();
 
     // Trying again once the disk has room saves and quits.
     f.SaveWriter.reset();
@@ -447,6 +454,7 @@ TEST_F(Commands, NoAfterAFailedSaveOnQuitStillQuits) {
     g.clickOn(f.buttquit);
     yes();
     ASSERT_FALSE(g.app.closed());
+    g.pressOk();
     g.clickOn(f.buttquit);
     no();
     EXPECT_TRUE(g.app.closed());
@@ -463,15 +471,42 @@ TEST_F(Commands, AMapThatIsNoLevelIsNotSavedOverTheSavedGame) {
     ASSERT_EQ(g.host.messages, std::vector<std::string>{"File error. Run setup-file again"});
     ASSERT_TRUE(f.LevelInProgress());
     ASSERT_EQ(f.MemoBana.Count(), 0);
+    g.pressOk();
     g.clickOn(f.buttsave);
     yes();
     EXPECT_EQ(g.host.messages.back(), "Error occured, try again");
     EXPECT_EQ(g.dir.read("b0.qwe"), test::levelText("2", FixtureRows()));
+    g.pressOk();
     // Loading it still works.
     g.clickOn(f.buttload);
     yes();
     EXPECT_EQ(f.LevelNumber, 2);
     EXPECT_TRUE(levelRunning());
+}
+
+TEST_F(Commands, YesToSaveBeforeQuitOnAMapThatIsNoLevelQuitsWithoutSaving) {
+    // A level start that failed in the middle of a level, with the file missing or broken: the
+    // Save button stays uncovered, so the quit asks to save, but there is no game to keep.
+    const char *const brokenFiles[] = {nullptr, "not a level\r\n"};
+    for (const char *broken : brokenFiles) {
+        SCOPED_TRACE(broken ? "a broken b1.qwe" : "no b1.qwe");
+        test::Game fresh;
+        TMainForm &h = fresh.form;
+        fresh.dir.write("b3.qwe", test::levelText("3", FixtureRows()));
+        fresh.dir.write("b0.qwe", "the game saved before");
+        if (broken)
+            fresh.dir.write("b1.qwe", broken);
+        h.StartLevel(3);
+        h.StartLevel(1);
+        fresh.pressOk();
+        ASSERT_TRUE(h.LevelInProgress());
+        fresh.clickOn(h.buttquit);
+        ASSERT_EQ(h.Labelq.Caption, "Save game before quit?");
+        fresh.clickOn(h.buttyes);
+        EXPECT_TRUE(fresh.app.closed());
+        EXPECT_EQ(fresh.host.messages.size(), 1u); // the file error only
+        EXPECT_EQ(fresh.dir.read("b0.qwe"), "the game saved before");
+    }
 }
 
 TEST_F(Commands, ALevelThatEndsUnderAnOpenQuestion) {
@@ -544,19 +579,29 @@ TEST_F(Commands, ClicksOnTheDisabledPanelReachTheBoard) {
     EXPECT_EQ(f.Labelq.Caption, "Quit game?");
 }
 
-TEST(CommandsWithoutSounds, AHandlerWhoseSoundFailsDoesNothingMore) {
+TEST(CommandsWithoutSounds, EveryCommandWorksSilently) {
     test::Game g(false);
     TMainForm &f = g.form;
     g.dir.write("b1.qwe", test::levelText("1", FixtureRows()));
-    g.host.messages.clear();
-    for (const Image *b : {&f.buttnew, &f.buttload, &f.buttquit}) {
-        SCOPED_TRACE(b->Name);
-        g.clickOn(*b);
-        EXPECT_FALSE(f.panelq.Visible || f.buttyes.Visible || f.Labelq.Visible);
-        EXPECT_FALSE(f.LevelInProgress());
-        EXPECT_FALSE(f.musyta.Enabled);
+    ASSERT_EQ(g.host.messages.size(), 1u); // the start-up's own box
+    g.pressOk();
+    g.clickOn(f.buttnew); // at level 1: starts at once
+    EXPECT_TRUE(f.LevelInProgress() && f.musyta.Enabled);
+    struct Case {
+        const Image *button;
+        const char *question;
+    } cases[] = {
+        {&f.buttload, "Load saved game?"},
+        {&f.buttsave, "Save game?"},
+        {&f.buttquit, "Save game before quit?"},
+    };
+    for (const Case &c : cases) {
+        g.clickOn(*c.button);
+        EXPECT_EQ(f.Labelq.Caption, c.question);
+        EXPECT_TRUE(f.panelq.Visible && f.buttyes.Visible);
     }
-    EXPECT_EQ(f.PendingQuestion, 4); // set before the sound, as the handlers do
-    EXPECT_EQ(g.host.messages.size(), 3u);
-    EXPECT_FALSE(g.app.closed());
+    g.clickOn(f.buttyes);
+    EXPECT_EQ(g.dir.read("b0.qwe"), test::levelText("1", FixtureRows()));
+    EXPECT_TRUE(g.app.closed());
+    EXPECT_EQ(g.host.messages.size(), 1u);
 }

@@ -353,8 +353,8 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
     }
 
     // Through the game: a broken library at a later activation leaves the voices of the last
-    // good one, and the level plays with sound; at the first activation the game runs silent and
-    // every handler that asks for a sound stops there, with its message, and nothing worse.
+    // good one, and the level plays with sound; at the first activation the game tells it once
+    // and then runs silent, every sound asked for left out.
     const std::vector<Lie> inGame = {
         {"empty", {}},
         {"cut in the header", Bytes(real.begin(), real.begin() + 7)},
@@ -375,6 +375,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
             ASSERT_EQ(g.host.messages, std::vector<std::string>{kNotALibrary});
             EXPECT_EQ(f.DGCSoundLib1.Count(), 0);
             EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17);
+            g.pressOk();
             g.clickOn(f.buttnew);
             EXPECT_EQ(g.host.messages.size(), 1u);
             EXPECT_TRUE(f.musyta.Enabled);
@@ -389,13 +390,13 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
             g.host.messages.clear();
             g.app.activate();
             ASSERT_EQ(g.host.messages, std::vector<std::string>{kNotALibrary});
-            g.clickOn(f.buttnew); // its click sound fails first: nothing starts
-            EXPECT_EQ(g.host.messages.back(), "A library must be assigned to SoundLibrary");
-            EXPECT_FALSE(f.musyta.Enabled);
-            f.StartLevel(1); // the level itself starts; only its closing sound commands fail
+            while (g.app.messageOpen()) // this one, and the missing file's before it
+                g.pressOk();
+            g.clickOn(f.buttnew);
             EXPECT_TRUE(f.musyta.Enabled);
-            EXPECT_EQ(std::count(g.host.messages.begin(), g.host.messages.end(), kFileError), 1);
+            EXPECT_EQ(f.DGCAudio1.VoiceCount(), 0);
             playABit(g);
+            EXPECT_EQ(g.host.messages.size(), 1u);
         }
     }
 }

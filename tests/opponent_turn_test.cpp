@@ -332,22 +332,21 @@ TEST(TickLoseTest, NoCannonOrNoHouseLosesTheGame) {
     }
 }
 
-// Without a sound library the first sound ends the tick: what it changed stays, in the map text
-// as on the board, and neither the refresh nor the lose test runs.
-TEST(TickFailure, FailingSoundEndsTheTickAndKeepsItsChanges) {
+// Without a sound library the tick leaves its sounds out and runs to its end.
+TEST(TickWithoutSounds, TheTickRunsToItsEndInSilence) {
     test::OpponentBoard b(false);
     LevelMap m;
-    m.put(10, 30, "A"); // no cannon and no house: the lose test would end the game
+    m.put(10, 30, "A"); // no cannon and no house: the lose test ends the game
     b.g.dir.write("b1.qwe", test::levelText("1", m.rows));
-    b.f.StartLevel(1); // its final sound commands fail: the level is set up but reported
+    b.f.StartLevel(1);
     ASSERT_TRUE(b.f.TimerDator.Enabled());
     b.f.FiringWindow = false;
     b.script({0, TMainForm::CellNumber(10, 31), 0});
-    EXPECT_THROW(b.f.TimerDatorTimer(), std::runtime_error);
-    EXPECT_EQ(b.map(10, 31), 'A');
-    EXPECT_EQ(b.cell(10, 31).Code, '?') << "no refresh ran";
-    EXPECT_FALSE(b.gameOver());
-    EXPECT_TRUE(b.f.TimerDator.Enabled());
+    b.f.TimerDatorTimer();
+    EXPECT_EQ(b.map(10, 31), 'A'); // the wall piece, built without its sound
+    EXPECT_NE(b.cell(10, 31).Code, '?') << "the refresh ran";
+    EXPECT_TRUE(b.gameOver());
+    EXPECT_EQ(b.g.host.messages.size(), 1u); // the start-up's box only
 }
 
 TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {

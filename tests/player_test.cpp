@@ -451,12 +451,12 @@ TEST(PlayerClick, PanelAfterYouWonStartsTheLastLevelAgain) {
 
 // ---- failures ----
 
-TEST(PlayerClick, FailedSoundEndsTheClickWhereItHappens) {
-    struct Case { const char* what; char tool; int x, y; int r, c; char target; };
+TEST(PlayerClick, WithoutASoundLibraryTheClickDoesAllButTheSound) {
+    struct Case { const char* what; char tool; int x, y; int r, c; char target, after; bool won; };
     const Case cases[] = {
-        {"hit on the gold house", '1', 375, 120, 11, 26, 'G'},
-        {"shot on a computer's wall", '1', 375, 120, 11, 26, 'A'},
-        {"wall beside water", '1', xOf(10), yOf(10), 10, 10, 'X'},
+        {"hit on the gold house", '1', 375, 120, 11, 26, 'G', 'G', true},
+        {"shot on a computer's wall", '1', 375, 120, 11, 26, 'A', 'X', false},
+        {"wall beside water", '1', xOf(10), yOf(10), 10, 10, 'X', '1', false},
     };
     for (const Case& c : cases) {
         test::LevelMap m;
@@ -465,16 +465,11 @@ TEST(PlayerClick, FailedSoundEndsTheClickWhereItHappens) {
         Level g{m};
         g.choose(c.tool);
         g.aim(c.x, c.y);
-        const std::string before = g.form.MemoBana.text();
-        g.form.DGCAudio1.SetSoundLibrary(nullptr); // every sound request now fails
+        g.form.DGCAudio1.SetSoundLibrary(nullptr); // as when none ever loaded
         g.click(std::deque<int>(8, 0));
-        ASSERT_FALSE(g.host.messages.empty()) << c.what;
-        EXPECT_EQ(g.host.messages.back(), "A library must be assigned to SoundLibrary") << c.what;
-        EXPECT_EQ(g.code(c.r, c.c), c.target) << c.what; // nothing changed before the sound
-        EXPECT_EQ(g.form.MemoBana.text(), before) << c.what;
-        EXPECT_TRUE(g.draws.empty()) << c.what; // no refresh ran, no second pass
-        EXPECT_TRUE(g.form.musyta.Enabled) << c.what;
-        EXPECT_FALSE(g.form.panelq.Visible) << c.what;
-        EXPECT_EQ(g.form.LevelNumber, 3) << c.what;
+        EXPECT_TRUE(g.host.messages.empty()) << c.what;
+        EXPECT_EQ(g.form.ReadRow(c.r)[static_cast<size_t>(c.c - 1)], c.after) << c.what;
+        EXPECT_EQ(g.form.panelq.Visible, c.won) << c.what;
+        EXPECT_EQ(g.form.LevelNumber, c.won ? 4 : 3) << c.what;
     }
 }

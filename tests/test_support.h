@@ -38,6 +38,8 @@ struct Game {
     void clickOn(const Control& c);
     void clickOn(const Control& c, int x, int y);
     void moveOver(const Control& c, int x, int y);
+    // Closes the open message box with a click on its OK button, as the player does.
+    void pressOk() { clickOn(app.messageBox().OK); }
 };
 
 // A sound library file with `count` short sounds.

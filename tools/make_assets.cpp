@@ -1313,6 +1313,34 @@ void gaugeIcons(Canvas& c, bool dark) {
     (void)dark;
 }
 
+// The game's message box: a plate of the dark frames' slate in a gold rim, a band for the
+// caption "Kelvarn" along its top and a sunk band for the text; the OK button sits below it.
+Canvas messageBoxPicture() {
+    using namespace pal;
+    Canvas c(440, 170);
+    Canvas stone(c.w, c.h);
+    masonry(stone, kSlate, 401u, 14, 26, 64);
+    const float w = F(c.w) - 1.f, h = F(c.h) - 1.f;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const float in = coverage(x, y, [&](float px, float py) { return inRoundRect(px, py, 0.5f, 0.5f, w, h, 12.f); });
+            c.over(x, y, stone.get(x, y), in);
+            const float rim = coverage(x, y, [&](float px, float py) {
+                return inRoundRect(px, py, 0.5f, 0.5f, w, h, 12.f) &&
+                       !inRoundRect(px, py, 3.5f, 3.5f, w - 6.f, h - 6.f, 9.f);
+            });
+            c.over(x, y, ramp({gold3, gold2, gold1}, F(y) / h), rim);
+            const float inner = coverage(x, y, [&](float px, float py) {
+                return inRoundRect(px, py, 3.5f, 3.5f, w - 6.f, h - 6.f, 9.f) &&
+                       !inRoundRect(px, py, 4.5f, 4.5f, w - 8.f, h - 8.f, 8.f);
+            });
+            c.over(x, y, withAlpha(shadow, 0.7f), inner);
+        }
+    plate(c, 12, 8, 416, 28, true);  // the caption
+    plate(c, 12, 42, 416, 68, true); // the text
+    return keyed(c, keyBlack);
+}
+
 Canvas topFrame(bool dark) {
     const StoneColours& s = dark ? kSlate : kSand;
     Canvas c(800, 140);
@@ -1572,6 +1600,8 @@ PictureSet drawAll(Fonts& fonts) {
     out["Imagelogo"] = logoPicture(fonts);
     out["Imagecredits"] = creditsPicture(fonts);
     out["Imagefrage"] = helpButton(fonts);
+    out["msgbox"] = messageBoxPicture();
+    out["buttok"] = commandButton(fonts, "OK");
     out["cloud1"] = cloudPicture(500, 365, 1001);
     out["cloud2"] = cloudPicture(375, 274, 1002);
     out["cloud3"] = cloudPicture(281, 205, 1003);

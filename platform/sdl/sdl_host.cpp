@@ -3,16 +3,40 @@
 #include "platform/application.h"
 #include "platform/sdl/sdl_handles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 namespace kv {
+
+bool IsRealVideoDriver(const std::string& driver, const char* asked) {
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return true;
+    // Asked for by name (SDL_VIDEODRIVER may list several, comma-separated): tests and
+    // benchmarks run the game on purpose without a screen.
+    const std::string list = asked ? asked : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 SdlSession::SdlSession() {
     SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
     // Pixel art is scaled by whole factors and must stay sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl::fail("SDL_Init");
+    // With no display SDL falls back to a driver that draws nowhere, and the game would run
+    // unseen until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!IsRealVideoDriver(driver ? driver : "", SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        SDL_Quit();
+        const char* display = SDL_getenv("DISPLAY");
+        throw NoDisplayError(std::string("cannot open a window: no X or Wayland display answers (") +
+                             (display && *display ? "DISPLAY=" + std::string(display) : "DISPLAY is not set") + ")");
+    }
     if (TTF_Init() != 0) {
         const std::string why = SDL_GetError();
         SDL_Quit();

@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scripts: a private X server (Xvfb) and the real game in it,
 # driven with xdotool and read back with ImageMagick screenshots.
-#   x_start W H          start Xvfb on a free display (-displayfd), set DISPLAY
+#   x_start W H          start Xvfb on a free display (-displayfd), set DISPLAY; $XVFB_ARGS
+#                        (if set) are handed to Xvfb as well
 #   game_start EXE DIR [ARGS...]
 #                        start the game with DIR as its current folder; waits for its first frame.
 #                        Its settings live in $xs_config (a folder of the run unless set), its
@@ -56,7 +57,8 @@ trap xs_cleanup EXIT
 x_start() {
   local w=$1 h=$2 numfile="$xs_tmp/display.$1x$2"
   : >"$numfile"
-  Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp -noreset 3>"$numfile" >"$xs_tmp/xvfb.log" 2>&1 &
+  # shellcheck disable=SC2086 # XVFB_ARGS is a list of arguments
+  Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp -noreset ${XVFB_ARGS:-} 3>"$numfile" >"$xs_tmp/xvfb.log" 2>&1 &
   xs_xpid=$!
   local i
   for i in $(seq 100); do
@@ -69,7 +71,7 @@ x_start() {
 }
 
 game_running() {
-  [ -n "$game_pid" ] && [ -r "/proc/$game_pid/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$game_pid/status"
+  [ -n "$game_pid" ] && [ -r "/proc/$game_pid/status" ] && ! grep -qs '^State:[[:space:]]*Z' "/proc/$game_pid/status"
 }
 
 game_start() {

@@ -110,6 +110,32 @@ TEST_F(RenderGame, PanelFramesCoverAndTransparentTile) {
                  [&](int x, int y) { return back.at(200 + x, 32 + y); });
 }
 
+TEST_F(RenderGame, AnOpenMessageBoxStandsOverTheHelpAndTheQuestion) {
+    test::Game g;
+    TMainForm& f = g.form;
+    f.QuitClick();
+    f.ImagefrageClick();
+    g.app.showMessage("Error occured, try again");
+    Canvas c(1024, 768);
+    c.draw(g.app.form());
+
+    const MessageBox& box = g.app.messageBox();
+    int bx = 0, by = 0;
+    absolutePosition(box.Box, bx, by);
+    EXPECT_EQ(bx, 512 - MessageBox::kWidth / 2);
+    const Picture& frame = *box.Frame.Picture;
+    const Picture& ok = *box.OK.Picture;
+    // The OK button, and the frame where the button's corners leave it out.
+    expectRegion(c, "OK on the box", bx + box.OK.Left, by + box.OK.Top, ok.width, ok.height,
+                 [&](int x, int y) {
+                     const uint32_t v = ok.at(x, y);
+                     return v != ok.lowerLeft() ? v : frame.at(box.OK.Left + x, box.OK.Top + y);
+                 });
+    // The rim down the box's left side, clear of its rounded corners.
+    expectRegion(c, "the box's rim", bx, by + 20, 6, MessageBox::kHeight - 40,
+                 [&](int x, int y) { return frame.at(x, 20 + y); });
+}
+
 // ---- the drawing rules, on small trees of our own -----------------------------------------
 
 TEST_F(Render, PanelsFillAndClipTheirChildren) {
