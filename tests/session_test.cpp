@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -174,6 +175,30 @@ TEST(Session, LosingTheFocusPausesWhenThePlayerWantsItAndWaitsForThePlayer) {
     on.session.FocusLost();
     on.key(kKeyP);
     EXPECT_FALSE(on.session.Paused());
+}
+
+// A message box stands above the notice and has the keyboard: P and M wait until it is closed.
+TEST(Session, AMessageBoxStandsAboveTheNoticeAndKeepsTheKeys) {
+    Played p;
+    p.start();
+    p.session.FocusLost();
+    ASSERT_TRUE(p.session.Paused());
+    p.g.app.showMessage("Error occured, try again");
+    const auto& root = p.g.app.form().children();
+    const auto at = [&](const Control& c) {
+        const Control* top = &c;
+        while (top->Parent != &p.g.app.form()) top = top->Parent;
+        return std::find(root.begin(), root.end(), top) - root.begin();
+    };
+    EXPECT_GT(at(p.g.app.messageBox().Box), at(p.session.PausedNotice));
+    p.key(kKeyP);
+    p.key(kKeyM);
+    EXPECT_TRUE(p.session.Paused());
+    EXPECT_FALSE(p.g.form.DGCAudio1.Muted());
+    p.key(13); // Return closes the box
+    EXPECT_FALSE(p.g.app.messageOpen());
+    p.key(kKeyP);
+    EXPECT_FALSE(p.session.Paused());
 }
 
 // M mutes and unmutes, and the file remembers it; what the command line changed for this run
