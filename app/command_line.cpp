@@ -9,19 +9,25 @@
 namespace kv {
 
 Settings CommandLine::applyTo(Settings s) const {
-    if (fullscreen) s.display.fullscreen = *fullscreen;
-    if (scale) s.display.scale = *scale;
-    if (mute) s.mute = true;
+    if (fullscreen)
+        s.display.fullscreen = *fullscreen;
+    if (scale)
+        s.display.scale = *scale;
+    if (mute)
+        s.mute = true;
     return s;
 }
 
-CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &out,
+                             std::ostream &err) {
     CommandLine cl;
     CLI::App app{"Kelvarn: build, fire, and hit the computer's gold house.", "kelvarn"};
-    app.footer("Settings are kept in $XDG_CONFIG_HOME/kelvarn/kelvarn.ini (~/.config/kelvarn/kelvarn.ini);\n"
-               "these options change them for one run only.\n"
-               "Keys: P or Pause pauses, M mutes, F11 or Alt+Enter switches window and full screen,\n"
-               "Escape quits.");
+    app.footer(
+        "Settings are kept in $XDG_CONFIG_HOME/kelvarn/kelvarn.ini "
+        "(~/.config/kelvarn/kelvarn.ini);\n"
+        "these options change them for one run only.\n"
+        "Keys: P or Pause pauses, M mutes, F11 or Alt+Enter switches window and full screen,\n"
+        "Escape quits.");
     bool windowed = false, fullscreen = false, version = false;
     std::string scale;
     app.add_flag("--windowed", windowed, "play in a window");
@@ -34,12 +40,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
 
     try {
         app.parse(argc, argv);
-        if (windowed && fullscreen) throw CLI::ValidationError("--windowed and --fullscreen", "choose one");
-    } catch (const CLI::CallForHelp&) {
+        if (windowed && fullscreen)
+            throw CLI::ValidationError("--windowed and --fullscreen", "choose one");
+    } catch (const CLI::CallForHelp &) {
         out << app.help();
         cl.exitCode = 0;
         return cl;
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::ParseError &e) {
         err << "kelvarn: " << e.what() << "\n\n" << app.help();
         cl.exitCode = 2;
         return cl;
@@ -49,9 +56,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         cl.exitCode = 0;
         return cl;
     }
-    if (windowed) cl.fullscreen = false;
-    if (fullscreen) cl.fullscreen = true;
-    if (!scale.empty()) cl.scale = scale == "integer" ? ScaleMode::Integer : ScaleMode::Fit;
+    if (windowed)
+        cl.fullscreen = false;
+    if (fullscreen)
+        cl.fullscreen = true;
+    if (!scale.empty())
+        cl.scale = scale == "integer" ? ScaleMode::Integer : ScaleMode::Fit;
     return cl;
 }
 

@@ -22,6 +22,7 @@ struct CommandLine {
 
 // Reads the options. --help and --version print to `out` and exit 0; an unknown option or a
 // bad value prints what is wrong and the usage to `err` and exits 2.
-CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &out,
+                             std::ostream &err);
 
 } // namespace kv

@@ -1,4 +1,4 @@
-// The window's controls, laid out as the window definition places them, and the shared helpers.
+// The window's controls in their places, and the helpers the game shares.
 #include "app/main_form.h"
 #include "platform/assets.h"
 
@@ -32,6 +32,7 @@ TMainForm::TMainForm(Application& app)
     App.OnResize = [this] { FormResize(); };
     App.OnKeyDown = [this](int key) { FormKeyDown(key); };
     App.OnActivate = [this] { FormActivate(); };
+    App.OnPointerMove = [this](int x, int y) { Tips.Follow(x, y, !App.messageOpen()); };
     Timerrita.OnTimer = [this] { TimerritaTimer(); };
     TimerDator.OnTimer = [this] { TimerDatorTimer(); };
     TimerDatorbygger.OnTimer = [this] { TimerDatorbyggerTimer(); };
@@ -42,26 +43,47 @@ TMainForm::~TMainForm() {
     App.OnResize = nullptr;
     App.OnKeyDown = nullptr;
     App.OnActivate = nullptr;
+    App.OnPointerMove = nullptr;
 }
 
+// Each panel in turn; within a panel, later controls lie above earlier ones.
 void TMainForm::BuildLayout() {
+    LayOutPanels();
+    LayOutPictureStore();
+    LayOutBoard();
+    LayOutBoardOverlays();
+    LayOutTopBar();
+    LayOutPushButtons();
+    Tips.Place(); // over the gauges and everything else of the top bar
+    LayOutFrames();
+}
+
+void TMainForm::LayOutPanels() {
     Panel& form = App.form();
     form.Color = rgba(0, 0, 0);
     place(form, PanelMain, 0, 0, 800, 600);
     PanelMain.Color = rgba(0, 0, 0);
 
-    place(PanelMain, PanelVal, 0, 0, 800, 140);
-    PanelVal.Color = rgba(128, 0, 128);
-    place(PanelMain, Panel1, 25, 140, 750, 365);
-    Panel1.Color = rgba(0, 128, 0);
-    place(PanelMain, Panel4, 0, 505, 800, 96);
-    Panel4.Color = rgba(0, 255, 0);
-    place(PanelMain, Panel5, 0, 140, 25, 365);
-    Panel5.Color = rgba(128, 128, 0);
-    place(PanelMain, Panel6, 775, 140, 25, 365);
-    Panel6.Color = rgba(128, 128, 0);
+    struct Area {
+        Panel& panel;
+        int left, top, width, height;
+        uint32_t color;
+    };
+    const Area areas[] = {
+        {PanelVal, 0, 0, 800, 140, rgba(128, 0, 128)},  // the top bar
+        {Panel1, 25, 140, 750, 365, rgba(0, 128, 0)},   // the board
+        {Panel4, 0, 505, 800, 96, rgba(0, 255, 0)},     // the bottom frame
+        {Panel5, 0, 140, 25, 365, rgba(128, 128, 0)},   // the left frame
+        {Panel6, 775, 140, 25, 365, rgba(128, 128, 0)}, // the right frame
+    };
+    for (const Area& a : areas) {
+        place(PanelMain, a.panel, a.left, a.top, a.width, a.height);
+        a.panel.Color = a.color;
+    }
+}
 
-    // The hidden store of picture holders, counters and the map text.
+// The hidden store of picture holders, counters and the map text.
+void TMainForm::LayOutPictureStore() {
     place(Panel1, Panel2, 200, 32, 417, 201);
     Panel2.Visible = false;
     Panel2.Color = rgba(192, 192, 192);
@@ -85,8 +107,10 @@ void TMainForm::BuildLayout() {
     }
     MemoBana.clear();
     MemoBana.add("");
+}
 
-    // The board, bottom to top.
+// The board, bottom to top: background, tiles, marker, clouds, and the mouse surface.
+void TMainForm::LayOutBoard() {
     place(Panel1, back, 0, 0, 750, 365);
     back.Cursor = CursorKind::Cross;
     // The background takes board clicks only where no tile covers it, and only while a level
@@ -102,6 +126,7 @@ void TMainForm::BuildLayout() {
         place(Panel1, *img, 0, 0, 15, 15);
         Images[static_cast<size_t>(n - 1)] = std::move(img);
     }
+    Impacts.Place(Panel1); // over the tiles, under the marker, the clouds and the panels
     place(Panel1, marker, 0, 0, 15, 15);
     marker.Stretch = true;
     marker.Transparent = true;
@@ -119,7 +144,10 @@ void TMainForm::BuildLayout() {
     musyta.Cursor = CursorKind::Cross;
     musyta.OnClick = [this] { musytaClick(); };
     musyta.OnMouseMove = [this](int x, int y) { musytaMouseMove(x, y); };
+}
 
+// Over the board: the level-end and question panel with its buttons, and the help page.
+void TMainForm::LayOutBoardOverlays() {
     panelq.Picture = AssetPicture("panelq", 300, 200);
     place(Panel1, panelq, 216, 72, panelq.Picture->width, panelq.Picture->height);
     panelq.Transparent = true;
@@ -149,8 +177,9 @@ void TMainForm::BuildLayout() {
     Imagehelp.Visible = false;
     Imagehelp.Cursor = CursorKind::Hand;
     Imagehelp.OnClick = [this] { ImagehelpClick(); };
+}
 
-    // The top bar.
+void TMainForm::LayOutTopBar() {
     place(PanelVal, backtop, 0, 0, 800, 140);
     place(PanelVal, Labellevel, 5, 2, 80, 19);
     Labellevel.Caption = "Level 1";
@@ -194,7 +223,10 @@ void TMainForm::BuildLayout() {
     Imagefrage.Transparent = true;
     Imagefrage.Cursor = CursorKind::Hand;
     Imagefrage.OnClick = [this] { ImagefrageClick(); };
+}
 
+// Push buttons that are never shown, on the top bar above everything else there.
+void TMainForm::LayOutPushButtons() {
     struct PushButton {
         Button& b;
         const char* caption;
@@ -219,8 +251,9 @@ void TMainForm::BuildLayout() {
     }
     ButtonCloud.Enabled = false;
     Buttonsave.Enabled = false;
+}
 
-    // The frames.
+void TMainForm::LayOutFrames() {
     place(Panel4, backbottom, 0, -1, 800, 96);
     place(Panel4, Imagecredits, 257, 1, 300, 80);
     Imagecredits.Picture = AssetPicture("Imagecredits", 300, 80);
@@ -254,6 +287,7 @@ void TMainForm::StopPlay() {
     TimerDator.setEnabled(false);
     TimerCloud.setEnabled(false);
     SetFrames(false);
+    Impacts.Stop();
 }
 
 void TMainForm::ShowGreyCovers(bool shown) {

@@ -4,15 +4,11 @@
 #include "app/main_form.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "audio/sdl/sdl_audio_device.h"
 #include "platform/application.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_host.h"
-
-#if __has_include("audio/sdl/sdl_audio_device.h")
-#include "audio/sdl/sdl_audio_device.h"
-#define KELVARN_HAS_AUDIO_DEVICE 1
-#endif
 
 #include <chrono>
 #include <cstdio>
@@ -42,16 +38,14 @@ int main(int argc, char** argv) {
         kv::TMainForm form(app);
         form.FormCreate();
         kv::Session session(form, settings, loaded.settings, settingsFile);
-        app.OnDeactivate = [&session] { session.FocusLost(); };
+        app.OnDeactivate = [&session] { session.focusLost(); };
         kv::GameWindow window(settings.display);
         host.setWindow(window.handle());
         window.resizeGame(app);
-#ifdef KELVARN_HAS_AUDIO_DEVICE
         kv::SdlAudioDevice audio(form.DGCAudio1);
-#endif
         kv::EventLoop loop(app, window);
         // The player's switch between window and full screen is remembered.
-        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode& m) { session.DisplayModeChanged(m); };
+        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode& m) { session.displayModeChanged(m); };
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
             // Wall-clock stamps, for a measurement from before exec (the loader and the
             // libraries start before main) and of the time to the first input handled.

@@ -14,6 +14,8 @@
 #include "platform/random.h"
 #include "platform/text_lines.h"
 #include "platform/timer.h"
+#include "shell/count_tips.h"
+#include "shell/impacts.h"
 #include "shell/sound_cues.h"
 
 #include <array>
@@ -31,13 +33,7 @@ struct TCloud {
     int GoDown = 0;
 };
 
-// Where the saved game is written; tests replace it to inject write failures.
-class SaveFileWriter {
-public:
-    virtual ~SaveFileWriter() = default;
-    // Replaces the file `name` with `data`, all or nothing; throws on failure.
-    virtual void write(const std::string& name, const std::string& data) = 0;
-};
+class FileSteps;
 
 class TMainForm {
 public:
@@ -126,12 +122,17 @@ public:
     Timer TimerDatorbygger;
     Timer TimerCloud;
 
+    // ---- effects: they show what the rules did and are never read by them ----
+    ImpactLayer Impacts{App.timers()};
+    CountTips Tips{PanelVal, GaugeIndustry, GaugeHouse, AntalKan1, AntalKan2, AntalHus1, AntalHus2};
+
     // ---- sound ----
     SoundLibrary DGCSoundLib1;
     AudioOutput DGCAudio1;
 
     // ---- where files go ----
-    std::unique_ptr<SaveFileWriter> SaveWriter; // the atomic file writer unless a test swaps it
+    // The system calls the save goes through: the real ones unless a test injects failures.
+    FileSteps* SaveFileSteps = nullptr;
 
     // ---- app/: start-up, layout, window, keys, help ----
     void FormCreate();
@@ -177,7 +178,6 @@ public:
     void QuitClick();
     void buttyesClick();
     void buttnoClick();
-    void SaveGame();
     void PlaceClouds();
     void TimerCloudTimer();
     void HideClouds();
@@ -189,7 +189,6 @@ public:
     void WriteRow(int line, const std::string& row);
     // The number a counter label holds ("0" reads 0; text that is not a number reads 0).
     static int LabelValue(const Label& l);
-    static int CellNumber(int row, int col) { return kv::CellNumber(row, col); }
     TBoardCell& Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
     // A level is in progress exactly while the cover over the Save button is hidden.
     bool LevelInProgress() const { return !imagegrey.Visible; }
@@ -205,6 +204,13 @@ public:
 
 private:
     void BuildLayout();
+    void LayOutPanels();
+    void LayOutPictureStore();
+    void LayOutBoard();
+    void LayOutBoardOverlays();
+    void LayOutTopBar();
+    void LayOutPushButtons();
+    void LayOutFrames();
 };
 
 } // namespace kv

@@ -5,22 +5,24 @@
 
 namespace kv {
 
-Session::Session(TMainForm& form, const Settings& effective, const Settings& saved, std::filesystem::path file)
-    : Report([](const std::string& line) { std::fprintf(stderr, "kelvarn: %s\n", line.c_str()); }),
+Session::Session(TMainForm &form, const Settings &effective, const Settings &saved,
+                 std::filesystem::path file)
+    : Report([](const std::string &line) { std::fprintf(stderr, "kelvarn: %s\n", line.c_str()); }),
       form_(form), effective_(effective), saved_(saved), file_(std::move(file)) {
-    form_.DGCAudio1.SetVolume(effective_.volume);
-    form_.DGCAudio1.SetMuted(effective_.mute);
+    form_.DGCAudio1.setVolume(effective_.volume);
+    form_.DGCAudio1.setMuted(effective_.mute);
 
     // Over everything of the panel, so that nothing of the game takes the mouse while paused.
-    Panel& main = form_.PanelMain;
+    Panel &main = form_.PanelMain;
     PauseCover.setBounds(0, 0, main.Width, main.Height);
     PauseCover.Visible = false;
     main.add(PauseCover);
 
     // Centred over the board.
-    const Panel& board = form_.Panel1;
+    const Panel &board = form_.Panel1;
     const int w = 240, h = 84;
-    PausedNotice.setBounds(board.Left + (board.Width - w) / 2, board.Top + (board.Height - h) / 2, w, h);
+    PausedNotice.setBounds(board.Left + (board.Width - w) / 2, board.Top + (board.Height - h) / 2,
+                           w, h);
     PausedNotice.Color = rgba(214, 176, 72);
     PausedNotice.Visible = false;
     PausedNotice.Cursor = CursorKind::Hand;
@@ -42,16 +44,16 @@ Session::Session(TMainForm& form, const Settings& effective, const Settings& sav
     PausedHint.Centered = true;
     PausedHint.TransparentBack = true;
     PausedHint.Color = rgba(176, 196, 176);
-    for (Label* l : {&PausedText, &PausedHint}) {
+    for (Label *l : {&PausedText, &PausedHint}) {
         l->Cursor = CursorKind::Hand;
         PausedInner.add(*l);
     }
-    for (Control* c : {static_cast<Control*>(&PausedNotice), static_cast<Control*>(&PausedInner),
-                       static_cast<Control*>(&PausedText), static_cast<Control*>(&PausedHint)})
-        c->OnClick = [this] { Resume(); };
+    for (Control *c : {static_cast<Control *>(&PausedNotice), static_cast<Control *>(&PausedInner),
+                       static_cast<Control *>(&PausedText), static_cast<Control *>(&PausedHint)})
+        c->OnClick = [this] { resume(); };
 
     // The session's keys come first; every other key goes to the window's own handler.
-    form_.App.OnKeyDown = [this](int key) { KeyDown(key); };
+    form_.App.OnKeyDown = [this](int key) { keyDown(key); };
 }
 
 Session::~Session() {
@@ -60,65 +62,77 @@ Session::~Session() {
     form_.App.OnKeyDown = [f = &form_](int key) { f->FormKeyDown(key); };
 }
 
-void Session::KeyDown(int key) {
+void Session::keyDown(int key) {
     switch (key) {
     case kKeyP:
-    case kKeyPause: TogglePause(); break;
-    case kKeyM: ToggleMute(); break;
-    default: form_.FormKeyDown(key); break;
+    case kKeyPause:
+        togglePause();
+        break;
+    case kKeyM:
+        toggleMute();
+        break;
+    default:
+        form_.FormKeyDown(key);
+        break;
     }
 }
 
-void Session::TogglePause() {
+void Session::togglePause() {
     if (paused_)
-        Resume();
+        resume();
     else
-        Pause();
+        pause();
 }
 
-void Session::Pause() {
-    if (paused_ || !LevelRunning()) return;
+void Session::pause() {
+    if (paused_ || !levelRunning())
+        return;
     paused_ = true;
     form_.App.timers().pause();
-    form_.DGCAudio1.SetPaused(true);
+    form_.DGCAudio1.setPaused(true);
     PauseCover.Visible = true;
     PausedNotice.Visible = true;
 }
 
-void Session::Resume() {
-    if (!paused_) return;
+void Session::resume() {
+    if (!paused_)
+        return;
     paused_ = false;
     PauseCover.Visible = false;
     PausedNotice.Visible = false;
-    form_.DGCAudio1.SetPaused(false);
+    form_.DGCAudio1.setPaused(false);
     form_.App.timers().resume();
 }
 
-void Session::ToggleMute() {
+void Session::toggleMute() {
     effective_.mute = !effective_.mute;
-    form_.DGCAudio1.SetMuted(effective_.mute);
+    form_.DGCAudio1.setMuted(effective_.mute);
     saved_.mute = effective_.mute;
-    Save();
+    save();
 }
 
-void Session::FocusLost() {
-    if (effective_.pauseOnFocusLoss) Pause();
+void Session::focusLost() {
+    if (effective_.pauseOnFocusLoss)
+        pause();
 }
 
-void Session::DisplayModeChanged(const DisplayMode& mode) {
-    if (mode.fullscreen == effective_.display.fullscreen) return;
+void Session::displayModeChanged(const DisplayMode &mode) {
+    if (mode.fullscreen == effective_.display.fullscreen)
+        return;
     effective_.display.fullscreen = mode.fullscreen;
     saved_.display.fullscreen = mode.fullscreen;
-    Save();
+    save();
 }
 
-void Session::Save() {
-    if (file_.empty()) return;
+void Session::save() {
+    if (file_.empty())
+        return;
     try {
         saveSettings(file_, saved_);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         // The game goes on with the setting; only the next run will not know it.
-        if (!reported_ && Report) Report(std::string("settings not saved: ") + e.what());
+        if (!reported_ && Report)
+            Report(std::string("settings not saved: ") + e.what());
         reported_ = true;
     }
 }

@@ -17,32 +17,33 @@ inline constexpr int kKeyP = 'P';
 inline constexpr int kKeyM = 'M';
 
 class Session {
-public:
+  public:
     // `effective` is what this run uses (the file's settings with the command line's changes);
     // `saved` is what the file holds, and what is written back, with the one setting the player
     // changed, when a key changes one. An empty `file` keeps everything for this run only.
-    Session(TMainForm& form, const Settings& effective, const Settings& saved, std::filesystem::path file);
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    Session(TMainForm &form, const Settings &effective, const Settings &saved,
+            std::filesystem::path file);
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
     ~Session();
 
     // Where a settings file that cannot be written is reported (once); stderr by default.
-    std::function<void(const std::string&)> Report;
+    std::function<void(const std::string &)> Report;
 
-    const Settings& effective() const { return effective_; }
-    bool Paused() const { return paused_; }
+    const Settings &effective() const { return effective_; }
+    bool paused() const { return paused_; }
 
     // P and Pause: pause a level in progress, or resume. Between levels there is nothing to pause.
-    void TogglePause();
-    void Pause();
-    void Resume();
+    void togglePause();
+    void pause();
+    void resume();
     // M: all sound off or on again; remembered.
-    void ToggleMute();
+    void toggleMute();
     // The window was minimised or lost the keyboard: a level pauses (when the player wants it)
     // and waits for the player to resume it.
-    void FocusLost();
+    void focusLost();
     // The player switched between window and full screen; remembered.
-    void DisplayModeChanged(const DisplayMode& mode);
+    void displayModeChanged(const DisplayMode &mode);
 
     // The notice over the board while paused, and the cover that keeps every click and move
     // from the board, the tools and the commands meanwhile. A click on the notice resumes.
@@ -52,14 +53,14 @@ public:
     Label PausedText{"PausedText"};
     Label PausedHint{"PausedHint"};
 
-private:
+  private:
     // A level runs: the board takes the player's clicks. Between levels it does not, although
     // the game may still be saved then.
-    bool LevelRunning() const { return form_.musyta.Enabled; }
-    void KeyDown(int key);
-    void Save();
+    bool levelRunning() const { return form_.musyta.Enabled; }
+    void keyDown(int key);
+    void save();
 
-    TMainForm& form_;
+    TMainForm &form_;
     Settings effective_;
     Settings saved_;
     std::filesystem::path file_;

@@ -21,7 +21,7 @@ struct Settings {
     bool mute = false;
     bool pauseOnFocusLoss = true;
 
-    bool operator==(const Settings& o) const {
+    bool operator==(const Settings &o) const {
         return display.fullscreen == o.display.fullscreen && display.scale == o.display.scale &&
                volume == o.volume && mute == o.mute && pauseOnFocusLoss == o.pauseOnFocusLoss;
     }
@@ -29,10 +29,10 @@ struct Settings {
 
 // The file's text read into settings; every line that cannot be used is named in `problems`
 // ("line 3: volume = abc is not a number from 0 to 100") and its setting keeps its default.
-Settings parseSettings(std::string_view text, std::vector<std::string>& problems);
+Settings parseSettings(std::string_view text, std::vector<std::string> &problems);
 
 // The file's text for these settings; parseSettings reads it back unchanged.
-std::string formatSettings(const Settings& s);
+std::string formatSettings(const Settings &s);
 
 struct LoadedSettings {
     Settings settings;
@@ -42,14 +42,14 @@ struct LoadedSettings {
 
 // Reads the file. A missing file gives the defaults without a word; one that cannot be read
 // (a folder, no permission, not text) gives the defaults and a problem.
-LoadedSettings loadSettings(const std::filesystem::path& file);
+LoadedSettings loadSettings(const std::filesystem::path &file);
 
 // Replaces the file with these settings all at once, making its folder when missing; a reader
 // sees the old file or the new one, never a part. Throws std::runtime_error on failure.
-void saveSettings(const std::filesystem::path& file, const Settings& s);
+void saveSettings(const std::filesystem::path &file, const Settings &s);
 
 // $XDG_CONFIG_HOME/kelvarn/kelvarn.ini, or ~/.config/kelvarn/kelvarn.ini when that is not set
 // to an absolute folder; empty when neither it nor $HOME names one.
-std::filesystem::path settingsFile(const char* xdgConfigHome, const char* home);
+std::filesystem::path settingsFile(const char *xdgConfigHome, const char *home);
 
 } // namespace kv

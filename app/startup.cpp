@@ -7,7 +7,7 @@ namespace kv {
 
 void TMainForm::FormCreate() {
     const auto t = std::chrono::system_clock::now().time_since_epoch();
-    Rng.Seed(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(t).count()));
+    Rng.seed(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(t).count()));
     InitGame();
 }
 

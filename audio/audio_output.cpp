@@ -23,7 +23,7 @@ float limit(float x) {
 }
 } // namespace
 
-void AudioOutput::SetSoundLibrary(const SoundLibrary *lib) {
+void AudioOutput::setSoundLibrary(const SoundLibrary *lib) {
     std::vector<Voice> fresh;
     if (lib) {
         fresh.resize(static_cast<size_t>(lib->Count()));
@@ -40,7 +40,7 @@ void AudioOutput::SetSoundLibrary(const SoundLibrary *lib) {
     // `fresh` now holds the old voices; their sounds are freed here, on this thread.
 }
 
-bool AudioOutput::HasLibrary() const {
+bool AudioOutput::hasLibrary() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return hasLibrary_;
 }
@@ -117,35 +117,35 @@ void AudioOutput::StopSound(int k) {
     }
 }
 
-void AudioOutput::SetVolume(int percent) {
+void AudioOutput::setVolume(int percent) {
     std::lock_guard<std::mutex> lock(mutex_);
     volume_ = std::clamp(percent, 0, 100);
-    settleGainIfSilent();
+    settleGainIfsilent();
 }
 
 // With nothing sounding there is nothing to glide: the next sound starts at the new level.
-void AudioOutput::settleGainIfSilent() {
-    if (silent())
+void AudioOutput::settleGainIfsilent() {
+    if (silentLocked())
         gain_ = targetGain();
 }
 
-int AudioOutput::Volume() const {
+int AudioOutput::volume() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return volume_;
 }
 
-void AudioOutput::SetMuted(bool muted) {
+void AudioOutput::setMuted(bool muted) {
     std::lock_guard<std::mutex> lock(mutex_);
     muted_ = muted;
-    settleGainIfSilent();
+    settleGainIfsilent();
 }
 
-bool AudioOutput::Muted() const {
+bool AudioOutput::muted() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return muted_;
 }
 
-void AudioOutput::SetPaused(bool paused) {
+void AudioOutput::setPaused(bool paused) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (paused == paused_)
@@ -162,17 +162,17 @@ void AudioOutput::SetPaused(bool paused) {
         wake();
 }
 
-bool AudioOutput::Paused() const {
+bool AudioOutput::paused() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return paused_;
 }
 
-bool AudioOutput::Silent() const {
+bool AudioOutput::silent() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return silent();
+    return silentLocked();
 }
 
-bool AudioOutput::silent() const {
+bool AudioOutput::silentLocked() const {
     if (fade_ != 0)
         return false;
     if (paused_)
@@ -183,24 +183,24 @@ bool AudioOutput::silent() const {
     return true;
 }
 
-void AudioOutput::SetWakeHandler(std::function<void()> wake) {
+void AudioOutput::setWakeHandler(std::function<void()> wake) {
     std::lock_guard<std::mutex> lock(mutex_);
     wake_ = std::move(wake);
 }
 
-int AudioOutput::VoiceCount() const {
+int AudioOutput::voiceCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(voices_.size());
 }
 
-VoiceState AudioOutput::State(int k) const {
+VoiceState AudioOutput::state(int k) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (k < 0 || static_cast<size_t>(k) >= voices_.size())
         return VoiceState::Stopped;
     return voices_[static_cast<size_t>(k)].state;
 }
 
-size_t AudioOutput::Position(int k) const {
+size_t AudioOutput::position(int k) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (k < 0 || static_cast<size_t>(k) >= voices_.size())
         return 0;

@@ -20,8 +20,8 @@ class AudioOutput {
     // Discards every voice (whatever played stops at once) and builds one stopped voice at
     // the beginning of each sound `lib` holds now; the voices keep those sounds whatever `lib`
     // loads later. nullptr detaches the library.
-    void SetSoundLibrary(const SoundLibrary *lib);
-    bool HasLibrary() const;
+    void setSoundLibrary(const SoundLibrary *lib);
+    bool hasLibrary() const;
 
     // Each throws std::runtime_error("A library must be assigned to SoundLibrary") when no
     // library is attached; a number the library does not hold does nothing.
@@ -33,27 +33,27 @@ class AudioOutput {
     // The player's controls over the whole mix. Volume 0..100 (clamped) scales it; muting
     // silences it while the voices play on unheard, so a sound still ends when it would have.
     // Both glide to their new level within a few milliseconds instead of clicking.
-    void SetVolume(int percent);
-    int Volume() const;
-    void SetMuted(bool muted);
-    bool Muted() const;
+    void setVolume(int percent);
+    int volume() const;
+    void setMuted(bool muted);
+    bool muted() const;
 
     // Pausing holds every voice where it stands (what sounded fades out); resuming plays each
     // on from there, faded in. Operations meanwhile change the voices as usual, heard on resume.
-    void SetPaused(bool paused);
-    bool Paused() const;
+    void setPaused(bool paused);
+    bool paused() const;
 
     // True while mixing would give nothing but silence and leave every voice as it is: no voice
     // plays (or the mix is paused) and nothing fades out any more.
-    bool Silent() const;
+    bool silent() const;
     // Called, on the caller's thread and outside the lock, after an operation that may have
     // made the mix sound again (a sound started, the mix resumed); the device wakes up on it.
-    void SetWakeHandler(std::function<void()> wake);
+    void setWakeHandler(std::function<void()> wake);
 
-    int VoiceCount() const;
+    int voiceCount() const;
     // Of a voice that does not exist: Stopped, position 0.
-    VoiceState State(int k) const;
-    size_t Position(int k) const;
+    VoiceState state(int k) const;
+    size_t position(int k) const;
 
     // Writes `frames` samples (mono, kSampleRate) of every playing voice mixed, and advances the
     // voices. Where voices add up past the loudness one sound has, a soft limiter bends the peaks
@@ -80,8 +80,8 @@ class AudioOutput {
     // Hands the level at which a playing voice stops over to the fade.
     void cut(Voice &v);
     void wake();
-    bool silent() const; // Silent(), under the lock
-    void settleGainIfSilent();
+    bool silentLocked() const; // silent(), under the lock
+    void settleGainIfsilent();
     float targetGain() const { return muted_ ? 0.0f : static_cast<float>(volume_) / 100.0f; }
 
     mutable std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "audio/sound_library.h"
 
+#include "audio/little_endian.h"
 #include "audio/resample.h"
 
 #include <cstring>
@@ -31,24 +32,16 @@ struct Reader {
         return at;
     }
     uint32_t u(int bytes) {
-        const uint8_t *at = take(static_cast<size_t>(bytes));
-        uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= uint32_t(at[i]) << (8 * i);
-        return v;
+        return ReadLittleEndian(take(static_cast<size_t>(bytes)), bytes);
     }
 };
 
-void put(std::vector<uint8_t> &out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // The smallest entry: a name length byte and a sample count.
 constexpr size_t kMinEntryBytes = 1 + 4;
 } // namespace
 
-void SoundLibrary::LoadFromBytes(const uint8_t *data, size_t size) {
+void SoundLibrary::loadFromBytes(const uint8_t *data, size_t size) {
     sounds_.clear();
     Reader r{data, size};
     if (std::memcmp(r.take(4), kMagic, 4) != 0)
@@ -105,25 +98,25 @@ void SoundLibrary::LoadFromFile(const std::string &name) {
     in.read(reinterpret_cast<char *>(bytes.data()), length);
     if (in.gcount() != length)
         throw std::runtime_error("Cannot open file " + name);
-    LoadFromBytes(bytes.data(), bytes.size());
+    loadFromBytes(bytes.data(), bytes.size());
 }
 
 std::vector<uint8_t> encodeSoundLibrary(const std::vector<Sound> &sounds) {
     if (sounds.size() > kMaxSounds)
         throw std::length_error("too many sounds for a sound library");
     std::vector<uint8_t> out(kMagic, kMagic + 4);
-    put(out, kVersion, 2);
-    put(out, static_cast<uint32_t>(sounds.size()), 2);
-    put(out, kSampleRate, 4);
+    AppendLittleEndian(out, kVersion, 2);
+    AppendLittleEndian(out, static_cast<uint32_t>(sounds.size()), 2);
+    AppendLittleEndian(out, kSampleRate, 4);
     for (const Sound &s : sounds) {
         if (s.samples.size() > UINT32_MAX)
             throw std::length_error("sound too long for a sound library");
         const size_t n = std::min(s.name.size(), kMaxSoundNameBytes);
-        put(out, static_cast<uint32_t>(n), 1);
+        AppendLittleEndian(out, static_cast<uint32_t>(n), 1);
         out.insert(out.end(), s.name.begin(), s.name.begin() + static_cast<std::ptrdiff_t>(n));
-        put(out, static_cast<uint32_t>(s.samples.size()), 4);
+        AppendLittleEndian(out, static_cast<uint32_t>(s.samples.size()), 4);
         for (int16_t v : s.samples)
-            put(out, static_cast<uint16_t>(v), 2);
+            AppendLittleEndian(out, static_cast<uint16_t>(v), 2);
     }
     return out;
 }

@@ -24,7 +24,7 @@ class SoundLibrary {
     void LoadFromFile(const std::string &name);
     // The same check on bytes in memory; throws "Not a valid Sound Library File" and then holds
     // no sounds. Reads nothing outside the bytes given and allocates no more than they can back.
-    void LoadFromBytes(const uint8_t *data, size_t size);
+    void loadFromBytes(const uint8_t *data, size_t size);
 
     int Count() const { return static_cast<int>(sounds_.size()); }
     // Sound i, 0 <= i < Count(). Shared, so that an audio output keeps playing it whatever the

@@ -1,22 +1,13 @@
 #include "audio/wav_file.h"
 
+#include "audio/little_endian.h"
+
 #include <cstring>
 #include <string>
 
 namespace kv {
 
 namespace {
-uint32_t le(const uint8_t *p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= uint32_t(p[i]) << (8 * i);
-    return v;
-}
-
-void put(std::vector<uint8_t> &out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 void putId(std::vector<uint8_t> &out, const char *id) {
     for (int i = 0; i < 4; ++i)
@@ -32,11 +23,11 @@ int32_t sample16(const uint8_t *p, int bytes) {
     case 1:
         return (int32_t(p[0]) - 128) * 256;
     case 2:
-        return int16_t(le(p, 2));
+        return int16_t(ReadLittleEndian(p, 2));
     case 3:
-        return int32_t(le(p, 3) << 8) >> 16;
+        return int32_t(ReadLittleEndian(p, 3) << 8) >> 16;
     default:
-        return int32_t(le(p, 4)) >> 16;
+        return int32_t(ReadLittleEndian(p, 4)) >> 16;
     }
 }
 } // namespace
@@ -55,23 +46,23 @@ MonoPcm decodeWav(const uint8_t *data, size_t size) {
     size_t at = 12;
     while (size - at >= 8) {
         const uint8_t *id = data + at;
-        const size_t claimed = le(data + at + 4, 4);
+        const size_t claimed = ReadLittleEndian(data + at + 4, 4);
         at += 8;
         const size_t avail = std::min(claimed, size - at);
         if (std::memcmp(id, "fmt ", 4) == 0) {
             if (avail < 16)
                 throw WavError("format chunk too short");
             const uint8_t *f = data + at;
-            uint16_t tag = static_cast<uint16_t>(le(f, 2));
-            channels = static_cast<uint16_t>(le(f + 2, 2));
-            rate = le(f + 4, 4);
-            blockAlign = static_cast<uint16_t>(le(f + 12, 2));
-            bits = static_cast<uint16_t>(le(f + 14, 2));
+            uint16_t tag = static_cast<uint16_t>(ReadLittleEndian(f, 2));
+            channels = static_cast<uint16_t>(ReadLittleEndian(f + 2, 2));
+            rate = ReadLittleEndian(f + 4, 4);
+            blockAlign = static_cast<uint16_t>(ReadLittleEndian(f + 12, 2));
+            bits = static_cast<uint16_t>(ReadLittleEndian(f + 14, 2));
             if (tag == kFormatExtensible) {
                 // The sub-format GUID begins with the format tag it stands for.
                 if (avail < 40)
                     throw WavError("extensible format chunk too short");
-                tag = static_cast<uint16_t>(le(f + 24, 2));
+                tag = static_cast<uint16_t>(ReadLittleEndian(f + 24, 2));
             }
             if (tag != kFormatPcm)
                 throw WavError("not integer PCM (format " + std::to_string(tag) + ")");
@@ -122,20 +113,20 @@ std::vector<uint8_t> encodeWav(const MonoPcm &pcm) {
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     putId(out, "RIFF");
-    put(out, 36 + dataBytes, 4);
+    AppendLittleEndian(out, 36 + dataBytes, 4);
     putId(out, "WAVE");
     putId(out, "fmt ");
-    put(out, 16, 4);
-    put(out, kFormatPcm, 2);
-    put(out, 1, 2); // mono
-    put(out, static_cast<uint32_t>(pcm.rate), 4);
-    put(out, static_cast<uint32_t>(pcm.rate) * 2, 4);
-    put(out, 2, 2);
-    put(out, 16, 2);
+    AppendLittleEndian(out, 16, 4);
+    AppendLittleEndian(out, kFormatPcm, 2);
+    AppendLittleEndian(out, 1, 2); // mono
+    AppendLittleEndian(out, static_cast<uint32_t>(pcm.rate), 4);
+    AppendLittleEndian(out, static_cast<uint32_t>(pcm.rate) * 2, 4);
+    AppendLittleEndian(out, 2, 2);
+    AppendLittleEndian(out, 16, 2);
     putId(out, "data");
-    put(out, dataBytes, 4);
+    AppendLittleEndian(out, dataBytes, 4);
     for (int16_t v : pcm.samples)
-        put(out, static_cast<uint16_t>(v), 2);
+        AppendLittleEndian(out, static_cast<uint16_t>(v), 2);
     return out;
 }
 

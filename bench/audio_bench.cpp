@@ -22,7 +22,7 @@ void BM_MixOneSecondAllVoices(benchmark::State &state) {
         lib.add(std::move(s));
     }
     kv::AudioOutput out;
-    out.SetSoundLibrary(&lib);
+    out.setSoundLibrary(&lib);
     for (int k = 0; k < 17; ++k)
         out.LoopSound(k);
 

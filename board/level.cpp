@@ -14,6 +14,7 @@ void TMainForm::StartLevel(int number) {
     musyta.Enabled = false;
     TimerDator.setEnabled(false);
     TimerCloud.setEnabled(false);
+    Impacts.Stop(); // nothing of the last level's shots stays over the new board
     MemoBana.clear();
     LevelNumber = 1;
     try {

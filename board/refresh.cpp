@@ -14,7 +14,7 @@ namespace {
 struct Side {
     char wall, industry, house;
     char anchor;
-    // Wall pictures in the order of the shapes below.
+    // The twelve wall pieces, 1 to 7 and 9 to 13 (wall1.. for the player, w1.. for the computer).
     std::array<Image*, 12> walls;
     Image* industryTile;
     std::array<Image*, 3> houses;
@@ -195,8 +195,8 @@ private:
     bool cannonBlock(int n, const Side& side, std::array<TBoardCell*, 4>& block);
     static bool allMarked(const std::array<TBoardCell*, 4>& block, char mark);
     static void drawCannon(const std::array<TBoardCell*, 4>& block, const Side& side);
-    bool countPlayerCannon(int n);
-    bool countComputerCannon(int n);
+    void countPlayerCannon(int n);
+    void countComputerCannon(int n);
 
     TMainForm& f_;
     const MapRows& rows_;
@@ -223,23 +223,22 @@ void Refresh::drawCannon(const std::array<TBoardCell*, 4>& block, const Side& si
 }
 
 // A player's cannon counts; one not yet drawn as such is drawn, sounds, and is marked drawn.
-bool Refresh::countPlayerCannon(int n) {
+void Refresh::countPlayerCannon(int n) {
     std::array<TBoardCell*, 4> block;
-    if (!cannonBlock(n, player_, block)) return false;
+    if (!cannonBlock(n, player_, block)) return;
     ++f_.CannonTally1;
     if (!allMarked(block, mark::kPlayerCannonPart)) {
         drawCannon(block, player_);
         f_.RestartSound(cue::kPlayerCannon);
         for (size_t i = 1; i < 4; ++i) block[i]->Shown = mark::kPlayerCannonPart;
     }
-    return true;
 }
 
 // A computer's cannon counts; one not yet drawn sounds and is drawn, and its cells are marked
 // unless the one to the right of the anchor already is.
-bool Refresh::countComputerCannon(int n) {
+void Refresh::countComputerCannon(int n) {
     std::array<TBoardCell*, 4> block;
-    if (!cannonBlock(n, computer_, block)) return false;
+    if (!cannonBlock(n, computer_, block)) return;
     ++f_.CannonTally2;
     if (!allMarked(block, mark::kComputerCannonPart)) {
         f_.RestartSound(cue::kComputerCannon);
@@ -247,20 +246,21 @@ bool Refresh::countComputerCannon(int n) {
     }
     if (block[1]->Shown != mark::kComputerCannonPart)
         for (size_t i = 1; i < 4; ++i) block[i]->Shown = mark::kComputerCannonPart;
-    return true;
 }
 
 void Refresh::countingPass() {
     f_.ComputerGoldHouse = false;
     for (int n = 1; n <= kCells; ++n) {
-        const char code = f_.Cell(n).Code;
-        if (code == map::kComputerGoldHouse)
+        const TBoardCell& cell = f_.Cell(n);
+        if (cell.Code == map::kComputerGoldHouse)
             f_.ComputerGoldHouse = true;
-        else if (code == map::kPlayerHouse)
+        else if (cell.Code == map::kPlayerHouse)
             ++f_.HouseTally1;
-        else if (code == map::kComputerHouse)
+        else if (cell.Code == map::kComputerHouse)
             ++f_.HouseTally2;
-        else if (!countPlayerCannon(n))
+        else if (cell.Shown == mark::kPlayerAnchor)
+            countPlayerCannon(n);
+        else if (cell.Shown == mark::kComputerAnchor)
             countComputerCannon(n);
     }
 }
@@ -280,6 +280,7 @@ void TMainForm::RefreshBoard() {
     AntalHus2.Caption = std::to_string(HouseTally2);
     GaugeIndustry.setProgress(LabelValue(AntalKan1));
     GaugeHouse.setProgress(LabelValue(AntalHus1));
+    Tips.Update(); // a tip on show follows the counters
 }
 
 void TMainForm::TimerritaTimer() { RefreshBoard(); }

@@ -21,12 +21,3 @@ add_custom_command(OUTPUT ${GAME_DIR}/sndfx.sdl
   DEPENDS pack_sounds ${SOUND_WAV_DIR}/sounds.lst
   COMMENT "Packing sndfx.sdl" VERBATIM)
 add_custom_target(sounds ALL DEPENDS ${GAME_DIR}/sndfx.sdl)
-
-# The tests check the built library, so it must exist before they run; the test target is made
-# in a later file, hence the deferred call.
-function(kelvarn_tests_need_sounds)
-  if(TARGET kelvarn_tests)
-    add_dependencies(kelvarn_tests sounds)
-  endif()
-endfunction()
-cmake_language(DEFER CALL kelvarn_tests_need_sounds)

@@ -1,6 +1,6 @@
 # The end-to-end test: the real game under Xvfb, checked by screenshots (tests/e2e/window.sh).
 # It skips itself, and says so, when Xvfb is not installed.
-if(KELVARN_TESTS AND TARGET kelvarn)
+if(KELVARN_TESTS)
   add_test(NAME e2e_window COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/window.sh $<TARGET_FILE:kelvarn>)
   set_tests_properties(e2e_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 endif()

@@ -24,11 +24,6 @@ endif()
 set(KELVARN_INSTALL_EXEDIR libexec/kelvarn CACHE PATH "Where the game's executable goes")
 include(GNUInstallDirs)
 
-if(NOT TARGET kelvarn)
-  message(STATUS "Kelvarn: no game executable yet, so nothing to install")
-  return()
-endif()
-
 # The launcher finds the game relative to its own folder, so the installation can be moved to
 # any prefix. Only folders a packager gave as absolute paths are written in as they stand.
 function(kelvarn_launcher_path out dir full)
@@ -109,10 +104,6 @@ install(CODE "
 
 # --- the menu icons: every size the desktops ask for, scaled from the one picture ------------
 set(KELVARN_ICON_SOURCE ${CMAKE_SOURCE_DIR}/assets/icon.png)
-if(NOT EXISTS ${KELVARN_ICON_SOURCE})
-  message(WARNING "Kelvarn: assets/icon.png is missing, so the menu entry gets no icon")
-  return()
-endif()
 find_program(KELVARN_IMAGEMAGICK NAMES magick convert)
 if(NOT KELVARN_IMAGEMAGICK)
   message(FATAL_ERROR "Kelvarn: ImageMagick is needed to make the menu icons from assets/icon.png.\n"

@@ -1,7 +1,7 @@
 # The installed game, played under Xvfb from a throw-away prefix (tests/install/install_test.sh).
 # It runs the install step itself, so it needs the whole build, icons included, to be done.
 # A packager's absolute install folders cannot follow --prefix, so the test needs relative ones.
-if(KELVARN_TESTS AND TARGET kelvarn AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}"
+if(KELVARN_TESTS AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}"
     AND NOT IS_ABSOLUTE "${KELVARN_INSTALL_EXEDIR}" AND NOT IS_ABSOLUTE "${KELVARN_INSTALL_DATADIR}"
     AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR}")
   add_test(NAME install

@@ -6,7 +6,7 @@
 # CPack rather than a debian/ folder: the package then comes from the one set of install rules
 # that the install test plays, from the build already made, and an upstream debian/ folder would
 # only stand in the way of a distribution's own packaging.
-if(NOT KELVARN_DEB OR NOT TARGET kelvarn)
+if(NOT KELVARN_DEB)
   return()
 endif()
 

@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kv::Application app(host);
     TMainForm form(app);
     form.FormCreate();
-    form.Rng.Seed(in.ConsumeIntegral<uint64_t>());
+    form.Rng.seed(in.ConsumeIntegral<uint64_t>());
     app.resize(1024, 768);
     app.activate();
     static Fixed fixed; // large: kept out of the stack

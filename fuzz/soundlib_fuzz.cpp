@@ -3,6 +3,7 @@
 // to that, as the input buffer is exactly `size` long) and never allocates more than the
 // bytes can back. Whatever loaded then plays: every voice looping, mixed, stopped.
 #include "audio/audio_output.h"
+#include "audio/little_endian.h"
 #include "audio/sound_library.h"
 #include "fuzz/fuzz_check.h"
 
@@ -15,12 +16,6 @@
 
 namespace {
 
-uint32_t le(const uint8_t *p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= uint32_t(p[i]) << (8 * i);
-    return v;
-}
 
 } // namespace
 
@@ -28,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kv::SoundLibrary lib;
     lib.add(kv::Sound{"held before", std::vector<int16_t>(10, 1)});
     try {
-        lib.LoadFromBytes(data, size);
+        lib.loadFromBytes(data, size);
     } catch (const std::runtime_error &e) {
         CHECK(std::strcmp(e.what(), "Not a valid Sound Library File") == 0);
         CHECK(lib.Count() == 0); // a refused file leaves no sounds, not the old ones
@@ -37,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // It was a library: the header says how, and every sound came from the bytes.
     CHECK(size >= 8 && std::memcmp(data, "KVSL", 4) == 0);
-    const uint32_t version = le(data + 4, 2);
+    const uint32_t version = kv::ReadLittleEndian(data + 4, 2);
     CHECK(version == 1 || version == 2);
-    CHECK(lib.Count() >= 1 && uint32_t(lib.Count()) == le(data + 6, 2));
-    const uint32_t rate = version == 2 ? le(data + 8, 4) : uint32_t(kv::kSampleRate);
+    CHECK(lib.Count() >= 1 && uint32_t(lib.Count()) == kv::ReadLittleEndian(data + 6, 2));
+    const uint32_t rate = version == 2 ? kv::ReadLittleEndian(data + 8, 4) : uint32_t(kv::kSampleRate);
     CHECK(rate >= uint32_t(kv::kMinFileSampleRate) && rate <= uint32_t(kv::kMaxFileSampleRate));
 
     size_t at = version == 2 ? 12 : 8;
@@ -51,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         CHECK(s.name.size() == nameLen && std::memcmp(s.name.data(), data + at + 1, nameLen) == 0);
         at += 1 + nameLen;
         CHECK(at + 4 <= size);
-        const size_t samples = le(data + at, 4);
+        const size_t samples = kv::ReadLittleEndian(data + at, 4);
         at += 4;
         CHECK(samples <= (size - at) / 2);
         if (rate == uint32_t(kv::kSampleRate)) {
             CHECK(s.samples.size() == samples);
             for (size_t j = 0; j < samples; ++j)
-                CHECK(uint16_t(s.samples[j]) == le(data + at + 2 * j, 2));
+                CHECK(uint16_t(s.samples[j]) == kv::ReadLittleEndian(data + at + 2 * j, 2));
         } else {
             // Converted to the game's rate: as long as the sound, to within a sample.
             const double want = double(samples) * kv::kSampleRate / rate;
@@ -69,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CHECK(at == size); // nothing after the last sound
 
     kv::AudioOutput out;
-    out.SetSoundLibrary(&lib);
-    CHECK(out.VoiceCount() == lib.Count());
+    out.setSoundLibrary(&lib);
+    CHECK(out.voiceCount() == lib.Count());
     for (int k = -1; k <= lib.Count() && k < 40; ++k)
         out.LoopSound(k); // numbers it lacks do nothing
     int16_t buf[512];

@@ -105,6 +105,7 @@ void Hit(TMainForm &f, MapRows &rows, int n, int r, int c, bool &goldHouseHit) {
     if (m == map::kPlayerGoldHouse)
         goldHouseHit = true;
     f.RestartSound(m == map::kGround ? cue::kComputerShotOnGround : cue::kComputerShotOnBuilding);
+    f.Impacts.Show(r, c, m == map::kGround ? ImpactKind::Ground : ImpactKind::Hit);
     rows.set(r, c, map::kGround);
     TBoardCell &cell = f.Cell(n);
     cell.Code = mark::kCrater;
@@ -129,10 +130,12 @@ void Pass(TMainForm &f, bool &goldHouseHit) {
                     rows.set(r, c, map::kGround);
                     cell.Code = cell.Shown = mark::kRedraw;
                 }
-                if (!aim.none() && cell.View->Left == aim.X && cell.View->Top == aim.Y &&
-                    cell.Code != map::kWater) {
-                    Hit(f, rows, n, r, c, goldHouseHit);
-                    continue;
+                if (!aim.none() && cell.View->Left == aim.X && cell.View->Top == aim.Y) {
+                    if (cell.Code != map::kWater) {
+                        Hit(f, rows, n, r, c, goldHouseHit);
+                        continue;
+                    }
+                    f.Impacts.Show(r, c, ImpactKind::Splash); // water swallows the shot
                 }
                 if (n == build && cell.View->Left > middle)
                     opponent::Build(f, rows, n);

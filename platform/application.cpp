@@ -59,6 +59,7 @@ Control* Application::mouseTarget(int x, int y, int& lx, int& ly) {
 }
 
 void Application::mouseMove(int x, int y) {
+    if (OnPointerMove) dispatch([&] { OnPointerMove(x, y); });
     int lx = 0, ly = 0;
     Control* c = mouseTarget(x, y, lx, ly);
     host_.setCursor(c ? c->Cursor : CursorKind::Default);
@@ -123,15 +124,12 @@ void Application::runDueTimers() {
 
 void advanceClock(Application& app, VirtualClock& clock, int64_t ms) {
     const int64_t target = clock.now + ms;
+    // As the event loop does, on a clock that wakes exactly at each deadline.
     while (!app.closed()) {
         const int64_t d = app.timers().nextDeadline();
         if (d < 0 || d > target) break;
         if (d > clock.now) clock.now = d;
-        Timer* t = app.timers().nextDue(clock.now);
-        if (!t) break;
-        app.timers().markFired(*t, clock.now);
-        auto h = t->OnTimer;
-        app.dispatch(h);
+        app.runDueTimers();
     }
     clock.now = target;
 }

@@ -34,6 +34,9 @@ public:
     std::function<void(int key)> OnKeyDown;
     // The window was minimised or lost the keyboard focus.
     std::function<void()> OnDeactivate;
+    // Every pointer move in window coordinates, before it is routed to a control: for what
+    // follows the pointer wherever it goes (tips), whichever control lies beneath it.
+    std::function<void(int x, int y)> OnPointerMove;
 
     // Runs a handler; a failure that escapes it is shown in the default error box and the
     // program goes on.
@@ -109,7 +112,8 @@ public:
     CursorKind cursor = CursorKind::Default;
 };
 
-// Moves the virtual clock forward by `ms`, firing every timer at its own deadline in order.
+// Moves the virtual clock forward by `ms` as the event loop lives through it: woken at each
+// deadline in turn, it runs the timers that are due (runDueTimers).
 void advanceClock(Application& app, VirtualClock& clock, int64_t ms);
 
 } // namespace kv

@@ -42,7 +42,6 @@ public:
 
     void setBounds(int l, int t, int w, int h) { Left = l; Top = t; Width = w; Height = h; }
     bool contains(int x, int y) const { return x >= Left && y >= Top && x < Left + Width && y < Top + Height; }
-    bool handlesMouse() const { return bool(OnClick) || bool(OnMouseMove); }
 
     // A digest of the fields that decide how the control itself looks (not its children): the
     // renderer compares it with the one of the last frame to find what to draw again. A new

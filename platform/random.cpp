@@ -5,11 +5,11 @@
 
 namespace kv {
 
-void RandomSource::Seed(uint64_t seed) {
+void RandomSource::seed(uint64_t s) {
     state_ = 0;
-    inc_ = (seed << 1u) | 1u;
+    inc_ = (s << 1u) | 1u;
     next32();
-    state_ += seed;
+    state_ += s;
     next32();
 }
 

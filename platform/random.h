@@ -9,8 +9,8 @@ namespace kv {
 
 class RandomSource {
 public:
-    explicit RandomSource(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
-    void Seed(uint64_t seed);
+    explicit RandomSource(uint64_t s = 0x853c49e6748fea9bULL) { seed(s); }
+    void seed(uint64_t s);
     // A uniformly drawn integer from 0 to n - 1; 0 when n <= 0.
     int Random(int n);
 

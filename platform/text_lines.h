@@ -21,7 +21,6 @@ public:
     // The lines joined with CRLF, with a final CRLF only if the loaded text ended with a break.
     std::string text() const;
     bool endsWithBreak() const { return endsWithBreak_; }
-    void setEndsWithBreak(bool b) { endsWithBreak_ = b; }
 
     // Throws std::runtime_error when the file cannot be opened or read.
     void loadFromFile(const std::string& path);

@@ -46,10 +46,14 @@ bool ApplyShotRules(TMainForm& f, MapRows& rows, int row, int col) {
     TBoardCell& cell = f.Cell(CellNumber(row, col));
     if (cell.Code == map::kComputerGoldHouse) {
         f.RestartSound(cue::kShotOnBuilding);
+        f.Impacts.Show(row, col, ImpactKind::Hit);
         return true;
     }
+    if (cell.Code == map::kWater) f.Impacts.Show(row, col, ImpactKind::Splash); // and the shot is lost
     if (cell.Code == map::kWater || cell.Code == map::kPlayerGoldHouse) return false;
-    f.RestartSound(rows.cell(row, col) == map::kGround ? cue::kShotOnGround : cue::kShotOnBuilding);
+    const bool openGround = rows.cell(row, col) == map::kGround;
+    f.RestartSound(openGround ? cue::kShotOnGround : cue::kShotOnBuilding);
+    f.Impacts.Show(row, col, openGround ? ImpactKind::Ground : ImpactKind::Hit);
     cell.Code = mark::kCrater;
     cell.Shown = mark::kRedraw;
     rows.set(row, col, map::kGround);

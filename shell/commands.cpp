@@ -16,7 +16,6 @@ const char *const kSaveError = "Error occured, try again";
 
 // Saves the map text as the saved game; on any failure shows the save error and returns false.
 bool TrySave(TMainForm &f) {
-    static AtomicFileWriter realWriter;
     try {
         std::string line0 = f.MemoBana.get(0);
         if (line0.size() > 2)
@@ -27,8 +26,8 @@ bool TrySave(TMainForm &f) {
         // destroy the game saved before for a file that cannot be loaded.
         if (!IsLevelText(f.MemoBana))
             throw std::runtime_error("the map text is not a level");
-        SaveFileWriter &writer = f.SaveWriter ? *f.SaveWriter : realWriter;
-        writer.write(kSavedGame, f.MemoBana.text());
+        AtomicFileWriter(f.SaveFileSteps ? *f.SaveFileSteps : PosixFileSteps())
+            .write(kSavedGame, f.MemoBana.text());
         return true;
     } catch (const std::exception &) {
         f.ShowGameMessage(kSaveError);
@@ -127,10 +126,6 @@ void TMainForm::buttnoClick() {
     HideQuestion(*this);
     if (PendingQuestion == question::kQuit && LevelInProgress())
         App.close();
-}
-
-void TMainForm::SaveGame() {
-    TrySave(*this);
 }
 
 } // namespace kv

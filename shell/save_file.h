@@ -2,8 +2,6 @@
 // Replacing a file all or nothing. The new text goes to a temporary file beside the old one,
 // is forced to the disk, and only then renamed over it: a save that fails half-way (a full
 // disk, a write error, the program killed) leaves the game saved before exactly as it was.
-#include "app/main_form.h"
-
 #include <string>
 #include <sys/types.h>
 
@@ -32,14 +30,14 @@ std::string SaveTarget(const std::string &name);
 // The real calls, shared by every writer that is given no steps of its own.
 FileSteps &PosixFileSteps();
 
-class AtomicFileWriter final : public SaveFileWriter {
+class AtomicFileWriter final {
   public:
     explicit AtomicFileWriter(FileSteps &steps = PosixFileSteps()) : steps_(steps) {}
 
     // Throws std::system_error naming the step that failed; the file `name` is then untouched
     // and no temporary file is left behind. A link at `name` is followed (SaveTarget), and the
     // file replaced keeps its permissions.
-    void write(const std::string &name, const std::string &data) override;
+    void write(const std::string &name, const std::string &data);
 
     // Where the new text is written first: beside `name`, so that the rename stays within one
     // file system.

@@ -7,7 +7,7 @@ namespace kv {
 // so the default error box shows it and the voices of the last good start-up play on.
 void TMainForm::FormActivate() {
     DGCSoundLib1.LoadFromFile("sndfx.sdl");
-    DGCAudio1.SetSoundLibrary(&DGCSoundLib1); // every voice new: whatever played is cut off
+    DGCAudio1.setSoundLibrary(&DGCSoundLib1); // every voice new: whatever played is cut off
     LoopSound(cue::kTheme);
 }
 
@@ -15,16 +15,16 @@ void TMainForm::FormActivate() {
 // the start-up's box; every sound asked for until a library loads is left out, so that the game
 // plays on in silence instead of failing each handler at its first sound.
 void TMainForm::RestartSound(int k) {
-    if (DGCAudio1.HasLibrary()) DGCAudio1.RestartSound(k);
+    if (DGCAudio1.hasLibrary()) DGCAudio1.RestartSound(k);
 }
 void TMainForm::PlaySound(int k) {
-    if (DGCAudio1.HasLibrary()) DGCAudio1.PlaySound(k);
+    if (DGCAudio1.hasLibrary()) DGCAudio1.PlaySound(k);
 }
 void TMainForm::LoopSound(int k) {
-    if (DGCAudio1.HasLibrary()) DGCAudio1.LoopSound(k);
+    if (DGCAudio1.hasLibrary()) DGCAudio1.LoopSound(k);
 }
 void TMainForm::StopSound(int k) {
-    if (DGCAudio1.HasLibrary()) DGCAudio1.StopSound(k);
+    if (DGCAudio1.hasLibrary()) DGCAudio1.StopSound(k);
 }
 
 } // namespace kv

@@ -32,7 +32,7 @@ void put(Bytes &b, size_t at, uint32_t v, int bytes) {
 
 std::string loadError(SoundLibrary &lib, const Bytes &b) {
     try {
-        lib.LoadFromBytes(b.data(), b.size());
+        lib.loadFromBytes(b.data(), b.size());
     } catch (const std::runtime_error &e) {
         return e.what();
     }
@@ -48,7 +48,7 @@ TEST(SoundLibraryFile, WhatIsWrittenIsReadBackInOrder) {
     };
     const Bytes file = encodeSoundLibrary(sounds);
     SoundLibrary lib;
-    lib.LoadFromBytes(file.data(), file.size());
+    lib.loadFromBytes(file.data(), file.size());
     ASSERT_EQ(lib.Count(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(lib.sound(i)->samples, sounds[static_cast<size_t>(i)].samples) << i;
@@ -61,7 +61,7 @@ TEST(SoundLibraryFile, TheFirstVersionWithoutARateIsStillRead) {
     const Bytes v1 = {'K', 'V', 'S', 'L', 1, 0,    1,    0,    2,   'h',
                       'i', 2,   0,   0,   0, 0x34, 0x12, 0xFF, 0xFF};
     SoundLibrary lib;
-    lib.LoadFromBytes(v1.data(), v1.size());
+    lib.loadFromBytes(v1.data(), v1.size());
     ASSERT_EQ(lib.Count(), 1);
     EXPECT_EQ(lib.sound(0)->name, "hi");
     EXPECT_EQ(lib.sound(0)->samples, (std::vector<int16_t>{0x1234, -1}));
@@ -76,7 +76,7 @@ TEST(SoundLibraryFile, SoundsAtAnotherRateAreConvertedKeepingPitchAndLength) {
     Bytes file = encodeSoundLibrary({make("t", tone)});
     put(file, 8, 11025, 4);
     SoundLibrary lib;
-    lib.LoadFromBytes(file.data(), file.size());
+    lib.loadFromBytes(file.data(), file.size());
     const auto &s = lib.sound(0)->samples;
     EXPECT_NEAR(static_cast<double>(s.size()), 2206, 1);
     int crossings = 0;
@@ -144,7 +144,7 @@ TEST(SoundLibraryFile, BrokenFilesAreRefusedAndLeaveNoSounds) {
 
     for (const Case &c : cases) {
         SoundLibrary lib;
-        lib.LoadFromBytes(good.data(), good.size());
+        lib.loadFromBytes(good.data(), good.size());
         ASSERT_EQ(lib.Count(), 2);
         EXPECT_EQ(loadError(lib, c.bytes), "Not a valid Sound Library File") << c.what;
         EXPECT_EQ(lib.Count(), 0) << c.what;
@@ -228,6 +228,69 @@ TEST(BuiltSoundLibrary, HoldsSeventeenSoundsFitForTheirCues) {
     for (int k : {1, 5, 12, 13, 16})
         EXPECT_LT(peak(k), peak(9)) << k; // quieter ones
     EXPECT_LE(dbfs(peak(6)), -24.0);      // never played
+}
+
+// Laptop and phone speakers give little below 150 Hz: the cues heard most often (building,
+// shots, hits, the computer's new cannon) keep most of their energy above it, and are as loud
+// as the click in the band such speakers carry, 250 Hz to 4 kHz.
+TEST(BuiltSoundLibrary, FrequentCuesCarryOnSmallSpeakers) {
+    SoundLibrary lib;
+    lib.LoadFromFile(std::string(KELVARN_GAME_DIR) + "/sndfx.sdl");
+    ASSERT_EQ(lib.Count(), 17);
+    // Second-order sections (RBJ), two of each for a steeper slope.
+    struct Biquad {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        static Biquad make(bool high, double hz) {
+            const double w = 2 * std::numbers::pi * hz / kSampleRate, c = std::cos(w);
+            const double alpha = std::sin(w) / std::numbers::sqrt2; // Q = 1/sqrt(2)
+            const double a0 = 1 + alpha;
+            const double k = high ? (1 + c) / 2 : (1 - c) / 2;
+            return {k / a0, (high ? -2 * k : 2 * k) / a0, k / a0, -2 * c / a0, (1 - alpha) / a0};
+        }
+        double run(double x) {
+            const double y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    auto filtered = [&](int k, std::vector<Biquad> chain) {
+        std::vector<double> out;
+        for (int16_t v : lib.sound(k)->samples) {
+            double x = v / 32768.0;
+            for (Biquad& b : chain) x = b.run(x);
+            out.push_back(x);
+        }
+        return out;
+    };
+    auto energy = [](const std::vector<double>& s) {
+        double e = 0;
+        for (double x : s) e += x * x;
+        return e;
+    };
+    // The loudest 30 ms of a signal, as an RMS level in dB.
+    auto loudest = [](const std::vector<double>& s) {
+        const size_t n = static_cast<size_t>(kSampleRate * 3 / 100);
+        double acc = 0, best = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            acc += s[i] * s[i];
+            if (i >= n) acc -= s[i - n] * s[i - n];
+            best = std::max(best, acc / static_cast<double>(std::min(i + 1, n)));
+        }
+        return 10 * std::log10(best);
+    };
+    auto band = [&](int k) {
+        return filtered(k, {Biquad::make(true, 250), Biquad::make(true, 250), Biquad::make(false, 4000),
+                            Biquad::make(false, 4000)});
+    };
+    const double clickBand = loudest(band(1));
+    for (int k : {2, 8, 9, 10, 15, 16}) {
+        const double low = energy(filtered(k, {Biquad::make(false, 150), Biquad::make(false, 150)}));
+        const double all = energy(filtered(k, {}));
+        EXPECT_LT(low / all, 0.5) << "sound " << k << " below 150 Hz: " << low / all;
+        EXPECT_GE(loudest(band(k)), clickBand - 6.0)
+            << "sound " << k << " in 250 Hz to 4 kHz: " << loudest(band(k)) << " dB, the click " << clickBand;
+    }
 }
 
 } // namespace

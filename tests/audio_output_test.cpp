@@ -38,7 +38,7 @@ struct Voices : ::testing::Test {
         std::vector<int16_t> shortOne(40, 1000);
         shortOne.back() = 0;
         lib.add(make(shortOne));
-        out.SetSoundLibrary(&lib);
+        out.setSoundLibrary(&lib);
     }
 
     std::vector<int16_t> mix(int frames) {
@@ -63,27 +63,27 @@ TEST(AudioNoLibrary, EveryOperationFailsAndNothingPlays) {
         }
         EXPECT_THROW((out.*op)(-5), std::runtime_error); // the library is checked before the number
     }
-    EXPECT_FALSE(out.HasLibrary());
-    EXPECT_EQ(out.VoiceCount(), 0);
+    EXPECT_FALSE(out.hasLibrary());
+    EXPECT_EQ(out.voiceCount(), 0);
     std::vector<int16_t> buf(64, 7);
     out.mix(buf.data(), 64);
     EXPECT_EQ(buf, std::vector<int16_t>(64, 0));
 
     SoundLibrary lib;
     lib.add(make({1, 2, 3}));
-    out.SetSoundLibrary(&lib);
+    out.setSoundLibrary(&lib);
     EXPECT_NO_THROW(out.LoopSound(0));
-    out.SetSoundLibrary(nullptr); // detached again
+    out.setSoundLibrary(nullptr); // detached again
     EXPECT_THROW(out.PlaySound(0), std::runtime_error);
-    EXPECT_EQ(out.VoiceCount(), 0);
+    EXPECT_EQ(out.voiceCount(), 0);
 }
 
 TEST_F(Voices, NewVoicesAreStoppedAtTheirBeginningAndSilent) {
-    EXPECT_TRUE(out.HasLibrary());
-    ASSERT_EQ(out.VoiceCount(), 5);
+    EXPECT_TRUE(out.hasLibrary());
+    ASSERT_EQ(out.voiceCount(), 5);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(out.State(k), VoiceState::Stopped);
-        EXPECT_EQ(out.Position(k), 0u);
+        EXPECT_EQ(out.state(k), VoiceState::Stopped);
+        EXPECT_EQ(out.position(k), 0u);
     }
     EXPECT_EQ(mix(300), std::vector<int16_t>(300, 0));
 }
@@ -96,11 +96,11 @@ TEST_F(Voices, NumbersTheLibraryDoesNotHoldDoNothing) {
         EXPECT_NO_THROW(out.PlaySound(k));
         EXPECT_NO_THROW(out.LoopSound(k));
         EXPECT_NO_THROW(out.StopSound(k));
-        EXPECT_EQ(out.State(k), VoiceState::Stopped);
-        EXPECT_EQ(out.Position(k), 0u);
+        EXPECT_EQ(out.state(k), VoiceState::Stopped);
+        EXPECT_EQ(out.position(k), 0u);
     }
-    EXPECT_EQ(out.State(1), VoiceState::Looping);
-    EXPECT_EQ(out.Position(1), 10u);
+    EXPECT_EQ(out.state(1), VoiceState::Looping);
+    EXPECT_EQ(out.position(1), 10u);
     EXPECT_EQ(mix(5), std::vector<int16_t>(5, 1000));
 }
 
@@ -108,25 +108,25 @@ TEST_F(Voices, StopKeepsThePositionAndLoopGoesOnFromIt) {
     out.LoopSound(0);
     mix(30);
     out.StopSound(0);
-    EXPECT_EQ(out.State(0), VoiceState::Stopped);
-    EXPECT_EQ(out.Position(0), 30u);
+    EXPECT_EQ(out.state(0), VoiceState::Stopped);
+    EXPECT_EQ(out.position(0), 30u);
     settle();
-    EXPECT_EQ(out.Position(0), 30u); // nothing advances a stopped voice
+    EXPECT_EQ(out.position(0), 30u); // nothing advances a stopped voice
     EXPECT_EQ(mix(20), std::vector<int16_t>(20, 0));
 
     out.LoopSound(0);
     const auto heard = mix(150); // 70 to the end, then round again
     for (size_t i = 0; i < heard.size(); ++i)
         ASSERT_EQ(heard[i], ramp((30 + i) % 100)) << i;
-    EXPECT_EQ(out.State(0), VoiceState::Looping);
-    EXPECT_EQ(out.Position(0), 80u);
+    EXPECT_EQ(out.state(0), VoiceState::Looping);
+    EXPECT_EQ(out.position(0), 80u);
 }
 
 TEST_F(Voices, LoopOfAStoppedVoiceDoesNotRewindAndLoopWhilePlayingChangesNothingHeard) {
     out.RestartSound(0);
     mix(25);
     out.LoopSound(0); // a single play turned into a loop, on the spot
-    EXPECT_EQ(out.Position(0), 25u);
+    EXPECT_EQ(out.position(0), 25u);
     const auto heard = mix(100);
     for (size_t i = 0; i < heard.size(); ++i)
         ASSERT_EQ(heard[i], ramp((25 + i) % 100)) << i;
@@ -139,51 +139,51 @@ TEST_F(Voices, SinglePlayStopsAtItsEndAndStandsAtItsBeginning) {
         ASSERT_EQ(heard[i], 1000) << i;
     for (size_t i = 39; i < 60; ++i)
         ASSERT_EQ(heard[i], 0) << i;
-    EXPECT_EQ(out.State(4), VoiceState::Stopped);
-    EXPECT_EQ(out.Position(4), 0u);
+    EXPECT_EQ(out.state(4), VoiceState::Stopped);
+    EXPECT_EQ(out.position(4), 0u);
 
     // Ending exactly with the buffer as well.
     out.RestartSound(4);
     mix(40);
-    EXPECT_EQ(out.State(4), VoiceState::Stopped);
-    EXPECT_EQ(out.Position(4), 0u);
+    EXPECT_EQ(out.state(4), VoiceState::Stopped);
+    EXPECT_EQ(out.position(4), 0u);
 
     // Played to its end, a loop starts it from the beginning.
     out.LoopSound(4);
     EXPECT_EQ(mix(1)[0], 1000);
-    EXPECT_EQ(out.Position(4), 1u);
+    EXPECT_EQ(out.position(4), 1u);
 }
 
 TEST_F(Voices, PlayLeavesAPlayingSoundAloneAndOtherwisePlaysFromThePosition) {
     out.RestartSound(0);
     mix(20);
     out.PlaySound(0);
-    EXPECT_EQ(out.State(0), VoiceState::Once);
-    EXPECT_EQ(out.Position(0), 20u);
+    EXPECT_EQ(out.state(0), VoiceState::Once);
+    EXPECT_EQ(out.position(0), 20u);
 
     out.LoopSound(0);
     out.PlaySound(0);
-    EXPECT_EQ(out.State(0), VoiceState::Looping); // still a loop
+    EXPECT_EQ(out.state(0), VoiceState::Looping); // still a loop
 
     out.StopSound(0);
     settle();
     out.PlaySound(0); // from where it was stopped, once
-    EXPECT_EQ(out.State(0), VoiceState::Once);
+    EXPECT_EQ(out.state(0), VoiceState::Once);
     const auto heard = mix(90);
     for (size_t i = 0; i < 80; ++i)
         ASSERT_EQ(heard[i], ramp(20 + i)) << i;
-    EXPECT_EQ(out.State(0), VoiceState::Stopped);
-    EXPECT_EQ(out.Position(0), 0u);
+    EXPECT_EQ(out.state(0), VoiceState::Stopped);
+    EXPECT_EQ(out.position(0), 0u);
 }
 
 TEST_F(Voices, RestartCutsTheCopyPlayingOffInsteadOfAddingOne) {
     out.LoopSound(1);
     mix(500);
     out.RestartSound(1);
-    EXPECT_EQ(out.State(1), VoiceState::Once);
-    EXPECT_EQ(out.Position(1), 0u);
+    EXPECT_EQ(out.state(1), VoiceState::Once);
+    EXPECT_EQ(out.position(1), 0u);
     const auto heard = mix(2000);
-    EXPECT_EQ(out.Position(1), 2000u);
+    EXPECT_EQ(out.position(1), 2000u);
     // The cut copy fades within milliseconds; what stays is one copy, never two.
     for (size_t i = 400; i < heard.size(); ++i)
         ASSERT_EQ(heard[i], 1000) << i;
@@ -237,7 +237,7 @@ TEST(AudioMixing, LoudVoicesTogetherAreLimitedSmoothlyNotClipped) {
             tone.push_back(static_cast<int16_t>(a * (i % 2 ? 1 : -1)));
         lib.add(make(tone));
         AudioOutput out;
-        out.SetSoundLibrary(&lib);
+        out.setSoundLibrary(&lib);
         out.RestartSound(0);
         out.RestartSound(2);
         std::vector<int16_t> buf(32);
@@ -253,7 +253,7 @@ TEST(AudioMixing, LoudVoicesTogetherAreLimitedSmoothlyNotClipped) {
         previous.push_back(sum);
 
         AudioOutput single;
-        single.SetSoundLibrary(&lib);
+        single.setSoundLibrary(&lib);
         single.RestartSound(1);
         single.mix(buf.data(), 1);
         if (a <= 24576) {
@@ -267,20 +267,20 @@ TEST(AudioMixing, LoudVoicesTogetherAreLimitedSmoothlyNotClipped) {
 TEST_F(Voices, EmptySoundsNeitherPlayNorHang) {
     out.RestartSound(3);
     EXPECT_EQ(mix(10), std::vector<int16_t>(10, 0));
-    EXPECT_EQ(out.State(3), VoiceState::Stopped);
+    EXPECT_EQ(out.state(3), VoiceState::Stopped);
     out.LoopSound(3);
     EXPECT_EQ(mix(10), std::vector<int16_t>(10, 0));
-    EXPECT_EQ(out.Position(3), 0u);
+    EXPECT_EQ(out.position(3), 0u);
 }
 
 TEST_F(Voices, AttachingALibraryDiscardsAllVoicesAndTheyOutliveTheLibrary) {
     out.LoopSound(0);
     out.RestartSound(1);
     mix(50);
-    out.SetSoundLibrary(&lib);
-    for (int k = 0; k < out.VoiceCount(); ++k) {
-        EXPECT_EQ(out.State(k), VoiceState::Stopped) << k;
-        EXPECT_EQ(out.Position(k), 0u) << k;
+    out.setSoundLibrary(&lib);
+    for (int k = 0; k < out.voiceCount(); ++k) {
+        EXPECT_EQ(out.state(k), VoiceState::Stopped) << k;
+        EXPECT_EQ(out.position(k), 0u) << k;
     }
     settle();
     EXPECT_EQ(mix(10), std::vector<int16_t>(10, 0)); // what played is gone
@@ -288,7 +288,7 @@ TEST_F(Voices, AttachingALibraryDiscardsAllVoicesAndTheyOutliveTheLibrary) {
     // The voices hold their sounds: the library may load something else meanwhile.
     out.LoopSound(1);
     lib.clear();
-    EXPECT_EQ(out.VoiceCount(), 5);
+    EXPECT_EQ(out.voiceCount(), 5);
     EXPECT_EQ(mix(10), std::vector<int16_t>(10, 1000));
 }
 
@@ -299,7 +299,7 @@ TEST_F(Voices, MixingNothingOrIntoNothingIsHarmless) {
     out.mix(buf.data(), 0);
     out.mix(buf.data(), -3);
     EXPECT_EQ(buf, std::vector<int16_t>(4, 9));
-    EXPECT_EQ(out.Position(0), 0u);
+    EXPECT_EQ(out.position(0), 0u);
 }
 
 } // namespace
@@ -316,20 +316,20 @@ TEST_F(Voices, VolumeScalesAndMuteSilencesTheMixWhileTheVoicesPlayOn) {
     } cases[] = {{100, false, 1000}, {50, false, 500}, {0, false, 0}, {100, true, 0}, {150, false, 1000},
                  {-5, false, 0}};
     // Changed while nothing sounds, the level holds from the first sample of the next sound.
-    out.SetVolume(50);
+    out.setVolume(50);
     out.LoopSound(1);
     EXPECT_EQ(mix(10).front(), 500);
     out.StopSound(1);
     settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
-        out.SetVolume(100);
-        out.SetMuted(false);
+        out.setVolume(100);
+        out.setMuted(false);
         out.LoopSound(1);
         mix(400);
-        out.SetVolume(c.volume);
-        out.SetMuted(c.muted);
-        EXPECT_EQ(out.Volume(), std::clamp(c.volume, 0, 100));
+        out.setVolume(c.volume);
+        out.setMuted(c.muted);
+        EXPECT_EQ(out.volume(), std::clamp(c.volume, 0, 100));
         const auto glide = mix(600);
         // No step: the first sample after the change is still near the old level.
         EXPECT_GT(glide.front(), 900);
@@ -338,14 +338,14 @@ TEST_F(Voices, VolumeScalesAndMuteSilencesTheMixWhileTheVoicesPlayOn) {
         settle();
     }
     // Muted, a single play still runs to its end in its own time.
-    out.SetMuted(true);
+    out.setMuted(true);
     out.RestartSound(4);
     const auto silent = mix(30);
-    EXPECT_EQ(out.State(4), VoiceState::Once);
-    EXPECT_EQ(out.Position(4), 30u);
+    EXPECT_EQ(out.state(4), VoiceState::Once);
+    EXPECT_EQ(out.position(4), 30u);
     mix(20);
-    EXPECT_EQ(out.State(4), VoiceState::Stopped);
-    EXPECT_TRUE(out.Muted());
+    EXPECT_EQ(out.state(4), VoiceState::Stopped);
+    EXPECT_TRUE(out.muted());
 }
 
 // A pause holds every voice where it stands and the mix goes silent; the resume plays each on
@@ -354,57 +354,57 @@ TEST_F(Voices, PauseHoldsTheVoicesAndResumeFadesThemBackIn) {
     out.LoopSound(1);
     out.RestartSound(2);
     mix(50);
-    ASSERT_FALSE(out.Silent());
-    out.SetPaused(true);
+    ASSERT_FALSE(out.silent());
+    out.setPaused(true);
     const auto faded = mix(1000);
     EXPECT_GT(faded.front(), 2500); // what sounded fades out ...
     EXPECT_LT(faded[200], 100);
     EXPECT_EQ(faded.back(), 0);     // ... to silence
-    EXPECT_TRUE(out.Silent());
+    EXPECT_TRUE(out.silent());
     mix(5000);
-    EXPECT_EQ(out.Position(1), 50u);
-    EXPECT_EQ(out.Position(2), 50u);
-    EXPECT_EQ(out.State(1), VoiceState::Looping);
-    EXPECT_EQ(out.State(2), VoiceState::Once);
+    EXPECT_EQ(out.position(1), 50u);
+    EXPECT_EQ(out.position(2), 50u);
+    EXPECT_EQ(out.state(1), VoiceState::Looping);
+    EXPECT_EQ(out.state(2), VoiceState::Once);
 
-    out.SetPaused(false);
-    EXPECT_FALSE(out.Paused());
+    out.setPaused(false);
+    EXPECT_FALSE(out.paused());
     const auto back = mix(400);
     EXPECT_LT(back.front(), 100); // faded in ...
     for (size_t i = 1; i < back.size(); ++i)
         ASSERT_LE(std::abs(back[i] - back[i - 1]), 80) << i; // ... without a step
     EXPECT_EQ(back.back(), 3000);
-    EXPECT_EQ(out.Position(1), 450u);
-    EXPECT_EQ(out.Position(2), 450u);
+    EXPECT_EQ(out.position(1), 450u);
+    EXPECT_EQ(out.position(2), 450u);
 }
 
-// Silent() tells the device when it may sleep; the wake handler, when it must wake up.
+// silent() tells the device when it may sleep; the wake handler, when it must wake up.
 TEST_F(Voices, SilentUntilASoundStartsAndTheWakeHandlerHearsEveryStart) {
     int wakes = 0;
-    out.SetWakeHandler([&] { ++wakes; });
-    EXPECT_TRUE(out.Silent());
+    out.setWakeHandler([&] { ++wakes; });
+    EXPECT_TRUE(out.silent());
     out.StopSound(1);
     EXPECT_EQ(wakes, 0); // stopping never needs the device
     out.PlaySound(4);
     EXPECT_EQ(wakes, 1);
-    EXPECT_FALSE(out.Silent());
+    EXPECT_FALSE(out.silent());
     out.PlaySound(4); // already playing: nothing new starts
     EXPECT_EQ(wakes, 1);
     mix(40); // the sound ends in silence
-    EXPECT_TRUE(out.Silent());
+    EXPECT_TRUE(out.silent());
     out.LoopSound(1);
     mix(10);
     out.StopSound(1); // cut off: its fade still sounds
-    EXPECT_FALSE(out.Silent());
+    EXPECT_FALSE(out.silent());
     settle();
-    EXPECT_TRUE(out.Silent());
+    EXPECT_TRUE(out.silent());
     out.RestartSound(1);
-    out.SetPaused(true);
+    out.setPaused(true);
     settle();
-    EXPECT_TRUE(out.Silent()); // paused: nothing to hear and nothing moves
-    out.SetPaused(false);
+    EXPECT_TRUE(out.silent()); // paused: nothing to hear and nothing moves
+    out.setPaused(false);
     EXPECT_EQ(wakes, 4);
-    EXPECT_FALSE(out.Silent());
+    EXPECT_FALSE(out.silent());
 }
 
 } // namespace

@@ -19,20 +19,20 @@ TEST(SoundStartUp, ActivationLoadsTheLibraryAndLoopsTheTuneFromItsBeginning) {
     TMainForm &f = g.form;
     EXPECT_TRUE(g.host.messages.empty());
     EXPECT_EQ(f.DGCSoundLib1.Count(), 17);
-    ASSERT_EQ(f.DGCAudio1.VoiceCount(), 17);
-    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
-    EXPECT_EQ(f.DGCAudio1.Position(0), 0u);
+    ASSERT_EQ(f.DGCAudio1.voiceCount(), 17);
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.position(0), 0u);
     for (int k = 1; k < 17; ++k)
-        EXPECT_EQ(f.DGCAudio1.State(k), VoiceState::Stopped) << k;
+        EXPECT_EQ(f.DGCAudio1.state(k), VoiceState::Stopped) << k;
 
     // Later activations (after a game message box) cut everything off and start over.
     mix(f, 50);
     f.RestartSound(9);
     f.StopSound(0);
     g.app.activate();
-    EXPECT_EQ(f.DGCAudio1.State(9), VoiceState::Stopped);
-    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
-    EXPECT_EQ(f.DGCAudio1.Position(0), 0u);
+    EXPECT_EQ(f.DGCAudio1.state(9), VoiceState::Stopped);
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.position(0), 0u);
     EXPECT_TRUE(g.host.messages.empty());
 }
 
@@ -41,7 +41,7 @@ TEST(SoundStartUp, WithoutTheFileOneBoxTellsItAndTheGamePlaysOnInSilence) {
     TMainForm &f = g.form;
     ASSERT_EQ(g.host.messages, std::vector<std::string>{"Cannot open file sndfx.sdl"});
     EXPECT_TRUE(g.app.messageOpen());
-    EXPECT_FALSE(f.DGCAudio1.HasLibrary());
+    EXPECT_FALSE(f.DGCAudio1.hasLibrary());
     g.pressOk();
     EXPECT_FALSE(g.app.messageOpen());
 
@@ -61,16 +61,16 @@ TEST(SoundStartUp, WithoutTheFileOneBoxTellsItAndTheGamePlaysOnInSilence) {
     g.clickOn(f.Imagehelp);
     EXPECT_FALSE(f.Imagehelp.Visible);
     EXPECT_EQ(g.host.messages.size(), 1u);
-    EXPECT_EQ(f.DGCAudio1.VoiceCount(), 0);
+    EXPECT_EQ(f.DGCAudio1.voiceCount(), 0);
 
     // The next activation tries again, and with the file there the sounds are heard.
     g.dir.write("sndfx.sdl", test::soundLibraryBytes());
     g.app.activate();
     EXPECT_EQ(g.host.messages.size(), 1u);
-    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
     g.clickOn(f.Imagefrage);
     EXPECT_TRUE(f.Imagehelp.Visible);
-    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
+    EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once);
 }
 
 TEST(SoundStartUp, AFailedLaterStartUpKeepsTheVoicesOfTheLastGoodOne) {
@@ -99,19 +99,19 @@ TEST(SoundStartUp, AFailedLaterStartUpKeepsTheVoicesOfTheLastGoodOne) {
         EXPECT_EQ(g.host.messages.back(), c.error) << c.what;
         EXPECT_EQ(f.DGCSoundLib1.Count(), c.libraryCount) << c.what;
         // Neither attached nor looped again: the voices go on as they were.
-        EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17) << c.what;
-        EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping) << c.what;
-        EXPECT_EQ(f.DGCAudio1.Position(0), 60u) << c.what;
-        EXPECT_EQ(f.DGCAudio1.State(5), VoiceState::Once) << c.what;
+        EXPECT_EQ(f.DGCAudio1.voiceCount(), 17) << c.what;
+        EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Looping) << c.what;
+        EXPECT_EQ(f.DGCAudio1.position(0), 60u) << c.what;
+        EXPECT_EQ(f.DGCAudio1.state(5), VoiceState::Once) << c.what;
     }
     // And the sounds still play, although the library now holds none.
     while (g.app.messageOpen())
         g.pressOk();
     mix(f, 30);
-    EXPECT_EQ(f.DGCAudio1.Position(0), 90u);
+    EXPECT_EQ(f.DGCAudio1.position(0), 90u);
     g.clickOn(f.Imagefrage);
     EXPECT_TRUE(f.Imagehelp.Visible);
-    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
+    EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once);
 }
 
 TEST(SoundStartUp, AMissingFileAfterAGoodLoadLeavesTheLibraryAsItWas) {
@@ -126,11 +126,11 @@ TEST(SoundStartUp, TheHelpButtonPlaysTheClickWithoutRewindingIt) {
     test::Game g;
     TMainForm &f = g.form;
     g.clickOn(f.Imagefrage);
-    EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
+    EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once);
     mix(f, 30);
     g.clickOn(f.Imagehelp, 100, 100); // closing it while the click still sounds
     EXPECT_FALSE(f.Imagehelp.Visible);
-    EXPECT_EQ(f.DGCAudio1.Position(1), 30u);
+    EXPECT_EQ(f.DGCAudio1.position(1), 30u);
 }
 
 } // namespace

@@ -51,3 +51,112 @@ TEST(AutoPlayer, WinsTheShippedFirstLevelThroughTheMouseAtAHumanPace) {
     for (size_t i = 1; i < clickTimes.size(); ++i)
         EXPECT_GE(clickTimes[i] - clickTimes[i - 1], 300) << "clicks " << i - 1 << " and " << i;
 }
+
+// The human-paced player: a person who builds gets through the first level, and one who only
+// clicks at the gold house does not get through the fifth, where the computer's battery picks
+// off the one cannon the level gives before the clicks find the gold house.
+struct HumanGame {
+    int level;
+    autoplay::Strategy strategy;
+    uint64_t seed;
+    autoplay::Outcome outcome;
+    const char *panel;
+};
+
+class HumanPaced : public ::testing::TestWithParam<HumanGame> {};
+
+TEST_P(HumanPaced, PlaysTheShippedLevelAtAPersonsPace) {
+    const HumanGame &p = GetParam();
+    const std::string name = "b" + std::to_string(p.level) + ".qwe";
+    std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/" + name, std::ios::binary);
+    std::ostringstream level;
+    level << in.rdbuf();
+    ASSERT_FALSE(level.str().empty());
+
+    test::Game g(true, p.seed);
+    g.dir.write(name, level.str());
+    g.form.StartLevel(p.level);
+    ASSERT_TRUE(g.host.messages.empty());
+
+    std::vector<int64_t> clickTimes;
+    int toolClicks = 0, ownHalfClicks = 0;
+    for (Control *c :
+         std::initializer_list<Control *>{&g.form.musyta, &g.form.buttwall, &g.form.buttindustry,
+                                          &g.form.butthouse, &g.form.buttground}) {
+        c->OnClick = [c, inner = c->OnClick, &clickTimes, &toolClicks, &ownHalfClicks, &g] {
+            clickTimes.push_back(g.host.now);
+            toolClicks += c != &g.form.musyta;
+            ownHalfClicks += c == &g.form.musyta && g.form.marker.Left < 375;
+            inner();
+        };
+    }
+
+    autoplay::PlayOptions opt = autoplay::HumanPace(p.strategy);
+    opt.seed = p.seed;
+    const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
+
+    EXPECT_EQ(r.outcome, p.outcome) << autoplay::OutcomeName(r.outcome) << " " << r.note;
+    EXPECT_TRUE(g.form.panelq.Visible);
+    EXPECT_EQ(g.form.Labelq.Caption, p.panel);
+    EXPECT_GE(r.shots, 1);
+    ASSERT_EQ(static_cast<int>(clickTimes.size()), r.clicks);
+    for (size_t i = 1; i < clickTimes.size(); ++i)
+        EXPECT_GE(clickTimes[i] - clickTimes[i - 1], 600) << "clicks " << i - 1 << " and " << i;
+    if (p.strategy == autoplay::Strategy::Clicker) {
+        EXPECT_EQ(toolClicks, 0);
+        EXPECT_EQ(ownHalfClicks, 0);
+        EXPECT_EQ(r.shots, r.clicks);
+    } else {
+        EXPECT_GT(toolClicks, 0);
+        EXPECT_GT(ownHalfClicks, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, HumanPaced,
+                         ::testing::Values(HumanGame{1, autoplay::Strategy::Builder, 1,
+                                                     autoplay::Outcome::Won, "Click for level 2"},
+                                           HumanGame{5, autoplay::Strategy::Clicker, 1,
+                                                     autoplay::Outcome::Lost, "Game Over"}),
+                         [](const ::testing::TestParamInfo<HumanGame> &i) {
+                             return std::string(autoplay::StrategyName(i.param.strategy)) +
+                                    "Level" + std::to_string(i.param.level);
+                         });
+
+// A person does not see a gold house under a cloud, so does not fire at it. From level 6 on the
+// biggest cloud always covers the middle of the computer's half; at level 2 there are no
+// clouds. The computer has no cannon here, so nothing ends the game early.
+TEST(HumanPacedPlayer, FiresOnlyAtAGoldHouseInSight) {
+    std::vector<std::string> rows(30, std::string(50, 'X'));
+    rows[4].replace(1, 4, "1111");
+    rows[5].replace(1, 5, "12213");
+    rows[6].replace(1, 4, "1221");
+    rows[7].replace(1, 4, "1111");
+    rows[20][10] = 'P';
+    rows[14][34] = 'G'; // row 15, column 35: under the big cloud wherever it drifts
+    for (const auto &[line0, seen] : {std::pair{"6", false}, std::pair{"2", true}}) {
+        SCOPED_TRACE(std::string("level ") + line0);
+        test::Game g(true, 3);
+        g.dir.write("b0.qwe", test::levelText(line0, rows));
+        g.form.StartLevel(0);
+        ASSERT_TRUE(g.host.messages.empty());
+        int64_t firstShot = -1;
+        g.form.musyta.OnClick = [&, inner = g.form.musyta.OnClick] {
+            if (firstShot < 0)
+                firstShot = g.host.now;
+            inner();
+        };
+        autoplay::PlayOptions opt = autoplay::HumanPace(autoplay::Strategy::Clicker);
+        opt.limitMs = 8000;
+        const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
+        if (seen) {
+            EXPECT_GT(r.shots, 0);
+            // The level's cannon counts from the computer's first tick, 500 ms in; a player
+            // who reacts 400 ms late cannot fire before 900 ms.
+            EXPECT_GE(firstShot, 900);
+        } else {
+            EXPECT_EQ(r.outcome, autoplay::Outcome::TimedOut) << autoplay::OutcomeName(r.outcome);
+            EXPECT_EQ(r.shots, 0);
+            EXPECT_TRUE(g.form.cloud1.Visible);
+        }
+    }
+}

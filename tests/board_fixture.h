@@ -20,7 +20,7 @@ inline void setMap(TMainForm& f, int row, int col, char ch) {
     f.WriteRow(row, s);
 }
 
-inline TBoardCell& cellAt(TMainForm& f, int row, int col) { return f.Cell(TMainForm::CellNumber(row, col)); }
+inline TBoardCell& cellAt(TMainForm& f, int row, int col) { return f.Cell(CellNumber(row, col)); }
 
 // Stops the computer's and the clouds' timers, so that advancing the clock runs only the refresh.
 inline void onlyRefreshTimer(TMainForm& f) {

@@ -38,7 +38,7 @@ TEST(LevelStart, SetsUpTheLevel) {
     f.marker.Picture = f.mark5.Picture;
     f.marker.Left = 120;
     f.DGCAudio1.LoopSound(11);
-    ASSERT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
+    ASSERT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
 
     test::startMap(g, richMap(), 4);
     EXPECT_TRUE(g.host.messages.empty());
@@ -65,8 +65,8 @@ TEST(LevelStart, SetsUpTheLevel) {
     EXPECT_TRUE(f.ComputerGoldHouse);
     EXPECT_EQ(f.BuildTool, '3');
     EXPECT_EQ(f.PendingQuestion, 2);
-    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Stopped);
-    EXPECT_EQ(f.DGCAudio1.State(11), VoiceState::Stopped);
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Stopped);
+    EXPECT_EQ(f.DGCAudio1.state(11), VoiceState::Stopped);
     // The refresh has drawn every cell and counted; cannons wait for the next refresh.
     for (int n = 1; n <= kCells; ++n) ASSERT_NE(f.Cell(n).Code, '?') << n;
     EXPECT_EQ(f.AntalHus1.Caption, "1");
@@ -195,7 +195,7 @@ TEST(LevelStart, RowsLongerThanFiftyAndOtherLineEndsAreTakenAsTheyStand) {
 TEST(LevelStart, WithoutSoundsTheLevelRunsSilentlyWithoutAFileError) {
     test::Game g(false);
     TMainForm& f = g.form;
-    ASSERT_FALSE(f.DGCAudio1.HasLibrary());
+    ASSERT_FALSE(f.DGCAudio1.hasLibrary());
     ASSERT_EQ(g.host.messages.size(), 1u); // the start-up's own box
     g.pressOk();
     for (int round = 1; round <= 2; ++round) {
@@ -258,7 +258,7 @@ TEST(LevelStart, SecondLevelStartLeavesNoTraceOfTheFirst) {
         }
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "1");
-    EXPECT_EQ(f.DGCAudio1.State(7), VoiceState::Once);
+    EXPECT_EQ(f.DGCAudio1.state(7), VoiceState::Once);
 }
 
 TEST(LevelStart, PlaysAsTheNumberOnLineZero) {
@@ -319,7 +319,7 @@ TEST(LevelEndPanel, ClickOnThePanelOrItsWordsStartsTheOfferedLevel) {
         EXPECT_EQ(f.LevelNumber, 3) << spot.what;
         EXPECT_FALSE(f.panelq.Visible) << spot.what;
         EXPECT_FALSE(f.Labelq.Visible) << spot.what;
-        EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once) << spot.what;
+        EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once) << spot.what;
         for (const Timer* t : timers(f)) EXPECT_TRUE(t->Enabled()) << spot.what << " " << t->Name;
     }
 }

@@ -144,7 +144,7 @@ TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
             EXPECT_EQ(pic(f, rc[0], rc[1]), single->Picture);
             EXPECT_EQ(cellAt(f, rc[0], rc[1]).Shown, '2');
         }
-        EXPECT_EQ(f.DGCAudio1.State(side.sound), VoiceState::Stopped);
+        EXPECT_EQ(f.DGCAudio1.state(side.sound), VoiceState::Stopped);
 
         f.RefreshBoard();
         EXPECT_EQ(counter.Caption, "1");
@@ -152,7 +152,7 @@ TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(pic(f, cells[i][0], cells[i][1]), quarters[i]->Picture) << i;
         EXPECT_EQ(cellAt(f, 5, col).Shown, side.anchor);
         for (int i = 1; i < 4; ++i) EXPECT_EQ(cellAt(f, cells[i][0], cells[i][1]).Shown, side.quarter) << i;
-        EXPECT_EQ(f.DGCAudio1.State(side.sound), VoiceState::Once);
+        EXPECT_EQ(f.DGCAudio1.state(side.sound), VoiceState::Once);
 
         // Drawn once: no sound and no picture again while it stands.
         f.DGCAudio1.StopSound(side.sound);
@@ -160,7 +160,7 @@ TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
         f.RefreshBoard();
         f.RefreshBoard();
         EXPECT_EQ(counter.Caption, "1");
-        EXPECT_EQ(f.DGCAudio1.State(side.sound), VoiceState::Stopped);
+        EXPECT_EQ(f.DGCAudio1.state(side.sound), VoiceState::Stopped);
         EXPECT_FALSE(pic(f, 6, col + 1));
     }
 }
@@ -184,7 +184,7 @@ TEST(BoardRefresh, RingWithOneGapIsNoCannon) {
                 EXPECT_EQ(cellAt(g.form, r, c).Shown, '2') << "gap " << gap;
                 EXPECT_EQ(pic(g.form, r, c), g.form.kanon5.Picture) << "gap " << gap;
             }
-        EXPECT_EQ(g.form.DGCAudio1.State(7), VoiceState::Stopped) << "gap " << gap;
+        EXPECT_EQ(g.form.DGCAudio1.state(7), VoiceState::Stopped) << "gap " << gap;
     }
 }
 
@@ -260,12 +260,12 @@ TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "0");
     EXPECT_EQ(pic(f, 5, 5), f.kanon5.Picture);
-    EXPECT_EQ(f.DGCAudio1.State(7), VoiceState::Stopped);
+    EXPECT_EQ(f.DGCAudio1.state(7), VoiceState::Stopped);
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "1");
     EXPECT_EQ(pic(f, 5, 5), f.kanon1.Picture);
     EXPECT_EQ(pic(f, 5, 6), f.kanon2.Picture);
-    EXPECT_EQ(f.DGCAudio1.State(7), VoiceState::Once);
+    EXPECT_EQ(f.DGCAudio1.state(7), VoiceState::Once);
 }
 
 TEST(BoardRefresh, ComputerIndustryInAPlayersRingIsMarkedButNeverCounted) {
@@ -279,7 +279,7 @@ TEST(BoardRefresh, ComputerIndustryInAPlayersRingIsMarkedButNeverCounted) {
     EXPECT_EQ(g.form.AntalKan1.Caption, "0");
     EXPECT_EQ(g.form.AntalKan2.Caption, "0");
     EXPECT_EQ(pic(g.form, 10, 30), g.form.kanon10.Picture);
-    EXPECT_EQ(g.form.DGCAudio1.State(7), VoiceState::Stopped);
+    EXPECT_EQ(g.form.DGCAudio1.state(7), VoiceState::Stopped);
 }
 
 TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
@@ -441,5 +441,5 @@ TEST(BoardRefresh, RefreshTimerRunsEveryTwoSeconds) {
     EXPECT_EQ(g.form.AntalKan1.Caption, "0");
     g.advance(1);
     EXPECT_EQ(g.form.AntalKan1.Caption, "1");
-    EXPECT_EQ(g.form.DGCAudio1.State(7), VoiceState::Once);
+    EXPECT_EQ(g.form.DGCAudio1.state(7), VoiceState::Once);
 }

@@ -19,7 +19,7 @@ struct Parsed {
     std::string out, err;
 };
 
-Parsed parse(std::vector<const char*> args) {
+Parsed parse(std::vector<const char *> args) {
     args.insert(args.begin(), "kelvarn");
     std::ostringstream out, err;
     Parsed p{parseCommandLine(static_cast<int>(args.size()), args.data(), out, err), {}, {}};
@@ -30,7 +30,7 @@ Parsed parse(std::vector<const char*> args) {
 
 TEST(CommandLine, OptionsChangeThisRunOnly) {
     struct Case {
-        std::vector<const char*> args;
+        std::vector<const char *> args;
         std::optional<bool> fullscreen;
         std::optional<ScaleMode> scale;
         bool mute;
@@ -41,7 +41,7 @@ TEST(CommandLine, OptionsChangeThisRunOnly) {
         {{"--scale", "integer"}, std::nullopt, ScaleMode::Integer, false},
         {{"--scale=fit", "--mute", "--windowed"}, false, ScaleMode::Fit, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Parsed p = parse(c.args);
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
         EXPECT_FALSE(p.cl.exitCode);
@@ -65,8 +65,8 @@ TEST(CommandLine, OptionsChangeThisRunOnly) {
 TEST(CommandLine, HelpAndVersionPrintAndEndTheRun) {
     const Parsed help = parse({"--help"});
     EXPECT_EQ(help.cl.exitCode, 0);
-    for (const char* word : {"Usage: kelvarn", "--windowed", "--fullscreen", "--scale fit|integer", "--mute",
-                             "--version", "kelvarn.ini"})
+    for (const char *word : {"Usage: kelvarn", "--windowed", "--fullscreen", "--scale fit|integer",
+                             "--mute", "--version", "kelvarn.ini"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(parse({"-h"}).cl.exitCode, 0);
@@ -78,8 +78,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEndTheRun) {
 
 TEST(CommandLine, AMistakePrintsWhatIsWrongAndTheUsageAndEndsWith2) {
     struct Case {
-        std::vector<const char*> args;
-        const char* says;
+        std::vector<const char *> args;
+        const char *says;
     } cases[] = {
         {{"--bogus"}, "--bogus"},
         {{"level1"}, "level1"},
@@ -88,7 +88,7 @@ TEST(CommandLine, AMistakePrintsWhatIsWrongAndTheUsageAndEndsWith2) {
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen"},
         {{"--mute=maybe"}, "--mute"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.says);
         const Parsed p = parse(c.args);
         EXPECT_EQ(p.cl.exitCode, 2);

@@ -62,13 +62,13 @@ class Commands : public ::testing::Test {
         return f.musyta.Enabled && f.Timerrita.Enabled() && f.TimerDator.Enabled() &&
                f.TimerDatorbygger.Enabled() && f.TimerCloud.Enabled();
     }
-    void failSaves() { f.SaveWriter = std::make_unique<AtomicFileWriter>(fullDisk); }
+    void failSaves() { f.SaveFileSteps = &fullDisk; }
     // Sound 1 heard part of the way, so that a restart can be told from a play that goes on.
     void soundOneHalfPlayed() {
         f.DGCAudio1.PlaySound(1);
         int16_t buf[50] = {};
         f.DGCAudio1.mix(buf, 50);
-        ASSERT_EQ(f.DGCAudio1.Position(1), 50u);
+        ASSERT_EQ(f.DGCAudio1.position(1), 50u);
     }
 };
 
@@ -106,7 +106,7 @@ TEST_F(Commands, EachCommandAsksItsQuestion) {
         EXPECT_EQ(h.Labelq.Caption, c.text);
         EXPECT_TRUE(h.panelq.Visible && !h.panelq.Enabled && h.Labelq.Visible &&
                     h.buttyes.Visible && h.buttno.Visible);
-        EXPECT_EQ(h.DGCAudio1.State(1), VoiceState::Once);
+        EXPECT_EQ(h.DGCAudio1.state(1), VoiceState::Once);
         EXPECT_EQ(h.LevelInProgress(), c.inProgress); // asking changes nothing else
         if (c.inProgress) {
             EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled());
@@ -141,8 +141,8 @@ TEST_F(Commands, NewGameAtLevelOneStartsAtOnceWithSoundOneFromItsStart) {
         EXPECT_TRUE(levelRunning());
         EXPECT_EQ(f.Labellevel.Caption, "Level 1");
         EXPECT_EQ(f.MemoBana.text(), test::levelText("1", FixtureRows()));
-        EXPECT_EQ(f.DGCAudio1.State(1), VoiceState::Once);
-        EXPECT_EQ(f.DGCAudio1.Position(1), 0u);
+        EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once);
+        EXPECT_EQ(f.DGCAudio1.position(1), 0u);
     }
     EXPECT_TRUE(g.host.messages.empty());
 }
@@ -189,8 +189,8 @@ TEST_F(Commands, AnswersCarryOutTheQuestion) {
 
         EXPECT_TRUE(!h.panelq.Visible && !h.Labelq.Visible && !h.buttyes.Visible &&
                     !h.buttno.Visible);
-        EXPECT_EQ(h.DGCAudio1.State(1), VoiceState::Once);
-        EXPECT_EQ(h.DGCAudio1.Position(1), 0u);
+        EXPECT_EQ(h.DGCAudio1.state(1), VoiceState::Once);
+        EXPECT_EQ(h.DGCAudio1.position(1), 0u);
         EXPECT_EQ(fresh.app.closed(), c.outcome == Closed || c.outcome == SavedAndClosed);
         const bool saved = c.outcome == Saved || c.outcome == SavedAndClosed;
         EXPECT_EQ(fresh.dir.read("b0.qwe"), saved ? map : savedBefore);
@@ -364,10 +364,10 @@ TEST_F(Commands, SaveThenLoadGivesBackTheBoardWithCratersAsGround) {
     std::string row14 = f.ReadRow(14);
     row14[44] = 'X';
     f.WriteRow(14, row14);
-    const int crater = TMainForm::CellNumber(14, 45);
+    const int crater = CellNumber(14, 45);
     f.Cell(crater).Code = 'H';
     f.Cell(crater).Shown = '?';
-    f.Cell(TMainForm::CellNumber(10, 4)).Code = '?';
+    f.Cell(CellNumber(10, 4)).Code = '?';
     f.RefreshBoard();
     ASSERT_TRUE(f.Cell(crater).View->Picture == f.hole1.Picture ||
                 f.Cell(crater).View->Picture == f.hole2.Picture);
@@ -384,8 +384,8 @@ TEST_F(Commands, SaveThenLoadGivesBackTheBoardWithCratersAsGround) {
     EXPECT_EQ(f.Cell(crater).Code, 'X');
     EXPECT_NE(f.Cell(crater).View->Picture, f.hole1.Picture);
     EXPECT_NE(f.Cell(crater).View->Picture, f.hole2.Picture);
-    EXPECT_EQ(f.Cell(TMainForm::CellNumber(9, 16)).Code, '1');
-    EXPECT_EQ(f.Cell(TMainForm::CellNumber(10, 4)).Code, 'X');
+    EXPECT_EQ(f.Cell(CellNumber(9, 16)).Code, '1');
+    EXPECT_EQ(f.Cell(CellNumber(10, 4)).Code, 'X');
     EXPECT_EQ(f.AntalHus1.Caption, "0");
     EXPECT_EQ(f.AntalHus2.Caption, "1");
 }
@@ -401,7 +401,7 @@ TEST_F(Commands, AFailedSaveShowsTheErrorAndKeepsTheGameSavedBefore) {
         fresh.dir.write("b0.qwe", before);
         FullDisk disk;
         if (way == InjectedFullDisk)
-            h.SaveWriter = std::make_unique<AtomicFileWriter>(disk);
+            h.SaveFileSteps = &disk;
         else
             std::filesystem::create_directory(fresh.dir.path() /
                                               AtomicFileWriter::TemporaryName("b0.qwe"));
@@ -417,10 +417,10 @@ TEST_F(Commands, AFailedSaveShowsTheErrorAndKeepsTheGameSavedBefore) {
         EXPECT_EQ(h.MemoBana.get(0), "12"); // cut before the write failed
         // The answer ran to its end under the box; the window is activated only when it closes.
         EXPECT_FALSE(h.panelq.Visible);
-        EXPECT_EQ(h.DGCAudio1.State(0), VoiceState::Stopped);
+        EXPECT_EQ(h.DGCAudio1.state(0), VoiceState::Stopped);
         fresh.pressOk();
         EXPECT_FALSE(fresh.app.messageOpen());
-        EXPECT_EQ(h.DGCAudio1.State(0), VoiceState::Looping); // the sound start-up ran again
+        EXPECT_EQ(h.DGCAudio1.state(0), VoiceState::Looping); // the sound start-up ran again
         EXPECT_FALSE(fresh.app.closed());
         EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled() && h.LevelInProgress());
     }
@@ -441,7 +441,7 @@ TEST_F(Commands, AFailedSaveOnQuitKeepsTheWindowOpen) {
     g.pressOk();
 
     // Trying again once the disk has room saves and quits.
-    f.SaveWriter.reset();
+    f.SaveFileSteps = nullptr;
     g.clickOn(f.buttquit);
     yes();
     EXPECT_TRUE(g.app.closed());

@@ -40,14 +40,14 @@ TEST(GameMessages, AFileErrorStandsOverTheCurrentFrameAndReturnLetsTheGameGoOn) 
     EXPECT_FALSE(f.panelq.Visible);
     EXPECT_FALSE(f.Labelq.Visible);
     EXPECT_EQ(f.LevelNumber, 1);
-    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Stopped); // activation waits for the box
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Stopped); // activation waits for the box
 
     g.clickOn(f.buttnew); // held by the box
     EXPECT_FALSE(f.musyta.Enabled);
     g.app.keyDown(kKeyEscape);
     EXPECT_FALSE(g.app.messageOpen());
     EXPECT_FALSE(g.app.closed()) << "Escape closed the box, not the game";
-    EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
 
     g.clickOn(f.buttnew); // at level 1 again: starts at once
     EXPECT_TRUE(f.musyta.Enabled);

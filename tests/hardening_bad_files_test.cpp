@@ -227,7 +227,7 @@ using Bytes = std::vector<uint8_t>;
 
 std::string loadError(SoundLibrary &lib, const Bytes &b) {
     try {
-        lib.LoadFromBytes(b.data(), b.size());
+        lib.loadFromBytes(b.data(), b.size());
     } catch (const std::exception &e) {
         return e.what();
     }
@@ -374,7 +374,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
             g.app.activate();
             ASSERT_EQ(g.host.messages, std::vector<std::string>{kNotALibrary});
             EXPECT_EQ(f.DGCSoundLib1.Count(), 0);
-            EXPECT_EQ(f.DGCAudio1.VoiceCount(), 17);
+            EXPECT_EQ(f.DGCAudio1.voiceCount(), 17);
             g.pressOk();
             g.clickOn(f.buttnew);
             EXPECT_EQ(g.host.messages.size(), 1u);
@@ -394,7 +394,7 @@ TEST(BadFiles, BrokenSoundLibrariesAreRefusedAndTheGameGoesOn) {
                 g.pressOk();
             g.clickOn(f.buttnew);
             EXPECT_TRUE(f.musyta.Enabled);
-            EXPECT_EQ(f.DGCAudio1.VoiceCount(), 0);
+            EXPECT_EQ(f.DGCAudio1.voiceCount(), 0);
             playABit(g);
             EXPECT_EQ(g.host.messages.size(), 1u);
         }

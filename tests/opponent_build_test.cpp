@@ -23,7 +23,7 @@ void BuildTick(Board &b, int n, std::initializer_list<int> more = {}) {
 }
 
 constexpr int kRow = 10, kCol = 31; // an odd build cell in the middle of the computer's half
-const int kOdd = TMainForm::CellNumber(kRow, kCol);
+const int kOdd = CellNumber(kRow, kCol);
 
 TEST(ComputerBuild, TouchTestSeesCratersBesideAsSomethingAndAboveOrBelowAsGround) {
     struct Case {
@@ -69,7 +69,7 @@ TEST(ComputerBuild, NothingBeyondTheBoardTouchesACell) {
         if (c.wallBeside)
             m.put(c.row, c.col - 1, "A");
         b.start(m, "1");
-        BuildTick(b, TMainForm::CellNumber(c.row, c.col), {0});
+        BuildTick(b, CellNumber(c.row, c.col), {0});
         EXPECT_EQ(b.map(c.row, c.col), c.built ? 'A' : 'X');
     }
 }
@@ -97,7 +97,7 @@ TEST(ComputerBuild, SinglePieceIsAHouseOnlyByDrawAndWhileTheComputerHasFewHouses
 TEST(ComputerBuild, NothingIsBuiltOnThePlayersHalfOrOnCellZero) {
     struct Case {
         int n;
-    } cases[] = {{0}, {TMainForm::CellNumber(10, 25)}, {TMainForm::CellNumber(10, 26)}};
+    } cases[] = {{0}, {CellNumber(10, 25)}, {CellNumber(10, 26)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.n);
         Board b;
@@ -170,7 +170,7 @@ TEST(ComputerBuild, GoldHouseIsRebornFromAnyWallWhileThereIsNone) {
 
     // With the gold house back, a lone wall grows nothing.
     b.setCell(20, 33, 'A', 'A');
-    BuildTick(b, TMainForm::CellNumber(20, 33));
+    BuildTick(b, CellNumber(20, 33));
     EXPECT_EQ(b.map(20, 33), 'A');
     EXPECT_EQ(b.map(19, 33), 'X');
 }
@@ -222,7 +222,7 @@ TEST(ComputerBuild, CannonBlockPlacement) {
             c.setup(b, c.row, c.col);
         const std::string before = b.f.MemoBana.text();
         const int kanons = TMainForm::LabelValue(b.f.AntalKan2);
-        BuildTick(b, TMainForm::CellNumber(c.row, c.col));
+        BuildTick(b, CellNumber(c.row, c.col));
         if (!c.placed) {
             EXPECT_EQ(b.f.MemoBana.text(), before);
             continue;
@@ -258,7 +258,7 @@ TEST(ComputerBuild, FinishedCannonInTheAreaPreventsABlock) {
         b.start(m);
         ASSERT_EQ(b.cell(13, 36).Shown, 'p');
         const std::string before = b.f.MemoBana.text();
-        BuildTick(b, TMainForm::CellNumber(c.row, c.col));
+        BuildTick(b, CellNumber(c.row, c.col));
         EXPECT_EQ(b.f.MemoBana.text() != before, c.placed);
     }
 }
@@ -267,11 +267,13 @@ TEST(ComputerBuild, IndustryCrumblesOnlyWithoutCannons) {
     LevelMap m = BaseMap();
     m.put(26, 44, "XXXX").put(29, 44, "XXXX"); // the computer's cannon loses its ring
     m.put(10, 30, "BB").put(11, 30, "B");
-    {
+    // Crumbling does not wait for the firing window (with no cannon there is no shot anyway).
+    for (const bool firing : {false, true}) {
+        SCOPED_TRACE(firing ? "firing window open" : "firing window closed");
         Board b;
         b.start(m);
         ASSERT_EQ(b.f.AntalKan2.Caption, "0");
-        b.f.FiringWindow = true; // no cannon, so no shot anyway
+        b.f.FiringWindow = firing;
         // The pause, no build, then one draw for each industry cell in reading order: the ring's
         // four (27, 45..46), (28, 45..46) come after the three at rows 10 and 11.
         b.script({0, 0, 1, 0, 1, 5, 9, 1, 0});
@@ -284,6 +286,13 @@ TEST(ComputerBuild, IndustryCrumblesOnlyWithoutCannons) {
         EXPECT_EQ(b.map(27, 46), 'B');
         EXPECT_EQ(b.map(28, 45), 'X');
         EXPECT_EQ(b.map(28, 46), 'B');
+        // A crumbled cell is drawn anew: the refresh makes it ground, and its picture is chosen
+        // again, so no industry tile is left standing on it.
+        for (auto [r, c] : {std::pair{10, 30}, {11, 30}, {28, 45}}) {
+            EXPECT_EQ(b.cell(r, c).Code, 'X') << r << "," << c;
+            EXPECT_EQ(b.cell(r, c).Shown, '?') << r << "," << c;
+        }
+        EXPECT_EQ(b.cell(10, 31).Shown, '2');
     }
     {
         Board b;

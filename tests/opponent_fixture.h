@@ -50,7 +50,7 @@ class OpponentBoard {
     }
 
     char map(int r, int c) const { return f.MemoBana.get(r)[static_cast<size_t>(c - 1)]; }
-    TBoardCell &cell(int r, int c) { return f.Cell(TMainForm::CellNumber(r, c)); }
+    TBoardCell &cell(int r, int c) { return f.Cell(CellNumber(r, c)); }
     // Puts a map character and the code that the refresh would have given it.
     void setCell(int r, int c, char m, char code) {
         std::string row = f.MemoBana.get(r);
@@ -77,8 +77,8 @@ class OpponentBoard {
     }
     std::set<int> sounds() const {
         std::set<int> s;
-        for (int k = 0; k < f.DGCAudio1.VoiceCount(); ++k)
-            if (f.DGCAudio1.State(k) != VoiceState::Stopped)
+        for (int k = 0; k < f.DGCAudio1.voiceCount(); ++k)
+            if (f.DGCAudio1.state(k) != VoiceState::Stopped)
                 s.insert(k);
         return s;
     }

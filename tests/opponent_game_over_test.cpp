@@ -46,7 +46,7 @@ class GameOverTest : public ::testing::Test, public test::OpponentBoard {
              {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
             EXPECT_TRUE(g2->Visible) << g2->Name;
         EXPECT_FALSE(f.LevelInProgress());
-        EXPECT_EQ(f.DGCAudio1.State(0), VoiceState::Once);
+        EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Once);
         EXPECT_TRUE(f.panelq.Visible);
         EXPECT_TRUE(f.Labelq.Visible);
     }

@@ -151,7 +151,7 @@ TEST(TickScans, HouseScanTakesTheFirstHouseWhenTheCannonScanPassesAll) {
         {4, 13, 8, 4, 16},  // Y - 13: two rows up, open ground
         {31, 0, 10, 1, 16}, // X - 31 snaps to column 1
     };
-    const int house = TMainForm::CellNumber(10, 4);
+    const int house = CellNumber(10, 4);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "s = " << c.sx << ", " << c.sy);
         test::OpponentBoard b;
@@ -250,27 +250,40 @@ TEST(TickScans, WallScanScatterAndWhereTheShotLands) {
 }
 
 TEST(TickScans, ShotOnTheBuildCellIsCarriedOutAndNothingIsBuilt) {
-    LevelMap m;
-    m.cannon(2, 45, 'A', 'B').put(5, 25, "1").put(5, 28, "A");
-    const int target = TMainForm::CellNumber(5, 27);
-    {
-        test::OpponentBoard without; // the same build draw builds when no shot comes
-        without.start(m);
-        without.script({0, target, 0});
-        without.f.TimerDatorTimer();
-        ASSERT_EQ(without.map(5, 27), 'A');
+    // The wall scan takes the player's wall and scatters it to the right by s; the build cell is
+    // the cell the shot lands on, odd (a single piece) or even (a cannon block).
+    struct Case {
+        const char *what;
+        int wallCol, scatter, targetCol;
+    } cases[] = {
+        {"odd build cell", 25, 44, 27},
+        {"even build cell", 30, 30, 32},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelMap m;
+        m.cannon(2, 45, 'A', 'B').put(5, c.wallCol, "1").put(5, c.targetCol + 1, "A");
+        const int target = CellNumber(5, c.targetCol);
+        {
+            test::OpponentBoard without; // the same build draw builds when no shot comes
+            without.start(m);
+            without.script({0, target, 0});
+            without.f.TimerDatorTimer();
+            ASSERT_EQ(without.map(5, c.targetCol), 'A');
+        }
+        test::OpponentBoard b;
+        b.start(m);
+        b.f.FiringWindow = true;
+        b.script({0});
+        b.scriptRepeat(0, 2 * (kCells - 1));
+        b.script({c.scatter, 0, target});
+        b.f.TimerDatorTimer();
+        EXPECT_EQ(b.map(5, c.targetCol), 'X');
+        EXPECT_EQ(b.map(6, c.targetCol + 1), 'X'); // no cannon block either
+        const std::set<int> s = b.sounds();
+        EXPECT_TRUE(s.count(16));
+        EXPECT_FALSE(s.count(12) || s.count(13));
     }
-    test::OpponentBoard b;
-    b.start(m);
-    b.f.FiringWindow = true;
-    b.script({0});
-    b.scriptRepeat(0, 2 * (kCells - 1));
-    b.script({44, 0, target});
-    b.f.TimerDatorTimer();
-    EXPECT_EQ(b.map(5, 27), 'X');
-    const std::set<int> s = b.sounds();
-    EXPECT_TRUE(s.count(16));
-    EXPECT_FALSE(s.count(12) || s.count(13));
 }
 
 // Any hit on the player's gold house loses the game, in row 1 and column 1 as well.
@@ -292,7 +305,7 @@ TEST(TickScans, HitOnThePlayersGoldHouseEndsTheGameAnywhere) {
         b.f.FiringWindow = true;
         b.script({0});
         b.scriptRepeat(0, kCells - 1);
-        b.scriptRepeat(0, TMainForm::CellNumber(c.houseRow, c.houseCol));
+        b.scriptRepeat(0, CellNumber(c.houseRow, c.houseCol));
         b.script({c.sx, c.sy, 0});
         b.f.TimerDatorTimer();
         EXPECT_EQ(b.map(c.goldRow, c.goldCol), 'X');
@@ -341,7 +354,7 @@ TEST(TickWithoutSounds, TheTickRunsToItsEndInSilence) {
     b.f.StartLevel(1);
     ASSERT_TRUE(b.f.TimerDator.Enabled());
     b.f.FiringWindow = false;
-    b.script({0, TMainForm::CellNumber(10, 31), 0});
+    b.script({0, CellNumber(10, 31), 0});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(10, 31), 'A'); // the wall piece, built without its sound
     EXPECT_NE(b.cell(10, 31).Code, '?') << "the refresh ran";
@@ -361,7 +374,7 @@ TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {
     ASSERT_EQ(b.f.MemoBana.Count(), 36);
     b.f.MemoBana.set(0, "1" + std::string(59, 'X'));
     b.f.FiringWindow = false;
-    b.script({0, TMainForm::CellNumber(30, 49)});
+    b.script({0, CellNumber(30, 49)});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(30, 49), 'G');
     EXPECT_EQ(b.map(29, 48), 'A');
@@ -380,7 +393,7 @@ TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {
     // The same wall growth in row 1 leaves line 0 alone.
     b.setCell(30, 49, 'A', 'A');
     b.f.ComputerGoldHouse = false;
-    b.script({0, TMainForm::CellNumber(1, 31)});
+    b.script({0, CellNumber(1, 31)});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(1, 31), 'G');
     EXPECT_EQ(b.map(2, 30), 'A');

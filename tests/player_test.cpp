@@ -40,7 +40,7 @@ struct Level : test::Game {
     std::set<int> played() const {
         std::set<int> out;
         for (int k = 0; k < kSounds; ++k)
-            if (form.DGCAudio1.State(k) != VoiceState::Stopped) out.insert(k);
+            if (form.DGCAudio1.state(k) != VoiceState::Stopped) out.insert(k);
         return out;
     }
     // Moves the mouse over the board with `script` as the next random draws.
@@ -69,8 +69,8 @@ struct Level : test::Game {
 };
 
 // The mouse point at the middle of cell (row, col), in board coordinates.
-int xOf(int col) { return 15 * (col - 1) + 7; }
-int yOf(int row) { return 12 * (row - 1) + 5; }
+int xOf(int col) { return TileLeft(col) + 7; }
+int yOf(int row) { return TileTop(row) + 5; }
 
 std::vector<int> repeat(const std::vector<int>& block, int times) {
     std::vector<int> out;
@@ -117,12 +117,12 @@ TEST(PlayerTools, WallIndustryHouseRestartTheClickSoundGroundLetsItPlayOn) {
         g.clickOn(g.form.buttwall);
         int16_t buf[50] = {};
         g.form.DGCAudio1.mix(buf, 50); // sound 1 is partway through
-        const size_t partway = g.form.DGCAudio1.Position(1);
+        const size_t partway = g.form.DGCAudio1.position(1);
         ASSERT_GT(partway, 0u);
-        ASSERT_EQ(g.form.DGCAudio1.State(1), VoiceState::Once);
+        ASSERT_EQ(g.form.DGCAudio1.state(1), VoiceState::Once);
         g.clickOn(g.form.*c.button);
-        EXPECT_EQ(g.form.DGCAudio1.State(1), VoiceState::Once);
-        EXPECT_EQ(g.form.DGCAudio1.Position(1), c.restarts ? 0u : partway) << g.form.BuildTool;
+        EXPECT_EQ(g.form.DGCAudio1.state(1), VoiceState::Once);
+        EXPECT_EQ(g.form.DGCAudio1.position(1), c.restarts ? 0u : partway) << g.form.BuildTool;
     }
 }
 
@@ -342,6 +342,8 @@ TEST(PlayerClick, BuildingAndClearingRules) {
         {"column 25 sees column 26", "3", 0, {{7, 26, 'A'}}, '2', 7, 25, '2', {2}},
         {"row 30 has nothing below: ground", "3", 0, {}, '1', 30, 5, 'X', {}},
         {"ground tool on water", "3", 0, {{10, 10, 'W'}}, '4', 10, 10, 'W', {14}},
+        {"wall tool on water", "3", 0, {{10, 10, 'W'}}, '1', 10, 10, 'W', {14}},
+        {"no tool on water", "3", 1, {{10, 10, 'W'}}, '0', 10, 10, 'W', {14}},
         {"ground tool on the gold house", "3", 0, {{10, 10, 'P'}}, '4', 10, 10, 'P', {}},
         {"ground tool on ground beside water", "3", 0, {{10, 9, 'W'}}, '4', 10, 10, 'X', {5, 3}},
         {"ground tool on lone ground", "3", 0, {}, '4', 10, 10, 'X', {3}},
@@ -401,7 +403,7 @@ TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
     EXPECT_EQ(f.backbottom.Picture, f.bottom1.Picture);
     EXPECT_FALSE(f.imagegrey.Visible);
     EXPECT_EQ(g.played(), (std::set<int>{9, 11, 15}));
-    EXPECT_EQ(f.DGCAudio1.State(11), VoiceState::Looping);
+    EXPECT_EQ(f.DGCAudio1.state(11), VoiceState::Looping);
 
     // The board is off now: a further click beside the panel changes nothing.
     const std::string before = f.MemoBana.text();
@@ -427,7 +429,7 @@ TEST(PlayerClick, WinningTheLastLevelsOffersTheNextOrDeclaresTheWinner) {
         g.click();
         EXPECT_EQ(f.Labelq.Caption, c.caption) << c.line0;
         EXPECT_EQ(f.LevelNumber, c.level) << c.line0;
-        EXPECT_EQ(f.DGCAudio1.State(c.loop), VoiceState::Looping) << c.line0;
+        EXPECT_EQ(f.DGCAudio1.state(c.loop), VoiceState::Looping) << c.line0;
         for (const Image* grey : {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
             EXPECT_EQ(grey->Visible, c.covers) << c.line0 << grey->Name;
         g.clickOn(f.buttground); // blocked only while the covers are shown
@@ -446,7 +448,7 @@ TEST(PlayerClick, PanelAfterYouWonStartsTheLastLevelAgain) {
     EXPECT_TRUE(g.form.musyta.Enabled);
     EXPECT_EQ(g.form.LevelNumber, 10);
     EXPECT_FALSE(g.form.panelq.Visible);
-    EXPECT_EQ(g.form.DGCAudio1.State(0), VoiceState::Stopped);
+    EXPECT_EQ(g.form.DGCAudio1.state(0), VoiceState::Stopped);
 }
 
 // ---- failures ----
@@ -465,7 +467,7 @@ TEST(PlayerClick, WithoutASoundLibraryTheClickDoesAllButTheSound) {
         Level g{m};
         g.choose(c.tool);
         g.aim(c.x, c.y);
-        g.form.DGCAudio1.SetSoundLibrary(nullptr); // as when none ever loaded
+        g.form.DGCAudio1.setSoundLibrary(nullptr); // as when none ever loaded
         g.click(std::deque<int>(8, 0));
         EXPECT_TRUE(g.host.messages.empty()) << c.what;
         EXPECT_EQ(g.form.ReadRow(c.r)[static_cast<size_t>(c.c - 1)], c.after) << c.what;

@@ -140,15 +140,7 @@ public:
     void apply(const Step& st) {
         if (g.app.closed()) return;
         if (st.verb == "wait") {
-            // As the event loop does: sleep to the next deadline, then fire what is due.
-            const int64_t target = g.host.now + st.a;
-            for (;;) {
-                const int64_t d = g.app.timers().nextDeadline();
-                if (d < 0 || d > target || g.app.closed()) break;
-                if (d > g.host.now) g.host.now = d;
-                g.app.runDueTimers();
-            }
-            g.host.now = target;
+            g.advance(st.a);
         } else if (st.verb == "key") {
             g.app.keyDown(st.a);
         } else {

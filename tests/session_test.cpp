@@ -16,27 +16,30 @@ using namespace kv;
 namespace {
 
 std::string shippedLevel(int n) {
-    std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(n) + ".qwe", std::ios::binary);
+    std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(n) + ".qwe",
+                     std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
 // Everything that shows: the look of every control in the tree, where it is, whether it shows.
-uint64_t shown(const Control& c) {
+uint64_t shown(const Control &c) {
     uint64_t h = 0;
     c.digest(h);
-    h = h * 1099511628211ULL ^ static_cast<uint64_t>(c.Visible) ^ static_cast<uint64_t>(c.Left) << 8 ^
-        static_cast<uint64_t>(c.Top) << 24;
-    for (const Control* child : c.children()) h = h * 31 + shown(*child);
+    h = h * 1099511628211ULL ^ static_cast<uint64_t>(c.Visible) ^
+        static_cast<uint64_t>(c.Left) << 8 ^ static_cast<uint64_t>(c.Top) << 24;
+    for (const Control *child : c.children())
+        h = h * 31 + shown(*child);
     return h;
 }
 
 // A game with its session, level 1 of the shipped levels running.
 struct Played {
-    explicit Played(const Settings& effective = {}, const Settings& saved = {}, std::filesystem::path file = {})
+    explicit Played(const Settings &effective = {}, const Settings &saved = {},
+                    std::filesystem::path file = {})
         : session(g.form, effective, saved, std::move(file)) {
-        session.Report = [this](const std::string& line) { reports.push_back(line); };
+        session.Report = [this](const std::string &line) { reports.push_back(line); };
         g.dir.write("b1.qwe", shippedLevel(1));
     }
     void start() { g.form.StartLevel(1); }
@@ -46,7 +49,8 @@ struct Played {
         std::vector<int16_t> buf(static_cast<size_t>(frames));
         g.form.DGCAudio1.mix(buf.data(), frames);
         for (int16_t s : buf)
-            if (s != 0) return true;
+            if (s != 0)
+                return true;
         return false;
     }
 
@@ -70,7 +74,7 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     paused.g.form.DGCAudio1.LoopSound(3); // a sound that would go on for ever
     ASSERT_TRUE(paused.heard());
     paused.key(kKeyP);
-    ASSERT_TRUE(paused.session.Paused());
+    ASSERT_TRUE(paused.session.paused());
     EXPECT_TRUE(paused.session.PausedNotice.Visible);
     EXPECT_EQ(paused.session.PausedText.Caption, "Paused");
     const uint64_t before = shown(paused.g.app.form());
@@ -94,7 +98,7 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     EXPECT_EQ(draws.size(), drawn);
 
     paused.key(kKeyP);
-    EXPECT_FALSE(paused.session.Paused());
+    EXPECT_FALSE(paused.session.paused());
     EXPECT_FALSE(paused.session.PausedNotice.Visible);
     EXPECT_TRUE(paused.heard());
     for (int s = 0; s < 20; ++s) {
@@ -112,21 +116,22 @@ TEST(Session, PauseKeyAndAClickOnTheNoticeResumeAndOtherKeysReachTheWindow) {
     Played p;
     p.start();
     p.key(kKeyPause);
-    EXPECT_TRUE(p.session.Paused());
+    EXPECT_TRUE(p.session.paused());
     EXPECT_TRUE(p.g.app.timers().paused());
-    EXPECT_TRUE(p.g.form.DGCAudio1.Paused());
+    EXPECT_TRUE(p.g.form.DGCAudio1.paused());
     p.g.clickOn(p.session.PausedText);
-    EXPECT_FALSE(p.session.Paused());
+    EXPECT_FALSE(p.session.paused());
     EXPECT_FALSE(p.g.app.timers().paused());
-    EXPECT_FALSE(p.g.form.DGCAudio1.Paused());
+    EXPECT_FALSE(p.g.form.DGCAudio1.paused());
     EXPECT_FALSE(p.session.PauseCover.Visible);
 
     p.key(kKeyPause);
     p.key(kKeyPause);
-    EXPECT_FALSE(p.session.Paused());
+    EXPECT_FALSE(p.session.paused());
 
-    for (int k : {int('A'), int('Q'), 13, 32, 122 /* F11: the window's own, not the game's */}) p.key(k);
-    EXPECT_FALSE(p.session.Paused());
+    for (int k : {int('A'), int('Q'), 13, 32, 122 /* F11: the window's own, not the game's */})
+        p.key(k);
+    EXPECT_FALSE(p.session.paused());
     EXPECT_FALSE(p.g.app.closed());
     p.key(kKeyP);
     p.key(27); // Escape still closes at once, paused or not
@@ -136,21 +141,29 @@ TEST(Session, PauseKeyAndAClickOnTheNoticeResumeAndOtherKeysReachTheWindow) {
 // Before the first level, between levels and after Game Over there is nothing to pause.
 TEST(Session, BetweenLevelsPDoesNothing) {
     struct Case {
-        const char* when;
-        void (*reach)(Played&);
+        const char *when;
+        void (*reach)(Played &);
     } cases[] = {
-        {"before the first level", [](Played&) {}},
-        {"after a level won", [](Played& p) { p.start(); p.g.form.LevelWon(); }},
-        {"after Game Over", [](Played& p) { p.start(); p.g.form.GameOver(); }},
+        {"before the first level", [](Played &) {}},
+        {"after a level won",
+         [](Played &p) {
+             p.start();
+             p.g.form.LevelWon();
+         }},
+        {"after Game Over",
+         [](Played &p) {
+             p.start();
+             p.g.form.GameOver();
+         }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.when);
         Played p;
         c.reach(p);
         const uint64_t before = shown(p.g.app.form());
         p.key(kKeyP);
-        p.session.FocusLost();
-        EXPECT_FALSE(p.session.Paused());
+        p.session.focusLost();
+        EXPECT_FALSE(p.session.paused());
         EXPECT_FALSE(p.g.app.timers().paused());
         EXPECT_EQ(shown(p.g.app.form()), before);
         p.g.clickOn(p.g.form.panelq); // the next level can still be started
@@ -162,43 +175,44 @@ TEST(Session, LosingTheFocusPausesWhenThePlayerWantsItAndWaitsForThePlayer) {
     keepGoing.pauseOnFocusLoss = false;
     Played off(keepGoing);
     off.start();
-    off.session.FocusLost();
-    EXPECT_FALSE(off.session.Paused());
+    off.session.focusLost();
+    EXPECT_FALSE(off.session.paused());
 
     Played on;
     on.start();
-    on.session.FocusLost();
-    EXPECT_TRUE(on.session.Paused());
+    on.session.focusLost();
+    EXPECT_TRUE(on.session.paused());
     on.g.app.activate(); // coming back does not resume on its own
     on.g.advance(5000);
-    EXPECT_TRUE(on.session.Paused());
-    on.session.FocusLost();
+    EXPECT_TRUE(on.session.paused());
+    on.session.focusLost();
     on.key(kKeyP);
-    EXPECT_FALSE(on.session.Paused());
+    EXPECT_FALSE(on.session.paused());
 }
 
 // A message box stands above the notice and has the keyboard: P and M wait until it is closed.
 TEST(Session, AMessageBoxStandsAboveTheNoticeAndKeepsTheKeys) {
     Played p;
     p.start();
-    p.session.FocusLost();
-    ASSERT_TRUE(p.session.Paused());
+    p.session.focusLost();
+    ASSERT_TRUE(p.session.paused());
     p.g.app.showMessage("Error occured, try again");
-    const auto& root = p.g.app.form().children();
-    const auto at = [&](const Control& c) {
-        const Control* top = &c;
-        while (top->Parent != &p.g.app.form()) top = top->Parent;
+    const auto &root = p.g.app.form().children();
+    const auto at = [&](const Control &c) {
+        const Control *top = &c;
+        while (top->Parent != &p.g.app.form())
+            top = top->Parent;
         return std::find(root.begin(), root.end(), top) - root.begin();
     };
     EXPECT_GT(at(p.g.app.messageBox().Box), at(p.session.PausedNotice));
     p.key(kKeyP);
     p.key(kKeyM);
-    EXPECT_TRUE(p.session.Paused());
-    EXPECT_FALSE(p.g.form.DGCAudio1.Muted());
+    EXPECT_TRUE(p.session.paused());
+    EXPECT_FALSE(p.g.form.DGCAudio1.muted());
     p.key(13); // Return closes the box
     EXPECT_FALSE(p.g.app.messageOpen());
     p.key(kKeyP);
-    EXPECT_FALSE(p.session.Paused());
+    EXPECT_FALSE(p.session.paused());
 }
 
 // M mutes and unmutes, and the file remembers it; what the command line changed for this run
@@ -211,12 +225,12 @@ TEST(Session, MuteIsHeardAtOnceAndRememberedWithoutTheRunsOwnOptions) {
     Settings run = saved;
     run.display.fullscreen = false; // --windowed
     Played p(run, saved, file);
-    EXPECT_EQ(p.g.form.DGCAudio1.Volume(), 80);
+    EXPECT_EQ(p.g.form.DGCAudio1.volume(), 80);
     p.g.form.DGCAudio1.LoopSound(3);
     EXPECT_TRUE(p.heard());
 
     p.key(kKeyM);
-    EXPECT_TRUE(p.g.form.DGCAudio1.Muted());
+    EXPECT_TRUE(p.g.form.DGCAudio1.muted());
     p.heard(); // the glide down
     EXPECT_FALSE(p.heard());
     Settings expected = saved;
@@ -225,7 +239,7 @@ TEST(Session, MuteIsHeardAtOnceAndRememberedWithoutTheRunsOwnOptions) {
     EXPECT_EQ(loadSettings(file).problem, "");
 
     p.key(kKeyM);
-    EXPECT_FALSE(p.g.form.DGCAudio1.Muted());
+    EXPECT_FALSE(p.g.form.DGCAudio1.muted());
     EXPECT_TRUE(p.heard());
     EXPECT_EQ(loadSettings(file).settings, saved);
 
@@ -233,10 +247,10 @@ TEST(Session, MuteIsHeardAtOnceAndRememberedWithoutTheRunsOwnOptions) {
     DisplayMode full = run.display;
     full.fullscreen = true;
     full.scale = ScaleMode::Integer; // as --scale integer would have made it
-    p.session.DisplayModeChanged(full);
+    p.session.displayModeChanged(full);
     EXPECT_EQ(loadSettings(file).settings, saved);
     full.fullscreen = false;
-    p.session.DisplayModeChanged(full);
+    p.session.displayModeChanged(full);
     expected = saved;
     expected.display.fullscreen = false;
     EXPECT_EQ(loadSettings(file).settings, expected);
@@ -249,7 +263,7 @@ TEST(Session, MutedFromTheStartAndASettingsFileThatCannotBeWrittenIsReportedOnce
     Settings muted;
     muted.mute = true;
     Played p(muted, muted, cfg.path() / "kelvarn.ini");
-    EXPECT_TRUE(p.g.form.DGCAudio1.Muted());
+    EXPECT_TRUE(p.g.form.DGCAudio1.muted());
     p.heard(); // the test game was activated before its session: the tune glides down
     p.g.form.DGCAudio1.LoopSound(3);
     EXPECT_FALSE(p.heard());
@@ -258,7 +272,7 @@ TEST(Session, MutedFromTheStartAndASettingsFileThatCannotBeWrittenIsReportedOnce
     p.key(kKeyM);
     EXPECT_EQ(p.reports.size(), 1u);
     EXPECT_EQ(p.reports[0].rfind("settings not saved: ", 0), 0u) << p.reports[0];
-    EXPECT_TRUE(p.g.form.DGCAudio1.Muted() != muted.mute); // the game goes on with the change
+    EXPECT_TRUE(p.g.form.DGCAudio1.muted() != muted.mute); // the game goes on with the change
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using namespace kv;
 
 namespace {
 
-Settings with(void (*change)(Settings&)) {
+Settings with(void (*change)(Settings &)) {
     Settings s;
     change(s);
     return s;
@@ -28,8 +28,9 @@ TEST(Settings, EachKeyIsReadAndEveryBadLineKeepsItsDefault) {
         std::vector<std::string> problems;
     } cases[] = {
         {"", Settings{}, {}},
-        {"fullscreen = false\nscale = integer\nvolume = 35\nmute = true\npause_on_focus_loss = no\n",
-         with([](Settings& s) {
+        {"fullscreen = false\nscale = integer\nvolume = 35\nmute = true\npause_on_focus_loss = "
+         "no\n",
+         with([](Settings &s) {
              s.display = {false, ScaleMode::Integer};
              s.volume = 35;
              s.mute = true;
@@ -37,19 +38,32 @@ TEST(Settings, EachKeyIsReadAndEveryBadLineKeepsItsDefault) {
          }),
          {}},
         // Comments, blank lines, spaces, a last line without a line break, CRLF.
-        {"; mine\r\n\r\n# also\r\n  volume=0  \r\nscale = fit", with([](Settings& s) { s.volume = 0; }), {}},
-        {"volume = 100\nvolume = 7\n", with([](Settings& s) { s.volume = 7; }), {}},
-        {"volume = abc\nmute = true\n", with([](Settings& s) { s.mute = true; }),
+        {"; mine\r\n\r\n# also\r\n  volume=0  \r\nscale = fit",
+         with([](Settings &s) { s.volume = 0; }),
+         {}},
+        {"volume = 100\nvolume = 7\n", with([](Settings &s) { s.volume = 7; }), {}},
+        {"volume = abc\nmute = true\n",
+         with([](Settings &s) { s.mute = true; }),
          {"line 1: volume = abc is not a number from 0 to 100"}},
-        {"volume = 101\nvolume = -1\nvolume = 5x\nvolume =\n", Settings{},
-         {"line 1: volume = 101 is not a number from 0 to 100", "line 2: volume = -1 is not a number from 0 to 100",
-          "line 3: volume = 5x is not a number from 0 to 100", "line 4: volume = (nothing) is not a number from 0 to 100"}},
+        {"volume = 101\nvolume = -1\nvolume = 5x\nvolume =\n",
+         Settings{},
+         {"line 1: volume = 101 is not a number from 0 to 100",
+          "line 2: volume = -1 is not a number from 0 to 100",
+          "line 3: volume = 5x is not a number from 0 to 100",
+          "line 4: volume = (nothing) is not a number from 0 to 100"}},
         {"scale = huge\n", Settings{}, {"line 1: scale = huge is not fit or integer"}},
-        {"mute = maybe\nfullscreen = 2\n", Settings{},
-         {"line 1: mute = maybe is not true or false", "line 2: fullscreen = 2 is not true or false"}},
-        {"colour = red\nmute = on\n", with([](Settings& s) { s.mute = true; }), {"line 1: colour is not a setting"}},
-        {"[video]\nfullscreen = false\n", Settings{}, {"line 2: [video] fullscreen is not a setting"}},
-        {"mute = yes\nthis is no setting\nvolume = 3\n", with([](Settings& s) {
+        {"mute = maybe\nfullscreen = 2\n",
+         Settings{},
+         {"line 1: mute = maybe is not true or false",
+          "line 2: fullscreen = 2 is not true or false"}},
+        {"colour = red\nmute = on\n",
+         with([](Settings &s) { s.mute = true; }),
+         {"line 1: colour is not a setting"}},
+        {"[video]\nfullscreen = false\n",
+         Settings{},
+         {"line 2: [video] fullscreen is not a setting"}},
+        {"mute = yes\nthis is no setting\nvolume = 3\n",
+         with([](Settings &s) {
              s.mute = true;
              s.volume = 3;
          }),
@@ -57,7 +71,7 @@ TEST(Settings, EachKeyIsReadAndEveryBadLineKeepsItsDefault) {
         {"\x89PNG\r\n\x1a\n\x01\x02garbage", Settings{}, {"line 1: not key = value"}},
         {std::string("volume = 3\n\0\x7f\x45LF", 16), Settings{}, {"it is not a text file"}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<std::string> problems;
         EXPECT_EQ(parseSettings(c.text, problems), c.expected);
@@ -66,7 +80,7 @@ TEST(Settings, EachKeyIsReadAndEveryBadLineKeepsItsDefault) {
 }
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
-    for (const Settings& s : {Settings{}, with([](Settings& x) {
+    for (const Settings &s : {Settings{}, with([](Settings &x) {
                                   x.display = {false, ScaleMode::Integer};
                                   x.volume = 0;
                                   x.mute = true;
@@ -95,18 +109,22 @@ TEST(Settings, AFileThatCannotBeUsedGivesTheDefaultsAndOneLine) {
     std::filesystem::remove(file);
 
     std::string garbage;
-    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 7919 + 13) % 256);
     dir.write("kelvarn.ini", garbage);
     LoadedSettings binary = loadSettings(file);
     EXPECT_EQ(binary.settings, Settings{});
-    EXPECT_EQ(binary.problem, file.string() + ": it is not a text file; those settings keep their defaults");
+    EXPECT_EQ(binary.problem,
+              file.string() + ": it is not a text file; those settings keep their defaults");
 
     dir.write("kelvarn.ini", "volume = abc\nscale = huge\nmute = true\n");
     LoadedSettings bad = loadSettings(file);
-    EXPECT_EQ(bad.settings, with([](Settings& s) { s.mute = true; }));
-    EXPECT_EQ(bad.problem, file.string() +
-                               ": line 1: volume = abc is not a number from 0 to 100; line 2: scale = huge is not "
-                               "fit or integer; those settings keep their defaults");
+    EXPECT_EQ(bad.settings, with([](Settings &s) { s.mute = true; }));
+    EXPECT_EQ(
+        bad.problem,
+        file.string() +
+            ": line 1: volume = abc is not a number from 0 to 100; line 2: scale = huge is not "
+            "fit or integer; those settings keep their defaults");
     EXPECT_EQ(bad.problem.find('\n'), std::string::npos);
 
     if (geteuid() != 0) { // root reads whatever the permissions say
@@ -121,10 +139,10 @@ TEST(Settings, AFileThatCannotBeUsedGivesTheDefaultsAndOneLine) {
 TEST(Settings, SavingMakesTheFolderAndReplacesTheFileWhole) {
     test::TempDir dir;
     const auto file = dir.path() / "config" / "kelvarn" / "kelvarn.ini";
-    const Settings s = with([](Settings& x) { x.volume = 42; });
+    const Settings s = with([](Settings &x) { x.volume = 42; });
     saveSettings(file, s);
     EXPECT_EQ(loadSettings(file).settings, s);
-    const Settings t = with([](Settings& x) { x.mute = true; });
+    const Settings t = with([](Settings &x) { x.mute = true; });
     saveSettings(file, t);
     EXPECT_EQ(loadSettings(file).settings, t);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()),
@@ -140,9 +158,9 @@ TEST(Settings, SavingMakesTheFolderAndReplacesTheFileWhole) {
 
 TEST(Settings, TheFileLiesInTheConfigFolder) {
     struct Case {
-        const char* xdg;
-        const char* home;
-        const char* expected;
+        const char *xdg;
+        const char *home;
+        const char *expected;
     } cases[] = {
         {"/x/cfg", "/home/a", "/x/cfg/kelvarn/kelvarn.ini"},
         {nullptr, "/home/a", "/home/a/.config/kelvarn/kelvarn.ini"},
@@ -151,7 +169,7 @@ TEST(Settings, TheFileLiesInTheConfigFolder) {
         {nullptr, nullptr, ""},
         {nullptr, "relative", ""},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(settingsFile(c.xdg, c.home).string(), c.expected) << (c.xdg ? c.xdg : "(unset)");
 }
 

@@ -62,7 +62,7 @@ std::string levelText(const std::string& line0, const std::vector<std::string>& 
 Game::Game(bool withSounds, uint64_t seed) {
     if (withSounds) dir.write("sndfx.sdl", soundLibraryBytes());
     form.FormCreate();
-    form.Rng.Seed(seed);
+    form.Rng.seed(seed);
     app.resize(1024, 768);
     app.activate();
 }

@@ -62,9 +62,20 @@ TEST_F(Routing, HiddenOrDisabledPanelHidesItsChildren) {
 }
 
 TEST_F(Routing, ClickNeedsPressAndReleaseOnTheSameControl) {
+    Image beside{"beside"};
+    beside.setBounds(100, 10, 50, 50);
+    beside.OnClick = [this] { clicks.push_back("beside"); };
+    panel.add(beside);
     app.mouseDown(120, 120);
     app.mouseUp(250, 250); // released on the panel's background
+    app.mouseDown(120, 120);
+    app.mouseUp(220, 120); // released on another control that takes clicks
+    app.mouseDown(220, 120);
+    app.mouseUp(120, 120); // and the other way round
     EXPECT_TRUE(clicks.empty());
+    app.mouseDown(220, 120);
+    app.mouseUp(225, 130);
+    EXPECT_EQ(clicks, std::vector<std::string>{"beside"});
 }
 
 TEST_F(Routing, MouseMoveGetsLocalCoordinatesAndCursor) {
@@ -97,12 +108,20 @@ TEST(Timers, FireInDeadlineOrderOnTheVirtualClock) {
     EXPECT_EQ(log, (std::vector<std::string>{"b200", "a300", "b400", "a600", "b600"}));
 }
 
-TEST(Timers, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
+namespace {
+// One timer of 1000 ms on the virtual clock, noting when it fires.
+struct OneTimer : ::testing::Test {
     HeadlessHost host;
-    Application app(host);
+    Application app{host};
     std::vector<int64_t> fired;
-    Timer t(app.timers(), "t", 1000);
-    t.OnTimer = [&] { fired.push_back(host.now); };
+    Timer t{app.timers(), "t", 1000};
+    void SetUp() override {
+        t.OnTimer = [this] { fired.push_back(host.now); };
+    }
+};
+} // namespace
+
+TEST_F(OneTimer, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
     t.setEnabled(true);
     advanceClock(app, host, 600);
     t.setEnabled(true); // already running: the countdown goes on
@@ -114,17 +133,27 @@ TEST(Timers, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
     EXPECT_EQ(fired, (std::vector<int64_t>{1000, 1400}));
 }
 
-TEST(Timers, HandlerChangingItsOwnIntervalCountsFromItsStart) {
-    HeadlessHost host;
-    Application app(host);
-    std::vector<int64_t> fired;
-    Timer t(app.timers(), "t", 500);
+// The event loop may wake after a deadline (a long handler, a busy machine): the timer fires
+// once, and its next countdown starts then, so late events neither pile up nor come early.
+TEST_F(OneTimer, ALateTimerFiresOnceAndCountsItsNextIntervalFromThen) {
+    t.setEnabled(true);
+    host.now = 2700; // two deadlines and more have passed
+    app.runDueTimers();
+    EXPECT_EQ(fired, (std::vector<int64_t>{2700}));
+    advanceClock(app, host, 999);
+    EXPECT_EQ(fired, (std::vector<int64_t>{2700}));
+    advanceClock(app, host, 1);
+    EXPECT_EQ(fired, (std::vector<int64_t>{2700, 3700}));
+}
+
+TEST_F(OneTimer, HandlerChangingItsOwnIntervalCountsFromItsStart) {
     int next = 100;
     t.OnTimer = [&] {
         fired.push_back(host.now);
         t.setInterval(next);
         next += 100;
     };
+    t.setInterval(500);
     t.setEnabled(true);
     advanceClock(app, host, 1000);
     EXPECT_EQ(fired, (std::vector<int64_t>{500, 600, 800}));

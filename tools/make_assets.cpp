@@ -205,7 +205,7 @@ constexpr Px olive0 = hex(0x1a1e08), olive1 = hex(0x3a4216), olive2 = hex(0x4b55
 constexpr Px grey0 = hex(0x1e2126), grey1 = hex(0x3e444d), grey2 = hex(0x5f6771), grey3 = hex(0x848d98),
              grey4 = hex(0xaab3bd), grey5 = hex(0xd2d8de), grey6 = hex(0xeef1f4);
 // yellow (the computer's domes)
-constexpr Px yel0 = hex(0x3a2806), yel1 = hex(0x7e5a0e), yel2 = hex(0xad8216), yel3 = hex(0xd4aa2c),
+constexpr Px yel0 = hex(0x2a1c04), yel1 = hex(0x7e5a0e), yel2 = hex(0xad8216), yel3 = hex(0xd4aa2c),
              yel4 = hex(0xeccb52), yel5 = hex(0xfbe88c);
 // gold (gold houses, the title)
 constexpr Px gold0 = hex(0x3d2400), gold1 = hex(0x84540a), gold2 = hex(0xbb8614), gold3 = hex(0xe4b428),
@@ -239,8 +239,16 @@ constexpr Px cloud0 = hex(0x7a8aa2), cloud1 = hex(0x97a5ba), cloud2 = hex(0xb6c1
 // text
 constexpr Px white = hex(0xf8f8f2), ink = hex(0x0b0b0b), shadow = hex(0x060606);
 // details: mortar and joints, bricks, doors and windows, stone, glass, craters
-constexpr Px earthMortar = hex(0x8a5c34), earthJoint = hex(0x3a2212), oliveMortar = hex(0x6f7b2e),
-             oliveJoint = hex(0x2e3510);
+constexpr Px earthJoint = hex(0x3a2212);
+// the walls: sandstone for the player, slate blue for the computer. Both stand well above the
+// grass in lightness (the test over this palette in docs/pictures.md holds them to it), so that
+// they read without telling green from olive.
+constexpr Px sandHigh = hex(0xedc893), sandLight = hex(0xddb47e), sandTop = hex(0xcfa36c),
+             sandMortar = hex(0xcb9f69), sandDark = hex(0xb0824e);
+constexpr Px slateOutline = hex(0x141a24), slateHigh = hex(0xd4dce6), slateLight = hex(0xb6c0ce),
+             slateTop = hex(0xa0acbe), slateMortar = hex(0x9ca8b8), slateDark = hex(0x7a8698),
+             slateFace0 = hex(0x646f82), slateFace1 = hex(0x4e586a), slateFace2 = hex(0x3a4252),
+             slateJoint = hex(0x222834);
 constexpr Px brick0 = hex(0x62301c), brick1 = hex(0x8e4a2e), brick2 = hex(0xb0654a);
 constexpr Px obrick0 = hex(0x4a561c), obrick1 = hex(0x6c7a2c), obrick2 = hex(0x8e9c44);
 constexpr Px stone0 = hex(0x5e574c), stone1 = hex(0x807868), stone2 = hex(0xa29a86), stone3 = hex(0xc4bca6);
@@ -414,10 +422,12 @@ void outline(Canvas& t, Px c, bool below = true) {
 struct WallColours {
     Px outline, high, light, top, mortar, dark, rim, face0, face1, face2, joint;
 };
-const WallColours kEarthWall{pal::earth0, pal::earth6, pal::earth5, pal::earth4, pal::earthMortar,
-                             pal::earth3, pal::earth3, pal::earth3, pal::earth2, pal::earth1, pal::earthJoint};
-const WallColours kOliveWall{pal::olive0, pal::olive6, pal::olive5, pal::olive4, pal::oliveMortar,
-                             pal::olive3, pal::olive3, pal::olive3, pal::olive2, pal::olive1, pal::oliveJoint};
+const WallColours kPlayerWall{pal::earth0,   pal::sandHigh, pal::sandLight, pal::sandTop,
+                              pal::sandMortar, pal::sandDark, pal::sandDark, pal::earth4,
+                              pal::earth3,   pal::earth2,   pal::earthJoint};
+const WallColours kComputerWall{pal::slateOutline, pal::slateHigh,  pal::slateLight, pal::slateTop,
+                                pal::slateMortar,  pal::slateDark,  pal::slateDark,  pal::slateFace0,
+                                pal::slateFace1,   pal::slateFace2, pal::slateJoint};
 
 // A wall piece joining the given sides. The wall is 9 px thick (columns 3..11 across, rows 3..11
 // along); an arm runs to the tile's edge on every joined side, so neighbours 15 px apart across
@@ -561,9 +571,9 @@ struct DomeColours {
     std::vector<Px> shades;
     Px outline, door, window;
 };
-const DomeColours kGreyDome{{pal::grey1, pal::grey2, pal::grey3, pal::grey4, pal::grey5},
+const DomeColours kGreyDome{{pal::grey2, pal::grey3, pal::grey4, pal::grey5, pal::grey6},
                             pal::grey0, pal::doorGrey, pal::gold4};
-const DomeColours kYellowDome{{pal::yel1, pal::yel2, pal::yel3, pal::yel4, pal::yel5},
+const DomeColours kYellowDome{{pal::yel2, pal::yel3, pal::yel4, pal::yel5, pal::gold5},
                               pal::yel0, pal::doorYellow, pal::windowPale};
 
 void door(Canvas& t, int x, int y, int w, int h, Px c) {
@@ -671,8 +681,8 @@ struct SideColours {
     WallColours wall;
     Px brick, brickDark, brickLight;
 };
-const SideColours kPlayer{kEarthWall, pal::brick1, pal::brick0, pal::brick2};
-const SideColours kComputer{kOliveWall, pal::obrick1, pal::obrick0, pal::obrick2};
+const SideColours kPlayer{kPlayerWall, pal::brick1, pal::brick0, pal::brick2};
+const SideColours kComputer{kComputerWall, pal::obrick1, pal::obrick0, pal::obrick2};
 
 // A single industry cell: a small factory with a saw-tooth roof and a chimney.
 Canvas factoryTile(const SideColours& s) {
@@ -684,7 +694,7 @@ Canvas factoryTile(const SideColours& s) {
     for (int y = 3; y <= 8; ++y)
         for (int x = 1; x <= 11; ++x) {
             const int tooth = (x - 1) % 6;
-            Px q = tooth < 4 ? (y == 3 ? grey5 : y < 6 ? grey4 : grey3) : (tooth == 4 ? iron2 : pal::glass);
+            Px q = tooth < 4 ? (y == 3 ? grey6 : y < 6 ? grey5 : grey4) : (tooth == 4 ? iron2 : pal::glass);
             f.set(x, y, q);
         }
     // front wall with windows
@@ -832,6 +842,119 @@ Canvas craterTile(int variant) {
         t.over(x + 1, 4 - j, withAlpha(grey3, 0.3f - 0.06f * F(j)));
     }
     return finishTile(t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impacts: short animations over the cell a shot lands on, one picture per frame. A blast
+// (something destroyed) is larger and brighter than a puff of earth (open ground); water throws
+// up a splash. Each frame is centred on its picture; black is the key.
+
+struct ImpactLook {
+    int size;       // the pictures are size x size
+    int frames;
+    float reach;    // how far the smoke and the thrown pieces go, in px
+    float flash;    // radius of the flash in the first frame
+    std::vector<Px> fire, smoke, pieces;
+};
+
+// Fixed directions and speeds for the thrown pieces, so that every run draws the same frames.
+struct Piece {
+    float dx, dy, speed;
+    int colour;
+};
+std::vector<Piece> impactPieces(uint32_t seed, int n) {
+    Rng r(seed);
+    std::vector<Piece> out;
+    for (int i = 0; i < n; ++i) {
+        const float a = r.f(0.f, 2.f * kPi);
+        out.push_back({std::cos(a), std::sin(a) * 0.8f - 0.25f, r.f(0.45f, 1.f), r.i(0, 2)});
+    }
+    return out;
+}
+
+Canvas impactFrame(const ImpactLook& k, int frame, uint32_t seed) {
+    Canvas c(k.size, k.size);
+    const float cx = F(k.size) / 2.f, cy = F(k.size) / 2.f + 1.f;
+    const float t = F(frame) / F(k.frames - 1); // 0 at the flash, 1 at the last wisp
+    // Smoke: a ring of soft puffs that swells, rises a little and thins out.
+    const float smokeR = k.reach * (0.35f + 0.55f * std::sqrt(t));
+    const float smokeA = frame == 0 ? 0.f : 0.9f * (1.f - t * t * t);
+    for (int y = 0; y < k.size; ++y)
+        for (int x = 0; x < k.size; ++x) {
+            const float px = F(x) + 0.5f - cx, py = F(y) + 0.5f - (cy - 3.f * t);
+            const float d = std::hypot(px, py * 1.15f);
+            const float edge = smokeR * (0.8f + 0.35f * vnoise(F(x) / 3.f, F(y) / 3.f, seed, 0, 0));
+            if (d > edge || smokeA <= 0.f) continue;
+            const float shade = clamp01(0.35f + 0.5f * (-py / smokeR) + 0.3f * (1.f - d / edge));
+            const float a = smokeA * smoothstep(edge, edge * 0.55f, d);
+            c.over(x, y, withAlpha(step(k.smoke, shade + (bayer(x, y) - 0.5f) * 0.2f), a));
+        }
+    // Fire: the flash, then a shrinking glowing core.
+    const float fireR = frame == 0 ? k.flash : k.flash * 0.9f * std::max(0.f, 1.f - 1.3f * t);
+    for (int y = 0; y < k.size; ++y)
+        for (int x = 0; x < k.size; ++x) {
+            const float d = std::hypot(F(x) + 0.5f - cx, (F(y) + 0.5f - cy) * 1.1f);
+            const float wob = fireR * (0.75f + 0.4f * rnd(x, y, seed + 7u));
+            if (fireR <= 0.f || d > wob) continue;
+            const float heat = clamp01(1.f - d / wob + (frame == 0 ? 0.35f : 0.f) - 0.5f * t);
+            c.over(x, y, step(k.fire, heat), smoothstep(wob, wob * 0.7f, d));
+        }
+    // Thrown pieces fly out and fall; each leaves a short streak behind it.
+    for (const Piece& p : impactPieces(seed, k.size > 40 ? 14 : 9)) {
+        if (frame == 0) break;
+        for (int s = 0; s < 2; ++s) {
+            const float tt = std::max(0.f, t - 0.06f * F(s));
+            const float dist = k.reach * p.speed * (0.25f + 0.85f * tt);
+            const float x = cx + p.dx * dist, y = cy + p.dy * dist + 9.f * tt * tt;
+            const Px col = k.pieces[static_cast<size_t>(p.colour)];
+            c.over(I(x), I(y), withAlpha(col, s == 0 ? 1.f - 0.6f * t * t : 0.45f * (1.f - t)));
+        }
+    }
+    return keyed(c, pal::keyBlack);
+}
+
+// A splash: a ring of white water that rises and falls back, with drops thrown up.
+Canvas splashFrame(int size, int frames, int frame) {
+    using namespace pal;
+    Canvas c(size, size);
+    const float cx = F(size) / 2.f, cy = F(size) / 2.f + 2.f;
+    const float t = F(frame) / F(frames - 1);
+    const float ringR = 3.f + 10.f * std::sqrt(t), ringW = 2.2f - 1.2f * t;
+    const float rise = 10.f * std::sin(kPi * std::min(1.f, t * 1.3f));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = F(x) + 0.5f - cx, dy = (F(y) + 0.5f - cy) * 2.f;
+            const float d = std::hypot(dx, dy);
+            // the ring on the water
+            if (std::abs(d - ringR) < ringW)
+                c.over(x, y, withAlpha(d < ringR ? water5 : white, 0.95f * (1.f - t * 0.6f)));
+            // the column of water thrown up in the middle
+            const float colW = 3.f * (1.f - 0.5f * t);
+            if (std::abs(dx) < colW && F(y) + 0.5f < cy && F(y) + 0.5f > cy - rise)
+                c.over(x, y, withAlpha(std::abs(dx) < colW * 0.5f ? white : water5, 0.95f * (1.f - t)));
+        }
+    for (const Piece& p : impactPieces(77u, 8)) {
+        const float dist = 11.f * p.speed * t;
+        const float x = cx + p.dx * dist, y = cy - 2.f - rise * p.speed + 14.f * t * t;
+        if (frame > 0) c.over(I(x), I(y), withAlpha(p.colour == 0 ? water4 : white, 1.f - 0.7f * t));
+    }
+    return keyed(c, pal::keyBlack);
+}
+
+constexpr int kImpactFrames = 6;
+
+void drawImpacts(std::map<std::string, Canvas>& out) {
+    using namespace pal;
+    const ImpactLook blast{45, kImpactFrames, 18.f, 10.f, {ember0, ember1, ember2, ember3, windowBright},
+                           {iron1, iron2, iron3, grey3, grey4}, {iron0, wood1, ember2}};
+    const ImpactLook puff{33, kImpactFrames, 13.f, 5.f, {ember1, ember2, ember3, windowPale},
+                          {soil1, soil2, soil3, stone2, stone3}, {soil0, soil1, soil2}};
+    for (int f = 0; f < kImpactFrames; ++f) {
+        const std::string n = std::to_string(f + 1);
+        out["blast" + n] = impactFrame(blast, f, 4242u);
+        out["puff" + n] = impactFrame(puff, f, 5151u);
+        out["splash" + n] = splashFrame(33, kImpactFrames, f);
+    }
 }
 
 // Cursor marker pictures: white is their key. They frame the cell's own 15 x 12 ground.
@@ -1557,8 +1680,8 @@ PictureSet drawAll(Fonts& fonts) {
     out["water2"] = waterTile(1);
     out["goldhouse"] = goldHouseTile();
     for (const WallShape& s : kWallShapes) {
-        out["wall" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kEarthWall);
-        out["w" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kOliveWall);
+        out["wall" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kPlayerWall);
+        out["w" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kComputerWall);
     }
     out["kanon5"] = factoryTile(kPlayer);
     out["kanon10"] = factoryTile(kComputer);
@@ -1607,6 +1730,7 @@ PictureSet drawAll(Fonts& fonts) {
     out["cloud3"] = cloudPicture(281, 205, 1003);
     out["cloud4"] = cloudPicture(211, 154, 1004);
     out["icon"] = iconPicture();
+    drawImpacts(out);
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -499,19 +500,26 @@ Buf click() {
     return b;
 }
 
-// cue::kBuild: the player sets a stone (a wall or an industry cell): a low thud and a knock.
+// cue::kBuild: the player sets a stone (a wall or an industry cell): a thud and a knock. The
+// most frequent cue of all, so its body sits where small speakers carry it: the stone's own
+// ring around 350 to 1200 Hz and the knock at 2.3 kHz, over a short low thud.
 Buf buildThud() {
-    Buf b = sweep(0.35, 110, 52, 18, 16);
+    Buf b = sweep(0.5, 170, 85, 18, 18);
+    for (auto [hz, gain, decay] : {std::tuple{360.0, 0.55, 30.0}, {610.0, 0.4, 42.0}, {1180.0, 0.18, 60.0}})
+        place(b, render(0.5, [=](double t) {
+                  return std::sin(2 * kPi * hz * t) * std::exp(-t * decay) * std::min(1.0, t / 0.001);
+              }),
+              0.002, gain);
     place(b,
           filteredNoise(
-              21, 0.2, Pass::Low, [](double) { return 900.0; }, 0.8,
+              21, 0.5, Pass::Band, [](double) { return 700.0; }, 1.2,
               [](double t) { return std::exp(-t * 38); }),
           0, 0.9);
     place(b,
           filteredNoise(
-              22, 0.05, Pass::Band, [](double) { return 2300.0; }, 4.0,
+              22, 0.15, Pass::Band, [](double) { return 2300.0; }, 4.0,
               [](double t) { return std::exp(-t * 120); }),
-          0.004, 0.6);
+          0.004, 0.9);
     addRoom(b, 0.2, 0.12);
     finishOneShot(b, -5.0);
     return b;
@@ -547,7 +555,7 @@ Buf goldHouseFanfare() {
 
 // cue::kHouseOrRefused: a soft wooden two-note tone: a house is built, or a build is refused.
 Buf softTone() {
-    Buf b(samplesFor(0.6));
+    Buf b(samplesFor(1.0)); // room for the second note's whole release
     place(b, note(Voice::Marimba, midiHz(81), 0.15), 0, 1.0);
     place(b, note(Voice::Marimba, midiHz(77), 0.25), 0.11, 0.9);
     addRoom(b, 0.2, 0.15);
@@ -579,29 +587,46 @@ Buf playerCannonFanfare() {
     return b;
 }
 
-// cue::kComputerCannon: the computer's new cannon is ready: the same kind of call, low, minor and dull.
+// cue::kComputerCannon: the computer's new cannon is ready: the same kind of call, minor and
+// dull, in the player's register so that its notes (290 Hz and up) are where small speakers
+// carry them; a low D under its chord and the timpani keep it dark.
 Buf computerCannonFanfare() {
-    Buf b(samplesFor(1.5));
-    const double notes[] = {50, 53, 57};
+    Buf b(samplesFor(2.2)); // the last chord, the timpani and the room all end inside it
+    const double notes[] = {62, 65, 69};
     for (int i = 0; i < 3; ++i)
         place(b, note(Voice::DarkBrass, midiHz(notes[i]), 0.12), 0.13 * i, 0.6);
-    place(b, note(Voice::DarkBrass, midiHz(50), 0.7), 0.39, 0.5);
-    place(b, note(Voice::DarkBrass, midiHz(45), 0.7), 0.39, 0.35);
-    place(b, note(Voice::DarkBrass, midiHz(53), 0.7), 0.39, 0.3);
-    place(b, sweep(0.8, 80, 42, 6, 5), 0.39, 0.7); // a timpani under the last chord
+    place(b, note(Voice::DarkBrass, midiHz(62), 0.7), 0.39, 0.5);
+    place(b, note(Voice::DarkBrass, midiHz(57), 0.7), 0.39, 0.35);
+    place(b, note(Voice::DarkBrass, midiHz(65), 0.7), 0.39, 0.3);
+    place(b, note(Voice::DarkBrass, midiHz(50), 0.7), 0.39, 0.25);
+    place(b, sweep(1.3, 110, 55, 6, 5), 0.39, 0.45); // a timpani under the last chord
     addRoom(b, 0.6, 0.22);
     finishOneShot(b, -4.5);
     return b;
 }
 
-// An explosion: a boom, a blast of noise whose brightness falls fast, and debris.
+// An explosion: a crack, a blast of noise whose brightness falls fast, a boom under it, and
+// debris. The crack and the blast's body (500 Hz to 2 kHz) carry it on small speakers; the boom
+// is felt where there is a speaker to feel it. Rendered `sec` plus a second, so that every
+// part has faded to nothing before the end.
 Buf explosion(uint64_t seed, double sec, double brightness, double boomHz, int debris,
               double peakDb) {
+    const double len = sec + 1.0;
     Buf b = filteredNoise(
-        seed, sec, Pass::Low, [=](double t) { return 150.0 + brightness * std::exp(-t * 6.5); },
+        seed, len, Pass::Low, [=](double t) { return 400.0 + brightness * std::exp(-t * 6.5); },
         0.8, [](double t) { return std::min(1.0, t / 0.003) * std::exp(-t * 4.2); });
-    place(b, sweep(sec, boomHz, boomHz * 0.42, 5, 4.5, 0.004), 0, 0.9);
-    grains(b, seed + 1, debris, 0.12, sec * 0.8, 1200, 4200, 0.35, 2.0);
+    place(b,
+          filteredNoise(
+              seed + 2, len, Pass::Band, [=](double t) { return 700.0 + 0.25 * brightness * std::exp(-t * 5.0); },
+              0.9, [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t * 5.5); }),
+          0, 1.1);
+    place(b,
+          filteredNoise(
+              seed + 3, 0.12, Pass::Band, [](double) { return 1800.0; }, 1.2,
+              [](double t) { return std::min(1.0, t / 0.0005) * std::exp(-t * 45.0); }),
+          0, 0.9); // the crack
+    place(b, sweep(len, boomHz, boomHz * 0.42, 5, 4.5, 0.004), 0, 0.35);
+    grains(b, seed + 1, debris, 0.12, sec * 0.8, 800, 4200, 0.6, 2.0);
     addRoom(b, 0.7, 0.2);
     finishOneShot(b, peakDb);
     return b;
@@ -610,7 +635,7 @@ Buf explosion(uint64_t seed, double sec, double brightness, double boomHz, int d
 // cue::kWater: the player's click on water: a plop, a splash and a few bubbles.
 Buf splash() {
     Buf b = filteredNoise(
-        141, 0.7, Pass::Band, [](double t) { return 1400.0 + 1200.0 * std::exp(-t * 6); }, 0.7,
+        141, 1.1, Pass::Band, [](double t) { return 1400.0 + 1200.0 * std::exp(-t * 6); }, 0.7,
         [](double t) { return std::min(1.0, t / 0.008) * std::exp(-t * 7.5); });
     place(b, sweep(0.08, 320, 120, 30, 35, 0.001), 0, 0.6);
     Noise pick(142);
@@ -629,17 +654,25 @@ Buf splash() {
     return b;
 }
 
-// A shot into open ground: a dull whump and a spray of dirt.
+// A shot into open ground: a whump and a spray of dirt. The whump is a thock of earth around
+// 400 Hz over a short low thump, and the spray is loud enough to hear on small speakers; every
+// part is rendered long enough to fade out before the end.
 Buf groundHit(uint64_t seed, double brightness, double boomHz, double peakDb) {
     Buf b = filteredNoise(
-        seed, 0.6, Pass::Low, [=](double t) { return 100.0 + brightness * std::exp(-t * 10); }, 0.7,
+        seed, 1.0, Pass::Band, [=](double t) { return 250.0 + brightness * std::exp(-t * 10); }, 0.6,
         [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t * 8); });
-    place(b, sweep(0.5, boomHz, boomHz * 0.5, 9, 9, 0.003), 0, 0.8);
     place(b,
           filteredNoise(
-              seed + 1, 0.4, Pass::Band, [=](double) { return brightness * 1.4; }, 0.8,
+              seed + 2, 0.6, Pass::Band, [](double) { return 420.0; }, 1.5,
+              [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t * 16); }),
+          0, 1.2);
+    place(b, sweep(0.9, boomHz, boomHz * 0.5, 9, 12, 0.003), 0, 0.3);
+    place(b,
+          filteredNoise(
+              seed + 1, 0.8, Pass::Band, [=](double) { return brightness * 1.4; }, 0.8,
               [](double t) { return std::min(1.0, t / 0.02) * std::exp(-t * 12); }),
-          0.02, 0.3);
+          0.02, 0.8);
+    grains(b, seed + 3, 10, 0.03, 0.35, 700, 3000, 0.35, 3.0); // clods falling back
     addRoom(b, 0.4, 0.15);
     finishOneShot(b, peakDb);
     return b;
@@ -717,7 +750,7 @@ int main(int argc, char **argv) {
     sounds.push_back({kv::cue::kComputerHouse, "13-enemy-house", computerHouse()});
     sounds.push_back({kv::cue::kWater, "14-splash", splash()});
     sounds.push_back({kv::cue::kShotOnGround, "15-hit-ground", groundHit(151, 1800, 85, -5.0)});
-    sounds.push_back({kv::cue::kComputerShotOnGround, "16-enemy-hit-ground", groundHit(161, 900, 68, -7.0)});
+    sounds.push_back({kv::cue::kComputerShotOnGround, "16-enemy-hit-ground", groundHit(161, 1300, 75, -7.0)});
 
     // The library holds the sounds in file order, and the game plays them by their cue numbers.
     for (size_t i = 0; i < sounds.size(); ++i)

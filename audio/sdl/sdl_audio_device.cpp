@@ -33,13 +33,13 @@ SdlAudioDevice::SdlAudioDevice(AudioOutput &output) : output_(output) {
         return;
     }
     sleeper_ = std::thread([this] { sleeper(); });
-    output_.SetWakeHandler([this] { wake(); });
+    output_.setWakeHandler([this] { wake(); });
     SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) {
-        output_.SetWakeHandler(nullptr);
+        output_.setWakeHandler(nullptr);
         {
             std::lock_guard<std::mutex> lock(sleepMutex_);
             stopping_ = true;
@@ -64,7 +64,7 @@ void SdlAudioDevice::callback(void *self, uint8_t *stream, int bytes) {
     // SDL holds the device's lock around this callback and pausing takes it too, so the sleeper
     // pauses, and this only signals it, without its lock: a signal the sleeper misses comes
     // again with the next silent block.
-    if (device->output_.Silent()) {
+    if (device->output_.silent()) {
         device->silentSeen_ = true;
         device->sleepSignal_.notify_one();
     }
@@ -78,7 +78,7 @@ void SdlAudioDevice::sleeper() {
             return;
         silentSeen_ = false;
         // Checked again under the lock: a sound started since the callback keeps it awake.
-        if (!asleep_ && output_.Silent()) {
+        if (!asleep_ && output_.silent()) {
             SDL_PauseAudioDevice(device_, 1);
             asleep_ = true;
         }
@@ -87,7 +87,7 @@ void SdlAudioDevice::sleeper() {
 
 void SdlAudioDevice::wake() {
     std::lock_guard<std::mutex> lock(sleepMutex_);
-    if (asleep_ && !output_.Silent()) {
+    if (asleep_ && !output_.silent()) {
         // The voices stood still while the device slept, so the sound starts at its first
         // sample; the device's last output was silence, so nothing clicks.
         SDL_PauseAudioDevice(device_, 0);

@@ -43,7 +43,6 @@ public:
 
     // The game's window (null until it exists).
     void setWindow(SDL_Window* window) { window_ = window; }
-    CursorKind cursor() const { return shown_; }
 
 private:
     struct Cursors;

@@ -15,13 +15,6 @@ game_dir=$(dirname "$exe")
 e2e_run_folder
 rm -f "$run/b0.qwe"
 
-failures=0
-ok() { echo "ok: $*"; }
-bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then ok "$what"; else bad "$what"; fi
-}
 
 # Map character at row R, column C (both from 1) of a level file.
 map_at() { awk -v r="$2" -v c="$3" 'NR == r + 1 { sub(/\r$/, ""); print substr($0, c, 1) }' "$1"; }

@@ -17,13 +17,6 @@ if [ ! -f "$run/b1.qwe" ]; then # only the window is under test: any readable le
   { printf '1\r\n'; for _ in $(seq 30); do printf '%s\r\n' "$(printf 'X%.0s' $(seq 50))"; done; } >"$run/b1.qwe"
 fi
 
-failures=0
-ok() { echo "ok: $*"; }
-bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then ok "$what"; else bad "$what"; fi
-}
 
 # The rectangle of everything that is not black, as W H X Y.
 content_box() { convert "$1" -format '%@' info: | sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/'; }

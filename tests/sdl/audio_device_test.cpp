@@ -47,7 +47,7 @@ struct Library {
         Sound s;
         s.samples.assign(2205, 1000);
         lib.add(s);
-        out.SetSoundLibrary(&lib);
+        out.setSoundLibrary(&lib);
     }
 };
 
@@ -83,7 +83,7 @@ TEST(SdlAudioDevice, PlaysTheMixedVoicesThroughTheDevice) {
     while (first + 1 < 8192 && sample(first) == 0) first += 2;
     ASSERT_LT(first, 8192u) << "no sound in the first blocks";
     for (size_t i = first; i + 1 < first + 8192; i += 2) ASSERT_EQ(sample(i), 1000) << i;
-    EXPECT_EQ(l.out.State(0), VoiceState::Looping);
+    EXPECT_EQ(l.out.state(0), VoiceState::Looping);
 }
 
 // While nothing plays the device sleeps; a sound started wakes it at once and is heard whole,
@@ -106,14 +106,14 @@ TEST(SdlAudioDevice, SleepsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
         ASSERT_TRUE(waitFor([&] { return device.asleep(); })) << "the device never slept";
         l.out.RestartSound(0);
         EXPECT_FALSE(device.asleep()); // awake before the call returns
-        EXPECT_TRUE(waitFor([&] { return l.out.State(0) == VoiceState::Stopped; }));
+        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
         EXPECT_TRUE(waitFor([&] { return device.asleep(); })) << "awake after the sound ended";
         // Asleep, nothing moves on: a loop started and stopped at once stays where it was.
         l.out.LoopSound(0);
         l.out.StopSound(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_TRUE(device.asleep());
-        EXPECT_EQ(l.out.Position(0), 0u);
+        EXPECT_EQ(l.out.position(0), 0u);
     }
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -142,10 +142,10 @@ TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {
     EXPECT_FALSE(device.isOpen());
     l.out.RestartSound(0);
     l.out.LoopSound(0);
-    EXPECT_EQ(l.out.State(0), VoiceState::Looping);
-    EXPECT_EQ(l.out.Position(0), 0u); // nothing plays, so nothing moves on
+    EXPECT_EQ(l.out.state(0), VoiceState::Looping);
+    EXPECT_EQ(l.out.position(0), 0u); // nothing plays, so nothing moves on
     l.out.StopSound(0);
-    EXPECT_EQ(l.out.State(0), VoiceState::Stopped);
+    EXPECT_EQ(l.out.state(0), VoiceState::Stopped);
 }
 
 } // namespace

@@ -345,6 +345,48 @@ TEST_F(Render, LabelsDrawTheirTextInTheirColourCentredOrAtNaturalSize) {
     EXPECT_EQ(c.scene().textTextureCount(), texts); // the same captions are not rendered again
 }
 
+// A fixed-size label too narrow for its text draws it smaller, down to two thirds of its own
+// size and no further; one wide enough draws it at its own size. Each is compared, pixel for
+// pixel, with the same text at the expected size in a label that takes its natural size.
+TEST_F(Render, ANarrowLabelShrinksItsTextToTwoThirdsAtMost) {
+    struct Case {
+        const char* what;
+        int width;
+        int expectedPx;
+    } cases[] = {
+        {"far too narrow", 30, 12},
+        {"wide enough", 280, 18},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Panel root;
+        root.setBounds(0, 0, 300, 100);
+        root.Color = kBlack;
+        Label fixed, natural;
+        for (Label* l : {&fixed, &natural}) {
+            l->Caption = "Click for level 10";
+            l->Color = kWhite;
+            l->TransparentBack = true;
+            root.add(*l);
+        }
+        fixed.setBounds(0, 0, k.width, 30);
+        fixed.FontPx = 18;
+        natural.setBounds(0, 50, 1, 1);
+        natural.FontPx = k.expectedPx;
+        natural.AutoSize = true;
+        Canvas c(300, 100);
+        c.draw(root);
+        int inked = 0, differ = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                inked += c.at(x, y) != kBlack;
+                differ += c.at(x, y) != c.at(x, 50 + y);
+            }
+        ASSERT_GT(inked, 20);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(Render, GaugesShowTheirProgressAsAShareOfTheirWidth) {
     Panel root;
     root.setBounds(0, 0, 50, 20);

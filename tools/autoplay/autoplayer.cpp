@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -27,6 +29,26 @@ const char *OutcomeName(Outcome o) {
     return "?";
 }
 
+const char *StrategyName(Strategy s) {
+    return s == Strategy::Clicker ? "clicker" : "builder";
+}
+
+PlayOptions FastPace(Strategy s) {
+    PlayOptions o;
+    o.strategy = s;
+    return o;
+}
+
+PlayOptions HumanPace(Strategy s) {
+    PlayOptions o;
+    o.strategy = s;
+    o.paceMs = 600;
+    o.reactionMs = 400;
+    o.aimSigmaPx = 4.0;
+    o.seesUnderClouds = false;
+    return o;
+}
+
 namespace {
 
 constexpr int kCellW = 15;
@@ -39,6 +61,7 @@ constexpr int kHouseTarget = 41;     // from 41 houses on the aim error is at it
 constexpr int kMinHouses = 4;        // below this a few hits could leave the player without a house
 constexpr int kQuickCannon = 6;      // cells a new cannon may lack to be finished before firing on
 constexpr int kBegunRing = 8;        // cells a ring in the level may lack to be kept for a cannon
+constexpr int kCheapRing = 2;        // cells a begun ring may lack to be closed first of all
 constexpr int64_t kBlockedMs = 2000; // how long a cell that refused a build is left alone
 
 struct Pos {
@@ -163,26 +186,43 @@ struct Site {
     bool project = false; // still being built for the first time
 };
 
+// What the player saw at its last look: the map text, the tiles drawn, the counters. A player
+// with a reaction time acts on this picture while the game has moved on.
+struct SeenCell {
+    char Code = map::kGround;
+    char Shown = 0;
+};
+
+struct Seen {
+    std::vector<std::string> lines;
+    std::array<SeenCell, kCells> cells{};
+    std::string housesCaption;
+    int cannons = 0, houses = 0, computerCannons = 0;
+    Pos gold{}; // the computer's gold house in sight, first in reading order
+};
+
 struct Task {
     int priority = 0;
     Pos at;
-    char tool = '1';
+    char tool = tool::kWall;
     const char *why = "";
 };
 
 class Player {
   public:
     Player(TMainForm &f, Application &app, HeadlessHost &host, const PlayOptions &o)
-        : f_(f), app_(app), host_(host), opt_(o) {}
+        : f_(f), app_(app), host_(host), opt_(o), hand_(o.seed ^ 0x9e3779b97f4a7c15ULL) {}
 
     PlayResult run();
 
   private:
     // -- what the player sees --
+    void look();
+    bool hiddenByCloud(int r, int c) const;
     char mapAt(int r, int c) const {
-        if (r < 1 || r > kRows || c < 1 || c > kCols)
+        if (!OnBoard(r, c))
             return 0;
-        const auto &lines = f_.MemoBana.lines();
+        const auto &lines = seen_.lines;
         if (r >= static_cast<int>(lines.size()))
             return 0;
         const std::string &s = lines[static_cast<size_t>(r)];
@@ -190,18 +230,21 @@ class Player {
     }
     // A neighbour as the building rule reads it: a missing line or character is ground.
     char lineChar(int line, int c) const {
-        const auto &lines = f_.MemoBana.lines();
+        const auto &lines = seen_.lines;
         if (line < 0 || line >= static_cast<int>(lines.size()))
-            return 'X';
+            return map::kGround;
         const std::string &s = lines[static_cast<size_t>(line)];
-        return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : 'X';
+        return c <= static_cast<int>(s.size()) ? s[static_cast<size_t>(c - 1)] : map::kGround;
     }
-    const TBoardCell &cell(int r, int c) const {
-        return f_.Board[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+    const SeenCell &cell(int r, int c) const {
+        return seen_.cells[static_cast<size_t>(CellNumber(r, c) - 1)];
     }
-    int cannons() const { return TMainForm::LabelValue(f_.AntalKan1); }
-    int houses() const { return TMainForm::LabelValue(f_.AntalHus1); }
-    int computerCannons() const { return TMainForm::LabelValue(f_.AntalKan2); }
+    int cannons() const { return seen_.cannons; }
+    int houses() const { return seen_.houses; }
+    // The computer's cannons as a person counts them: the counter, or the cannons drawn on
+    // its half before the first count.
+    int computerCannons() const { return std::max(seen_.computerCannons, computerCannonsDrawn()); }
+    int computerCannonsDrawn() const;
     bool levelOver() const { return f_.panelq.Visible && !f_.musyta.Enabled; }
     int64_t now() const { return host_.now; }
 
@@ -209,42 +252,46 @@ class Player {
     bool buildable(int r, int c) const {
         if (r < 1 || r > kRows || c < 1 || c > kLastPlayerCol)
             return false;
-        const int n = TMainForm::CellNumber(r, c);
-        if (f_.Board[static_cast<size_t>(n - 1)].Code != 'X')
+        const int n = CellNumber(r, c);
+        const auto &cells = seen_.cells;
+        if (cells[static_cast<size_t>(n - 1)].Code != map::kGround)
             return false;
         if (blockedUntil_[static_cast<size_t>(n - 1)] > now())
             return false;
-        const std::array<char, 4> around = {n > 1 ? f_.Board[static_cast<size_t>(n - 2)].Code : 'X',
-                                            n < kCells ? f_.Board[static_cast<size_t>(n)].Code
-                                                       : 'X',
-                                            lineChar(r - 1, c), lineChar(r + 1, c)};
+        const std::array<char, 4> around = {
+            n > 1 ? cells[static_cast<size_t>(n - 2)].Code : map::kGround,
+            n < kCells ? cells[static_cast<size_t>(n)].Code : map::kGround, lineChar(r - 1, c),
+            lineChar(r + 1, c)};
         const bool touches =
-            std::any_of(around.begin(), around.end(), [](char a) { return a != 'X'; });
+            std::any_of(around.begin(), around.end(), [](char a) { return a != map::kGround; });
         if (!touches)
             return false;
-        return f_.AntalHus1.Caption == "0" ||
-               std::any_of(around.begin(), around.end(), [](char a) { return a == '1'; });
+        return seen_.housesCaption == "0" || std::any_of(around.begin(), around.end(), [](char a) {
+                   return a == map::kPlayerWall;
+               });
     }
 
-    char &want(int r, int c) { return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)]; }
+    char &want(int r, int c) { return want_[static_cast<size_t>(CellNumber(r, c) - 1)]; }
     char wantAt(int r, int c) const {
-        if (r < 1 || r > kRows || c < 1 || c > kCols)
+        if (!OnBoard(r, c))
             return 0;
-        return want_[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)];
+        return want_[static_cast<size_t>(CellNumber(r, c) - 1)];
     }
 
     template <typename F> static void forSiteCells(Pos a, F &&fn) {
         for (int r = a.r - 1; r <= a.r + 2; ++r)
             for (int c = a.c - 1; c <= a.c + 2; ++c) {
                 const bool inner = (r == a.r || r == a.r + 1) && (c == a.c || c == a.c + 1);
-                fn(r, c, inner ? '2' : '1');
+                fn(r, c, inner ? map::kPlayerIndustry : map::kPlayerWall);
             }
     }
 
     bool working(const Site &s) const {
         const Pos a = s.anchor;
-        return cell(a.r, a.c).Shown == 'K' && cell(a.r, a.c + 1).Code == '2' &&
-               cell(a.r + 1, a.c).Code == '2' && cell(a.r + 1, a.c + 1).Code == '2';
+        return cell(a.r, a.c).Shown == mark::kPlayerAnchor &&
+               cell(a.r, a.c + 1).Code == map::kPlayerIndustry &&
+               cell(a.r + 1, a.c).Code == map::kPlayerIndustry &&
+               cell(a.r + 1, a.c + 1).Code == map::kPlayerIndustry;
     }
 
     // -- planning --
@@ -269,6 +316,9 @@ class Player {
         app_.click(ax + x, ay + y);
         ++clicks_;
     }
+    // Where the mouse lands when the player aims at (x, y) on the board.
+    std::pair<int, int> unsteady(int x, int y);
+    double normal();
     void chooseTool(char tool);
     void build(const Task &t);
     void fire(Pos g);
@@ -278,6 +328,11 @@ class Player {
     Application &app_;
     HeadlessHost &host_;
     PlayOptions opt_;
+    RandomSource hand_;
+    Seen seen_;
+    Pos knownGold_{};  // where the player last saw the computer's gold house
+    Pos checkBuild_{}; // a build click whose result the next look checks
+    char checkTool_ = 0;
     int64_t start_ = 0;
     int clicks_ = 0;
     int shots_ = 0;
@@ -288,6 +343,21 @@ class Player {
     std::array<int64_t, kCells> blockedUntil_{};
     Pos playerGold_{};
 };
+
+int Player::computerCannonsDrawn() const {
+    int n = 0;
+    for (int r = 2; r <= kRows - 2; ++r)
+        for (int c = kLastPlayerCol + 2; c + 2 <= kCols; ++c) {
+            bool whole = true;
+            for (int rr = r - 1; rr <= r + 2 && whole; ++rr)
+                for (int cc = c - 1; cc <= c + 2 && whole; ++cc) {
+                    const bool inner = (rr == r || rr == r + 1) && (cc == c || cc == c + 1);
+                    whole = mapAt(rr, cc) == (inner ? map::kComputerIndustry : map::kComputerWall);
+                }
+            n += whole;
+        }
+    return n;
+}
 
 int Player::siteCost(Pos a) const {
     if (a.r < 2 || a.r > kRows - 2 || a.c < 2 || a.c + 2 > kLastPlayerCol)
@@ -301,7 +371,7 @@ int Player::siteCost(Pos a) const {
             ok = false;
         if (m == w)
             return;
-        if (m != 'X' || cell(r, c).Code == 'W')
+        if (m != map::kGround || cell(r, c).Code == map::kWater)
             ok = false;
         ++missing;
     });
@@ -317,7 +387,7 @@ int Player::siteCost(Pos a) const {
 void Player::planSites() {
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kLastPlayerCol; ++c)
-            if (mapAt(r, c) == 'P')
+            if (mapAt(r, c) == map::kPlayerGoldHouse)
                 playerGold_ = {r, c};
     // The cannons the level gives.
     for (int r = 2; r <= kRows - 2; ++r)
@@ -340,9 +410,13 @@ void Player::planSites() {
         }
     std::stable_sort(begun.begin(), begun.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    // One that lacks a cell or two is a cannon for a click or two: those are built at once.
     for (const auto &[missing, at] : begun)
-        if (siteCost(at) == missing)
+        if (siteCost(at) == missing) {
             reserve({at, true});
+            if (missing <= kCheapRing)
+                sites_.push_back({at, true});
+        }
 }
 
 bool Player::startProject() {
@@ -356,19 +430,19 @@ bool Player::startProject() {
         std::vector<int> queue;
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kLastPlayerCol; ++c)
-                if (mapAt(r, c) == '1') {
-                    dist[static_cast<size_t>(TMainForm::CellNumber(r, c) - 1)] = 0;
-                    queue.push_back(TMainForm::CellNumber(r, c));
+                if (mapAt(r, c) == map::kPlayerWall) {
+                    dist[static_cast<size_t>(CellNumber(r, c) - 1)] = 0;
+                    queue.push_back(CellNumber(r, c));
                 }
         for (size_t i = 0; i < queue.size(); ++i) {
             const int n = queue[i];
-            const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+            const int r = RowOf(n), c = ColumnOf(n);
             const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
             for (Pos p : next) {
                 if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol ||
-                    mapAt(p.r, p.c) != 'X')
+                    mapAt(p.r, p.c) != map::kGround)
                     continue;
-                const int m = TMainForm::CellNumber(p.r, p.c);
+                const int m = CellNumber(p.r, p.c);
                 if (dist[static_cast<size_t>(m - 1)] >= 0)
                     continue;
                 dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
@@ -388,7 +462,7 @@ bool Player::startProject() {
                 continue;
             int reach = 1 << 20;
             forSiteCells({r, c}, [&](int rr, int cc, char) {
-                const int d = dist[static_cast<size_t>(TMainForm::CellNumber(rr, cc) - 1)];
+                const int d = dist[static_cast<size_t>(CellNumber(rr, cc) - 1)];
                 if (d >= 0)
                     reach = std::min(reach, d);
             });
@@ -421,7 +495,7 @@ bool Player::inDangerOfHouse(int hr, int hc, bool industryToo) const {
         return false;
     for (int r = hr - 5; r <= hr; ++r)
         for (int c = hc - 4; c <= hc + 3; ++c)
-            if (wantAt(r, c) == '2')
+            if (wantAt(r, c) == map::kPlayerIndustry)
                 return true;
     return false;
 }
@@ -437,7 +511,7 @@ void Player::addHouseTasks(std::vector<Task> &out, int priority) {
             if (inDangerOfHouse(r, c, false))
                 continue;
             (inDangerOfHouse(r, c, true) ? risky : safe)
-                .push_back({priority, {r, c}, '3', "house"});
+                .push_back({priority, {r, c}, map::kPlayerHouse, "house"});
         }
     const size_t spots = safe.size() + risky.size();
     if (spots == 0)
@@ -446,7 +520,7 @@ void Player::addHouseTasks(std::vector<Task> &out, int priority) {
         wallMode_ = false;
     if (wallMode_) {
         // A wall that opens the most new places for houses.
-        Task best{priority, {}, '1', "wall for houses"};
+        Task best{priority, {}, map::kPlayerWall, "wall for houses"};
         int bestGain = 0;
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kLastPlayerCol; ++c) {
@@ -457,7 +531,8 @@ void Player::addHouseTasks(std::vector<Task> &out, int priority) {
                 for (Pos p : around) {
                     if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
                         continue;
-                    if (cell(p.r, p.c).Code != 'X' || wantAt(p.r, p.c) != 0 || buildable(p.r, p.c))
+                    if (cell(p.r, p.c).Code != map::kGround || wantAt(p.r, p.c) != 0 ||
+                        buildable(p.r, p.c))
                         continue;
                     if (!inDangerOfHouse(p.r, p.c, false))
                         ++gain;
@@ -490,20 +565,20 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     std::vector<int> dist(kCells, -1);
     std::vector<int> queue;
     forSiteCells(s.anchor, [&](int r, int c, char) {
-        const int n = TMainForm::CellNumber(r, c);
+        const int n = CellNumber(r, c);
         dist[static_cast<size_t>(n - 1)] = 0;
         queue.push_back(n);
     });
     int bestN = 0, bestD = 1 << 30;
     for (size_t i = 0; i < queue.size(); ++i) {
         const int n = queue[i];
-        const int r = (n - 1) / kCols + 1, c = (n - 1) % kCols + 1;
+        const int r = RowOf(n), c = ColumnOf(n);
         const Pos next[4] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
         for (Pos p : next) {
             if (p.r < 1 || p.r > kRows || p.c < 1 || p.c > kLastPlayerCol)
                 continue;
-            const int m = TMainForm::CellNumber(p.r, p.c);
-            if (dist[static_cast<size_t>(m - 1)] >= 0 || cell(p.r, p.c).Code != 'X')
+            const int m = CellNumber(p.r, p.c);
+            if (dist[static_cast<size_t>(m - 1)] >= 0 || cell(p.r, p.c).Code != map::kGround)
                 continue;
             dist[static_cast<size_t>(m - 1)] = dist[static_cast<size_t>(n - 1)] + 1;
             queue.push_back(m);
@@ -517,8 +592,8 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     if (bestN == 0)
         return false;
     out.push_back({priority,
-                   {(bestN - 1) / kCols + 1, (bestN - 1) % kCols + 1},
-                   '1',
+                   {RowOf(bestN), ColumnOf(bestN)},
+                   map::kPlayerWall,
                    "wall towards a cannon"});
     return true;
 }
@@ -528,18 +603,20 @@ void Player::addProjectTasks(std::vector<Task> &out, const Site &s) {
     forSiteCells(s.anchor, [&](int r, int c, char w) { missing += mapAt(r, c) != w; });
     // A cannon that is nearly there is worth finishing at once; one from scratch is built
     // between salvos.
-    const int priority = missing <= kQuickCannon ? 2 : 3;
+    const int priority = missing <= kCheapRing ? 0 : missing <= kQuickCannon ? 2 : 3;
     bool nextToWall = false;
     forSiteCells(s.anchor, [&](int r, int c, char w) {
         if (mapAt(r, c) == w)
             return;
-        nextToWall = nextToWall || mapAt(r - 1, c) == '1' || mapAt(r + 1, c) == '1' ||
-                     mapAt(r, c - 1) == '1' || mapAt(r, c + 1) == '1';
+        nextToWall = nextToWall || mapAt(r - 1, c) == map::kPlayerWall ||
+                     mapAt(r + 1, c) == map::kPlayerWall || mapAt(r, c - 1) == map::kPlayerWall ||
+                     mapAt(r, c + 1) == map::kPlayerWall;
         if (buildable(r, c))
-            out.push_back({priority,
-                           {r, c},
-                           w,
-                           w == '1' ? "ring of a new cannon" : "industry of a new cannon"});
+            out.push_back(
+                {priority,
+                 {r, c},
+                 w,
+                 w == map::kPlayerWall ? "ring of a new cannon" : "industry of a new cannon"});
     });
     // Cells beside a wall can be built once their craters close; only a cannon that no wall
     // reaches yet needs a way laid to it.
@@ -560,7 +637,8 @@ std::vector<Task> Player::tasks() {
             if (mapAt(r, c) == w || !buildable(r, c))
                 return;
             if (!works)
-                out.push_back({0, {r, c}, w, w == '2' ? "repair industry" : "repair ring"});
+                out.push_back(
+                    {0, {r, c}, w, w == map::kPlayerIndustry ? "repair industry" : "repair ring"});
             else
                 out.push_back({5, {r, c}, w, "mend ring"});
         });
@@ -596,10 +674,10 @@ void Player::log(const std::string &what) {
 }
 
 void Player::chooseTool(char tool) {
-    Image *button = tool == '1'   ? &f_.buttwall
-                    : tool == '2' ? &f_.buttindustry
-                    : tool == '3' ? &f_.butthouse
-                                  : &f_.buttground;
+    Image *button = tool == tool::kWall       ? &f_.buttwall
+                    : tool == tool::kIndustry ? &f_.buttindustry
+                    : tool == tool::kHouse    ? &f_.butthouse
+                                              : &f_.buttground;
     // The buttons overlap each other and the gauges: click a point where this one is on top.
     int ax = 0, ay = 0;
     absolutePosition(*button, ax, ay);
@@ -619,25 +697,120 @@ void Player::chooseTool(char tool) {
     log(std::string("cannot reach tool ") + tool);
 }
 
+double Player::normal() {
+    // Box-Muller on the player's own generator: a seed gives the same hand, and the game's own
+    // draws are left as they are.
+    const double u1 = (static_cast<double>(hand_.next32()) + 1.0) / 4294967296.0;
+    const double u2 = static_cast<double>(hand_.next32()) / 4294967296.0;
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+}
+
+std::pair<int, int> Player::unsteady(int x, int y) {
+    if (opt_.aimSigmaPx <= 0.0)
+        return {x, y};
+    const int dx = static_cast<int>(std::lround(normal() * opt_.aimSigmaPx));
+    const int dy = static_cast<int>(std::lround(normal() * opt_.aimSigmaPx));
+    return {std::clamp(x + dx, 0, kBoardW - 1), std::clamp(y + dy, 0, kBoardH - 1)};
+}
+
 void Player::build(const Task &t) {
-    clickAt(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
-    if (mapAt(t.at.r, t.at.c) != t.tool)
-        blockedUntil_[static_cast<size_t>(TMainForm::CellNumber(t.at.r, t.at.c) - 1)] =
-            now() + kBlockedMs;
+    const auto [x, y] =
+        unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    if (x / kCellW + 1 != t.at.c || y / kCellH + 1 != t.at.r) {
+        // Over its own half the marker frames the cell under the mouse: a person sees it on
+        // the wrong cell and moves on to the right one instead of clicking.
+        int ax = 0, ay = 0;
+        absolutePosition(f_.musyta, ax, ay);
+        app_.mouseMove(ax + x, ay + y);
+        log(std::string(t.why) + ": the mouse slipped off row " + std::to_string(t.at.r) +
+            " column " + std::to_string(t.at.c));
+        return;
+    }
+    clickAt(x, y);
+    checkBuild_ = t.at;
+    checkTool_ = t.tool;
     log(std::string(t.why) + " at row " + std::to_string(t.at.r) + " column " +
         std::to_string(t.at.c));
 }
 
 void Player::fire(Pos g) {
-    const Aim aim = BestAim(kCellW * (g.c - 1), kCellH * (g.r - 1), houses(), cannons());
-    clickAt(aim.x, aim.y);
+    int x = 0, y = 0;
+    if (opt_.aimSigmaPx > 0.0) {
+        // A person aims at the middle of the gold house.
+        std::tie(x, y) = unsteady(kCellW * (g.c - 1) + kCellW / 2, kCellH * (g.r - 1) + kCellH / 2);
+        x = std::max(x, kHalf + 1);
+    } else {
+        const Aim aim = BestAim(kCellW * (g.c - 1), kCellH * (g.r - 1), houses(), cannons());
+        x = aim.x;
+        y = aim.y;
+    }
+    clickAt(x, y);
     ++shots_;
     log("fires at the gold house (row " + std::to_string(g.r) + ", column " + std::to_string(g.c) +
-        "), mouse at " + std::to_string(aim.x) + "," + std::to_string(aim.y));
+        "), mouse at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+// A cloud hides a tile where more than half of the tile's points lie under the cloud's
+// drawn (not transparent) pixels.
+bool Player::hiddenByCloud(int r, int c) const {
+    const int left = kCellW * (c - 1), top = kCellH * (r - 1);
+    int covered = 0, points = 0;
+    for (int py = top + 1; py < top + kCellH; py += 2)
+        for (int px = left + 1; px < left + kCellW; px += 3) {
+            ++points;
+            for (const TCloud &cl : f_.Clouds) {
+                const Image *im = cl.Image;
+                if (!im || !im->Visible || !im->Picture)
+                    continue;
+                const Picture &pic = *im->Picture;
+                const int x = px - im->Left, y = py - im->Top;
+                if (x < 0 || y < 0 || x >= pic.width || y >= pic.height)
+                    continue;
+                if (!im->Transparent || pic.at(x, y) != pic.lowerLeft()) {
+                    ++covered;
+                    break;
+                }
+            }
+        }
+    return 2 * covered > points;
+}
+
+void Player::look() {
+    seen_.lines = f_.MemoBana.lines();
+    for (size_t i = 0; i < kCells; ++i)
+        seen_.cells[i] = {f_.Board[i].Code, f_.Board[i].Shown};
+    seen_.housesCaption = f_.AntalHus1.Caption;
+    seen_.cannons = TMainForm::LabelValue(f_.AntalKan1);
+    seen_.houses = TMainForm::LabelValue(f_.AntalHus1);
+    seen_.computerCannons = TMainForm::LabelValue(f_.AntalKan2);
+    // The gold house: the first one in sight; one that went out of sight is remembered where
+    // it was last seen, until that cell is seen to hold something else.
+    Pos gold{};
+    for (int n = 1; n <= kCells && gold.r == 0; ++n) {
+        if (f_.Board[static_cast<size_t>(n - 1)].Code != map::kComputerGoldHouse)
+            continue;
+        const Pos p{RowOf(n), ColumnOf(n)};
+        if (opt_.seesUnderClouds || !hiddenByCloud(p.r, p.c))
+            gold = p;
+    }
+    if (gold.r != 0)
+        knownGold_ = gold;
+    else if (knownGold_.r != 0 &&
+             (opt_.seesUnderClouds || !hiddenByCloud(knownGold_.r, knownGold_.c)))
+        knownGold_ = {};
+    seen_.gold = knownGold_;
+    // The last build click: a cell that did not take the build is left alone for a while.
+    if (checkTool_ != 0) {
+        if (mapAt(checkBuild_.r, checkBuild_.c) != checkTool_)
+            blockedUntil_[static_cast<size_t>(CellNumber(checkBuild_.r, checkBuild_.c) -
+                                              1)] = now() + kBlockedMs;
+        checkTool_ = 0;
+    }
 }
 
 PlayResult Player::run() {
     start_ = now();
+    look();
     planSites();
     PlayResult res;
     const size_t messagesBefore = host_.messages.size();
@@ -650,15 +823,27 @@ PlayResult Player::run() {
             res.note = host_.messages[messagesBefore];
         return res;
     };
+    auto ended = [&]() -> std::optional<Outcome> {
+        if (host_.messages.size() > messagesBefore)
+            return Outcome::Failed;
+        if (levelOver())
+            return f_.Labelq.Caption == "Game Over" ? Outcome::Lost : Outcome::Won;
+        if (now() - start_ >= opt_.limitMs)
+            return Outcome::TimedOut;
+        return std::nullopt;
+    };
     if (!f_.musyta.Enabled)
         return finish(Outcome::Failed);
+    const int64_t reaction = std::clamp<int64_t>(opt_.reactionMs, 0, opt_.paceMs);
     while (true) {
-        if (host_.messages.size() > messagesBefore)
-            return finish(Outcome::Failed);
-        if (levelOver())
-            return finish(f_.Labelq.Caption == "Game Over" ? Outcome::Lost : Outcome::Won);
-        if (now() - start_ >= opt_.limitMs)
-            return finish(Outcome::TimedOut);
+        if (auto o = ended())
+            return finish(*o);
+        look();
+        if (reaction > 0) {
+            advanceClock(app_, host_, reaction);
+            if (auto o = ended())
+                return finish(*o);
+        }
 
         // Projects that stand are cannons like the others from now on.
         for (Site &s : sites_)
@@ -667,11 +852,17 @@ PlayResult Player::run() {
                 log("has a new cannon");
             }
 
-        Pos gold{};
-        for (int n = 1; n <= kCells && gold.r == 0; ++n)
-            if (f_.Board[static_cast<size_t>(n - 1)].Code == 'G')
-                gold = {(n - 1) / kCols + 1, (n - 1) % kCols + 1};
+        const Pos gold = seen_.gold;
         const bool canFire = gold.r != 0 && cannons() >= 1;
+        if (opt_.strategy == Strategy::Clicker) {
+            if (canFire) {
+                fire(gold);
+                if (levelOver())
+                    continue;
+            }
+            advanceClock(app_, host_, opt_.paceMs - reaction);
+            continue;
+        }
 
         std::vector<Task> todo = tasks();
         // The most urgent task, and among equals one that needs no change of tool.
@@ -697,7 +888,7 @@ PlayResult Player::run() {
                 build(t);
             lastWasShot_ = false;
         }
-        advanceClock(app_, host_, opt_.paceMs);
+        advanceClock(app_, host_, opt_.paceMs - reaction);
     }
 }
 

@@ -1,13 +1,15 @@
-// The balance run: the automatic player plays each level with many seeds, in parallel worker
-// processes, and the table of how often and how fast it wins is printed.
+// The balance run: the automatic players play each level with many seeds, in parallel worker
+// processes, and the table of how often and how fast they win is printed.
 //
-//   kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--jobs N] [--limit MINUTES]
-//                   [--csv FILE] [--trace]
+//   kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--players LIST] [--jobs N]
+//                   [--limit MINUTES] [--csv FILE] [--trace]
 //
-// LIST is a number, a range "3-7", or a comma-separated mix of both. By default: the levels of
-// the source tree, levels 1-10, seeds 1-5000, one worker per processor, 30 virtual minutes a
-// game. --csv writes one line per game; --trace plays in this process and prints every action
-// of the player to stderr.
+// LIST is a number, a range "3-7", or a comma-separated mix of both; the players are
+// "builder" and "clicker" (at a person's pace) and "fast" (the quick builder at the best
+// point). By default: the levels of the source tree, levels 1-10, seeds 1-2000, all three
+// players, one worker per processor, 30 virtual minutes a game. --csv writes one line per
+// game; --trace plays in this process and prints every action of the player to stderr. The
+// table on stdout depends only on the levels, seeds and players; the wall time goes to stderr.
 //
 // Every game runs in a folder of its own (the game reads b<N>.qwe and sndfx.sdl from its
 // current folder), on a virtual clock, with the game's random generator seeded by the game's
@@ -39,14 +41,25 @@ using namespace kv;
 
 namespace {
 
+const std::vector<std::string> kPlayers = {"builder", "clicker", "fast"};
+
+autoplay::PlayOptions PlayerOptions(const std::string &player) {
+    if (player == "fast")
+        return autoplay::FastPace(autoplay::Strategy::Builder);
+    return autoplay::HumanPace(player == "clicker" ? autoplay::Strategy::Clicker
+                                                   : autoplay::Strategy::Builder);
+}
+
 struct Item {
     int level = 0;
     uint64_t seed = 0;
+    std::string player;
 };
 
 struct Outcome {
     int level = 0;
     uint64_t seed = 0;
+    std::string player;
     std::string outcome;
     int64_t timeMs = 0;
     int clicks = 0;
@@ -55,7 +68,8 @@ struct Outcome {
 
 [[noreturn]] void Usage(const std::string &why) {
     std::cerr << "kelvarn_balance: " << why << "\n"
-              << "usage: kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--jobs N]\n"
+              << "usage: kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST]\n"
+              << "                       [--players builder,clicker,fast] [--jobs N]\n"
               << "                       [--limit MINUTES] [--csv FILE] [--trace]\n";
     std::exit(2);
 }
@@ -125,17 +139,18 @@ Outcome PlayOne(const Item &item, const std::string &levelText, const std::strin
     fs::current_path(folder);
     WriteFile("sndfx.sdl", sounds);
     WriteFile(LevelFile(item.level), levelText);
-    Outcome o{item.level, item.seed, "failed", 0, 0, 0};
+    Outcome o{item.level, item.seed, item.player, "failed", 0, 0, 0};
     {
         HeadlessHost host;
         Application app{host};
         auto form = std::make_unique<TMainForm>(app);
         form->FormCreate();
-        form->Rng.Seed(item.seed);
+        form->Rng.seed(item.seed);
         app.resize(1024, 768);
         app.activate();
         form->StartLevel(item.level);
-        autoplay::PlayOptions opt;
+        autoplay::PlayOptions opt = PlayerOptions(item.player);
+        opt.seed = item.seed;
         opt.limitMs = limitMs;
         opt.trace = trace;
         const autoplay::PlayResult r = autoplay::Play(*form, app, host, opt);
@@ -165,7 +180,8 @@ double Median(std::vector<double> v) {
 int main(int argc, char **argv) {
     fs::path levelsDir = fs::path(KELVARN_SOURCE_DIR) / "levels";
     std::vector<uint64_t> levels = ParseList("1-10");
-    std::vector<uint64_t> seeds = ParseList("1-5000");
+    std::vector<uint64_t> seeds = ParseList("1-2000");
+    std::vector<std::string> players = kPlayers;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     double limitMinutes = 30;
     std::string csv;
@@ -183,7 +199,18 @@ int main(int argc, char **argv) {
             levels = ParseList(value());
         else if (a == "--seeds")
             seeds = ParseList(value());
-        else if (a == "--jobs")
+        else if (a == "--players") {
+            players.clear();
+            std::stringstream ss(value());
+            std::string p;
+            while (std::getline(ss, p, ','))
+                if (std::find(kPlayers.begin(), kPlayers.end(), p) != kPlayers.end())
+                    players.push_back(p);
+                else
+                    Usage("unknown player " + p);
+            if (players.empty())
+                Usage("no players");
+        } else if (a == "--jobs")
             jobs = std::max(1, std::atoi(value().c_str()));
         else if (a == "--limit")
             limitMinutes = std::atof(value().c_str());
@@ -208,8 +235,9 @@ int main(int argc, char **argv) {
 
     std::vector<Item> items;
     for (uint64_t l : levels)
-        for (uint64_t s : seeds)
-            items.push_back({static_cast<int>(l), s});
+        for (const std::string &p : players)
+            for (uint64_t s : seeds)
+                items.push_back({static_cast<int>(l), s, p});
     const fs::path root =
         fs::temp_directory_path() / ("kelvarn-balance-" + std::to_string(getpid()));
     const auto t0 = std::chrono::steady_clock::now();
@@ -217,7 +245,8 @@ int main(int argc, char **argv) {
     std::vector<Outcome> results;
     if (trace) {
         for (size_t i = 0; i < items.size(); ++i) {
-            std::cerr << "== level " << items[i].level << ", seed " << items[i].seed << "\n";
+            std::cerr << "== level " << items[i].level << ", seed " << items[i].seed << ", "
+                      << items[i].player << "\n";
             results.push_back(PlayOne(items[i], texts[items[i].level], sounds,
                                       root / ("g" + std::to_string(i)), limitMs, &std::cerr));
         }
@@ -241,8 +270,8 @@ int main(int argc, char **argv) {
                      i += static_cast<size_t>(jobs)) {
                     const Outcome o = PlayOne(items[i], texts[items[i].level], sounds,
                                               mine / ("g" + std::to_string(i)), limitMs, nullptr);
-                    out << o.level << ' ' << o.seed << ' ' << o.outcome << ' ' << o.timeMs << ' '
-                        << o.clicks << ' ' << o.shots << '\n';
+                    out << o.level << ' ' << o.seed << ' ' << o.player << ' ' << o.outcome << ' '
+                        << o.timeMs << ' ' << o.clicks << ' ' << o.shots << '\n';
                 }
                 out.close();
                 std::_Exit(out ? 0 : 1);
@@ -258,7 +287,8 @@ int main(int argc, char **argv) {
         for (int w = 0; w < jobs; ++w) {
             std::ifstream in(root / ("w" + std::to_string(w)) / "results.txt");
             Outcome o;
-            while (in >> o.level >> o.seed >> o.outcome >> o.timeMs >> o.clicks >> o.shots)
+            while (in >> o.level >> o.seed >> o.player >> o.outcome >> o.timeMs >> o.clicks >>
+                   o.shots)
                 results.push_back(o);
         }
         std::error_code ec;
@@ -273,41 +303,64 @@ int main(int argc, char **argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     std::sort(results.begin(), results.end(), [](const Outcome &a, const Outcome &b) {
-        return std::tie(a.level, a.seed) < std::tie(b.level, b.seed);
+        return std::tie(a.level, a.player, a.seed) < std::tie(b.level, b.player, b.seed);
     });
     if (!csv.empty()) {
         std::ofstream out(csv);
-        out << "level,seed,outcome,time_ms,clicks,shots\n";
+        out << "level,player,seed,outcome,time_ms,clicks,shots\n";
         for (const Outcome &o : results)
-            out << o.level << ',' << o.seed << ',' << o.outcome << ',' << o.timeMs << ','
-                << o.clicks << ',' << o.shots << '\n';
+            out << o.level << ',' << o.player << ',' << o.seed << ',' << o.outcome << ','
+                << o.timeMs << ',' << o.clicks << ',' << o.shots << '\n';
     }
 
-    std::cout << "| level | won (% of games) | median time to win (virtual s) | median clicks |\n"
-              << "|---|---|---|---|\n";
-    std::map<std::string, int> other;
-    for (uint64_t l : levels) {
-        std::vector<double> times, clicks;
+    // Per level and player: the share won and the median time to win.
+    struct Figures {
         int games = 0;
-        for (const Outcome &o : results) {
-            if (o.level != static_cast<int>(l))
-                continue;
-            ++games;
-            if (o.outcome == "won") {
-                times.push_back(static_cast<double>(o.timeMs) / 1000.0);
-                clicks.push_back(o.clicks);
-            } else {
-                ++other[o.outcome];
-            }
-        }
-        const double won = games ? 100.0 * static_cast<double>(times.size()) / games : 0.0;
-        std::cout << "| " << l << " | " << std::fixed << std::setprecision(1) << won << " | "
-                  << Median(times) << " | " << std::setprecision(0) << Median(clicks) << " |\n";
+        std::vector<double> times;
+    };
+    std::map<std::pair<int, std::string>, Figures> figures;
+    std::map<std::string, int> other;
+    for (const Outcome &o : results) {
+        Figures &f = figures[{o.level, o.player}];
+        ++f.games;
+        if (o.outcome == "won")
+            f.times.push_back(static_cast<double>(o.timeMs) / 1000.0);
+        else
+            ++other[o.player + " " + o.outcome];
     }
-    std::cout.unsetf(std::ios::floatfield);
-    std::cout << "\n" << results.size() << " games";
+    auto won = [&](int level, const std::string &player) -> std::string {
+        const auto it = figures.find({level, player});
+        if (it == figures.end())
+            return "-";
+        std::ostringstream ss;
+        ss << std::fixed << std::setprecision(1)
+           << 100.0 * static_cast<double>(it->second.times.size()) / it->second.games;
+        return ss.str();
+    };
+    auto median = [&](int level, const std::string &player) -> std::string {
+        const auto it = figures.find({level, player});
+        if (it == figures.end() || it->second.times.empty())
+            return "-";
+        std::ostringstream ss;
+        ss << std::fixed << std::setprecision(1) << Median(it->second.times);
+        return ss.str();
+    };
+    std::cout << "| level | builder won % | builder median time to win (s) | clicker won % "
+                 "| fast player won % | fast player median time to win (s) |\n"
+              << "|---|---|---|---|---|---|\n";
+    for (uint64_t l : levels) {
+        const int level = static_cast<int>(l);
+        std::cout << "| " << level << " | " << won(level, "builder") << " | "
+                  << median(level, "builder") << " | " << won(level, "clicker") << " | "
+                  << won(level, "fast") << " | " << median(level, "fast") << " |\n";
+    }
+    std::cout << "\n" << results.size() << " games (" << seeds.size() << " seeds";
+    for (const std::string &p : players)
+        std::cout << ", " << p;
+    std::cout << ")";
     for (const auto &[k, v] : other)
-        std::cout << ", " << v << " " << k;
-    std::cout << "; " << std::setprecision(3) << wall << " s of wall time\n";
+        std::cout << "; " << k << " " << v;
+    std::cout << "\n";
+    std::cerr << std::setprecision(3) << wall << " s of wall time\n";
     return 0;
 }
