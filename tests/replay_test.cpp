@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace kv;
@@ -153,13 +154,24 @@ public:
         }
     }
 
-    // What the rules decide, in one line: the map, the counters, the game state and every
-    // random draw so far (their bounds; with the seed they fix the values).
+    // What the rules decide, in one line: the map, each cell's marks and the picture its tile
+    // shows, the counters, the game state and every random draw so far (their bounds; with the
+    // seed they fix the values).
     std::string state() {
         for (; digested_ < draws_.size(); ++digested_) drawDigest_.add(draws_[digested_]);
         TMainForm& f = g.form;
         Fnv map;
         for (const std::string& l : f.MemoBana.lines()) map.add(l);
+        if (holders_.empty())
+            for (Image* h : f.PictureHolders())
+                if (h->Picture) holders_.emplace(h->Picture.get(), h->Name);
+        Fnv tiles;
+        for (const TBoardCell& cell : f.Board) {
+            const Picture* p = cell.View->Picture.get();
+            const auto holder = holders_.find(p);
+            tiles.add(p == nullptr ? std::string("-") : holder == holders_.end() ? std::string("?") : holder->second);
+            tiles.add(std::string{cell.Code, cell.Shown});
+        }
         std::ostringstream o;
         o << "map=" << hex(map.h) << " kan=" << f.AntalKan1.Caption << "," << f.AntalKan2.Caption
           << " hus=" << f.AntalHus1.Caption << "," << f.AntalHus2.Caption << " lvl=" << f.LevelNumber
@@ -167,7 +179,7 @@ public:
           << " fire=" << f.FiringWindow << " gold=" << f.ComputerGoldHouse
           << " board=" << f.musyta.Enabled << " help=" << f.Imagehelp.Visible
           << " closed=" << g.app.closed() << " boxes=" << g.host.messages.size()
-          << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
+          << " tiles=" << hex(tiles.h) << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
           << " panel=" << (f.panelq.Visible ? f.Labelq.Caption : "-");
         return o.str();
     }
@@ -182,6 +194,7 @@ public:
 
 private:
     std::vector<int> draws_;
+    std::map<const Picture*, std::string> holders_; // a tile's picture is its holder's
     size_t digested_ = 0;
     Fnv drawDigest_;
 };
