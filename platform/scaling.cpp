@@ -103,9 +103,11 @@ void FrameScaler::scaleRow(const uint32_t* srcRow, int x0, int w, uint32_t* out)
     }
 }
 
-void FrameScaler::scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, Rect part) {
+void FrameScaler::scale(const uint32_t* src, int srcPitch, Rect part, uint32_t* out, int outPitch) {
+    const Rect asked = part;
     part = intersect(part, Rect{0, 0, destWidth(), destHeight()});
     if (part.empty() || sw_ <= 0 || sh_ <= 0) return;
+    out += static_cast<ptrdiff_t>(part.y - asked.y) * outPitch + (part.x - asked.x);
     upper_.resize(part.w);
     lower_.resize(part.w);
     // Each source row is scaled across once and kept while the rows below still need it.
@@ -121,13 +123,13 @@ void FrameScaler::scale(const uint32_t* src, int srcPitch, uint32_t* dst, int ds
             std::swap(upperRow, lowerRow);
         }
         across(t.first, upper_, upperRow);
-        uint32_t* out = dst + static_cast<ptrdiff_t>(y) * dstPitch + part.x;
+        uint32_t* row = out + static_cast<ptrdiff_t>(y - part.y) * outPitch;
         if (!t.next) {
-            std::memcpy(out, upper_.data(), sizeof(uint32_t) * part.w);
+            std::memcpy(row, upper_.data(), sizeof(uint32_t) * part.w);
             continue;
         }
         across(t.first + 1, lower_, lowerRow);
-        for (int i = 0; i < part.w; ++i) out[i] = mix(upper_[i], lower_[i], t.next);
+        for (int i = 0; i < part.w; ++i) row[i] = mix(upper_[i], lower_[i], t.next);
     }
 }
 

@@ -52,8 +52,9 @@ public:
     int destHeight() const { return static_cast<int>(rows_.size()); }
 
     // Writes the destination pixels of `part` (in destination coordinates, cut to dw x dh).
-    // `src` and `dst` are the frames' top-left pixels; pitches are in pixels.
-    void scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, Rect part);
+    // `src` is the source frame's top-left pixel, `out` where the part's top-left pixel goes
+    // (before the cut); pitches are in pixels.
+    void scale(const uint32_t* src, int srcPitch, Rect part, uint32_t* out, int outPitch);
 
     // One destination pixel worked out on its own in floating point, as the definition above
     // reads; the reference the table-driven scale() is held to.

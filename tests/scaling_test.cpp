@@ -102,7 +102,7 @@ int channelDiff(uint32_t a, uint32_t b) {
 std::vector<uint32_t> scaled(const std::vector<uint32_t>& src, int dw, int dh) {
     std::vector<uint32_t> out(static_cast<size_t>(dw) * dh, 0);
     FrameScaler s(800, 600, dw, dh);
-    s.scale(src.data(), 800, out.data(), dw, Rect{0, 0, dw, dh});
+    s.scale(src.data(), 800, Rect{0, 0, dw, dh}, out.data(), dw);
     return out;
 }
 
@@ -163,7 +163,7 @@ TEST(FrameScaler, APartAloneMatchesTheWhole) {
         for (const Rect part : {Rect{0, 0, 1, 1}, Rect{17, 33, 91, 7}, Rect{dw - 5, dh - 9, 50, 50},
                                 Rect{301, 1, 1, dh - 2}}) {
             std::vector<uint32_t> out(whole.size(), 0xDEADBEEF);
-            s.scale(src.data(), 800, out.data(), dw, part);
+            s.scale(src.data(), 800, part, out.data() + part.y * dw + part.x, dw); // cut by the scaler
             const Rect cut = intersect(part, Rect{0, 0, dw, dh});
             for (int y = 0; y < dh; ++y)
                 for (int x = 0; x < dw; ++x) {

@@ -1,5 +1,6 @@
 // A frame of a running level with ten impacts showing, beside the same frame without them:
-// what the shots' animations add to a redraw, with SDL's software renderer at 1024 x 768.
+// what the shots' animations add to a whole redraw of the scene, with SDL's software renderer at
+// the game's own 800 x 600 (the enlargement to the screen is measured in render_bench.cpp).
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_host.h"
@@ -29,7 +30,6 @@ void BM_DrawFrameWithImpacts(benchmark::State& state) {
     sdlOnce();
     const int impacts = static_cast<int>(state.range(0));
     test::Game g;
-    g.app.resize(1024, 768);
     std::ifstream in(std::string(KELVARN_GAME_DIR) + "/b6.qwe", std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -45,12 +45,12 @@ void BM_DrawFrameWithImpacts(benchmark::State& state) {
     for (int k = 0; k < impacts; ++k) g.form.Impacts.Show(8 + k % 4, 30 + 3 * k, kinds[k % 3]);
     for (int f = 0; f < 2 && impacts > 0; ++f) g.form.Impacts.TimerImpact.OnTimer();
     sdl::SurfacePtr surface(
-        sdl::own(SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888), "surface"));
+        sdl::own(SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888), "surface"));
     sdl::RendererPtr renderer(sdl::own(SDL_CreateSoftwareRenderer(surface.get()), "software renderer"));
-    SceneRenderer scene(renderer.get(), SDL_PIXELFORMAT_ARGB8888);
-    scene.draw(g.app.form(), 1); // makes the textures
+    SceneRenderer scene(renderer.get());
+    scene.draw(g.app.form()); // makes the textures
     for (auto _ : state) {
-        scene.draw(g.app.form(), 1);
+        scene.draw(g.app.form());
         SDL_RenderPresent(renderer.get());
         benchmark::DoNotOptimize(surface->pixels);
         benchmark::ClobberMemory();

@@ -74,7 +74,8 @@ void label(benchmark::State &state, const ScreenCase &c) {
                    (c.mode == ScaleMode::Fit ? " fit" : " integer"));
 }
 
-// A full frame: everything drawn and the whole screen written, as after a resize or expose.
+// A whole frame: everything drawn and the whole screen written. (After a resize or an expose
+// only the writing is done again: the game's frame keeps its pixels.)
 void BM_FullFrame(benchmark::State &state) {
     sdlOnce();
     const ScreenCase &c = kScreens[state.range(0)];
@@ -89,6 +90,7 @@ void BM_FullFrame(benchmark::State &state) {
     GameFrame frame;
     frame.present(g.app.form(), screen.get(), c.mode); // makes the textures
     for (auto _ : state) {
+        frame.scene().invalidate();
         frame.invalidate();
         frame.present(g.app.form(), screen.get(), c.mode);
         benchmark::DoNotOptimize(screen->pixels);

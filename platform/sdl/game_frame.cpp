@@ -14,9 +14,6 @@ bool sameLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
     return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
            a->Bmask == b->Bmask;
 }
-uint32_t* pixelAt(SDL_Surface* s, int x, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + x;
-}
 } // namespace
 
 struct GameFrame::Impl {
@@ -38,11 +35,12 @@ struct GameFrame::Impl {
           renderer(sdl::own(SDL_CreateSoftwareRenderer(frame.get()), "frame renderer")),
           scene(std::make_unique<SceneRenderer>(renderer.get())) {}
 
-    void put(SDL_Surface* dst, int offsetX, int offsetY, const Rect& part) {
-        // `part` in screen pixels, inside the view; the scaler works in view pixels.
+    // `part` in screen pixels, on the screen and inside the view; the scaler counts from the
+    // view's corner, which may lie off the screen (a whole factor on a screen smaller than it).
+    void put(SDL_Surface* dst, const Rect& part) {
         const Rect inView{part.x - view.x, part.y - view.y, part.w, part.h};
-        scaler->scale(static_cast<const uint32_t*>(frame->pixels), frame->pitch / 4,
-                      pixelAt(dst, view.x - offsetX, view.y - offsetY), dst->pitch / 4, inView);
+        uint32_t* at = static_cast<uint32_t*>(dst->pixels) + static_cast<ptrdiff_t>(part.y) * (dst->pitch / 4) + part.x;
+        scaler->scale(static_cast<const uint32_t*>(frame->pixels), frame->pitch / 4, inView, at, dst->pitch / 4);
     }
 
     std::vector<Rect> present(const Control& root, SDL_Surface* s, ScaleMode m) {
@@ -81,7 +79,7 @@ struct GameFrame::Impl {
         for (const Rect& game : parts) {
             const Rect part = intersect(gameToWindow(view, game), shown);
             if (part.empty()) continue;
-            put(dst, 0, 0, part);
+            put(dst, part);
             written.push_back(part);
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -103,8 +101,7 @@ std::vector<Rect> GameFrame::present(const Control& root, SDL_Surface* screen, S
 }
 
 void GameFrame::invalidate() {
-    impl_->whole = true;
-    impl_->scene->invalidate();
+    impl_->whole = true; // the game's frame keeps its pixels: only the screen is written anew
 }
 
 Rect GameFrame::view() const {

@@ -26,7 +26,8 @@ public:
     // Draws `root` where it changed and puts those parts on `screen`, the game in
     // gameView(screen size, mode). Returns the screen rectangles written; none when nothing
     // changed. After invalidate(), a new screen surface or a new size or mode, the whole
-    // screen is written (black around the view).
+    // screen is written (black around the view) from the game's frame, which is only drawn
+    // again where it changed.
     std::vector<Rect> present(const Control& root, SDL_Surface* screen, ScaleMode mode);
     void invalidate();
 

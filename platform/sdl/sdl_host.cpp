@@ -25,7 +25,7 @@ bool IsRealVideoDriver(const std::string& driver, const char* asked) {
 
 SdlSession::SdlSession() {
     SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
-    // Pixel art is scaled by whole factors and must stay sharp.
+    // A stretched picture stays pixel art: sharp, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl::fail("SDL_Init");
     // With no display SDL falls back to a driver that draws nowhere, and the game would run

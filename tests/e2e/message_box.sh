@@ -16,6 +16,13 @@ game_dir=$(dirname "$exe")
 . "$(dirname "${BASH_SOURCE[0]}")/preflight.sh" "message box test"
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
+failures=0
+ok() { echo "ok: $*"; }
+bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then ok "$what"; else bad "$what"; fi
+}
 crop() { convert "$1" -crop "$2" +repage "$3"; }
 differ() { ! same_image "$1" "$2"; }
 bright_pixels() { # near white, as the box's text
@@ -29,15 +36,15 @@ one_window() { # the game shows no window but its own: no box of the desktop's b
   [ "$n" -eq 1 ] || { echo "   $n visible windows"; return 1; }
 }
 
-# At 1024 x 768 in whole factors (--scale integer) the panel lies at 112, 84 and the 440 x 170
-# box in the middle of the screen.
-px() { echo $((112 + $1)) $((84 + $2)); }
-click_panel() { read -r x y < <(px "$1" "$2"); xdotool mousemove --sync "$x" "$y" click 1; sleep 0.4; }
-box_area=440x170+292+299
-box_fixed=416x28+304+307   # its caption band
-box_ok=100x40+462+417      # its OK button
-level_label=104x21+113+85
-board=750x365+137+224       # the board, where the computer builds and fires
+# At 1024 x 768 the panel fills the screen (each panel pixel 1.28 screen pixels), the 440 x 170
+# box in its middle; places below are in panel pixels, mapped to the screen.
+fit_view 1024 768
+click_panel() { xdotool mousemove --sync "$(panel_x "$1")" "$(panel_y "$2")" click 1; sleep 0.4; }
+box_area=$(panel_rect 440 170 180 215)
+box_fixed=$(panel_rect 416 28 192 223) # its caption band
+box_ok=$(panel_rect 100 40 350 333)    # its OK button
+level_label=$(panel_rect 104 21 1 1)
+board=$(panel_rect 750 365 25 140)     # the board, where the computer builds and fires
 
 fonts=$xs_tmp/no-core-fonts
 mkdir -p "$fonts"
@@ -47,7 +54,7 @@ export XVFB_ARGS="-fp $fonts"
 e2e_run_folder
 printf '1\r\nnot a level\r\n' >"$run/b1.qwe"
 x_start 1024 768
-game_start "$exe" "$run" --scale integer
+game_start "$exe" "$run"
 shot "$xs_tmp/start.png"
 click_panel 615 28 # New Game
 shot "$xs_tmp/file-error.png"
@@ -57,7 +64,7 @@ crop "$xs_tmp/file-error.png" "$box_fixed" "$xs_tmp/ref-caption.png"
 crop "$xs_tmp/file-error.png" "$box_ok" "$xs_tmp/ref-ok.png"
 check "the file error shows in the middle of the game's window" differ "$xs_tmp/start-box.png" "$xs_tmp/file-error-box.png"
 check "no other window shows it" one_window
-check "its text is drawn" test "$(bright_pixels "$xs_tmp/file-error.png" 400x64+312+343)" -gt 100
+check "its text is drawn" test "$(bright_pixels "$xs_tmp/file-error.png" "$(panel_rect 400 64 200 259)")" -gt 100
 xdotool key Return
 sleep 0.3
 shot "$xs_tmp/after-return.png"
@@ -70,7 +77,7 @@ e2e_run_folder
 [ -f "$run/b1.qwe" ] || { echo "FAIL: no b1.qwe beside the game"; exit 1; }
 mkdir "$run/b0.qwe"
 x_start 1024 768
-game_start "$exe" "$run" --scale integer
+game_start "$exe" "$run"
 shot "$xs_tmp/save-0.png" # the window is up and drawn before the first click
 click_panel 615 28 # New Game
 shot "$xs_tmp/save-level.png"
@@ -113,7 +120,7 @@ x_stop
 e2e_run_folder
 rm -f "$run/sndfx.sdl"
 x_start 1024 768
-game_start "$exe" "$run" --scale integer
+game_start "$exe" "$run"
 shot "$xs_tmp/nosound-1.png"
 crop "$xs_tmp/nosound-1.png" "$box_ok" "$xs_tmp/nosound-ok.png"
 check "without sndfx.sdl a box shows at start-up" same_image "$xs_tmp/ref-ok.png" "$xs_tmp/nosound-ok.png"

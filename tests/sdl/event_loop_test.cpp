@@ -209,6 +209,22 @@ TEST_F(Loop, KeysArriveAsVirtualKeyCodesAndQuitCloses) {
     EXPECT_TRUE(app.closed());
 }
 
+// Started as a window (as a remembered choice or the command line asks): decorated, the game
+// at the largest whole factor that fits the desktop, centred; the scale mode as given.
+TEST(GameWindowStart, AsAWindowTheGameAtAWholeFactorCentred) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlSession sdl;
+    GameWindow window(DisplayMode{false, ScaleMode::Integer});
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window.handle(), &x, &y);
+    window.size(w, h);
+    EXPECT_EQ(std::vector<int>({w, h, x, y}), std::vector<int>({800, 600, 112, 84}));
+    EXPECT_TRUE(SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_RESIZABLE);
+    EXPECT_FALSE(SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_BORDERLESS);
+    EXPECT_EQ(window.mode().scale, ScaleMode::Integer);
+    EXPECT_EQ(window.view(), (Rect{0, 0, 800, 600}));
+}
+
 // The loop on real time: timers wake it without any event, it activates once, and it draws
 // only the first frame and the frames after a visible change.
 TEST(LoopRun, ActivatesOnceWakesForTimersAndRedrawsOnlyOnChange) {

@@ -64,6 +64,17 @@ TEST_F(Frame, FillsTheHeightOfAWideScreenWithABlackBorder) {
     test::Canvas game(800, 600);
     game.draw(g.app.form());
     EXPECT_EQ(screen.at(960, 540), game.at(400, 300) >> 8);
+
+    // The screen's pixels lost (an expose): nothing changed in the game, so nothing is written,
+    // until the window says so; then all of it, border included.
+    Screen before(1920, 1080);
+    SDL_BlitSurface(screen.surface.get(), nullptr, before.surface.get(), nullptr);
+    SDL_FillRect(screen.surface.get(), nullptr, 0xFFFFFF);
+    EXPECT_TRUE(frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit).empty());
+    frame.invalidate();
+    EXPECT_EQ(frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit),
+              (std::vector<Rect>{{0, 0, 1920, 1080}}));
+    EXPECT_EQ(screen.differenceFrom(before), "");
 }
 
 // Every kind of change the game makes, on screens of several sizes and both modes: after each,
@@ -102,7 +113,8 @@ TEST_F(Frame, ChangedPartsMatchAWholeNewFrame) {
                  {1024, 768, ScaleMode::Fit},
                  {1280, 1024, ScaleMode::Fit},
                  {1920, 1080, ScaleMode::Integer},
-                 {640, 480, ScaleMode::Fit}};
+                 {640, 480, ScaleMode::Fit},
+                 {640, 480, ScaleMode::Integer}}; // the view larger than the screen, cut evenly
     for (const Size& s : sizes) {
         test::Game g;
         withLevelOne(g);
