@@ -16,13 +16,6 @@ game_dir=$(dirname "$exe")
 . "$(dirname "${BASH_SOURCE[0]}")/preflight.sh" "message box test"
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
-failures=0
-ok() { echo "ok: $*"; }
-bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then ok "$what"; else bad "$what"; fi
-}
 crop() { convert "$1" -crop "$2" +repage "$3"; }
 differ() { ! same_image "$1" "$2"; }
 bright_pixels() { # near white, as the box's text

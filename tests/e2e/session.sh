@@ -12,13 +12,6 @@ game_dir=$(dirname "$exe")
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 e2e_run_folder
-failures=0
-ok() { echo "ok: $*"; }
-bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then ok "$what"; else bad "$what"; fi
-}
 game_stop() {
   kill "$game_pid" 2>/dev/null || true
   game_wait 5 || { kill -9 "$game_pid" 2>/dev/null || true; game_wait 5 || true; }
@@ -174,5 +167,5 @@ shot "$xs_tmp/fit.png"
 check "--scale fit over it: the panel fills the screen" eval '[[ "$(content_box "$xs_tmp/fit.png")" =~ ^1024x76[0-9]\+0\+0$ ]]'
 game_stop
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all session checks passed"
+echo "$failures failed"
+[ "$failures" -eq 0 ]
