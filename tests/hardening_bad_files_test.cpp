@@ -194,8 +194,9 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                 ASSERT_EQ(g.host.causes.size(), 1u);
                 EXPECT_EQ(g.host.causes[0].rfind("kelvarn: " + file + ": ", 0), 0u)
                     << g.host.causes[0];
-                if (c.why)
+                if (c.why) {
                     EXPECT_EQ(g.host.causes[0], "kelvarn: " + file + ": " + c.why);
+                }
                 EXPECT_EQ(f.LevelNumber, 1);
                 EXPECT_FALSE(f.musyta.Enabled || f.TimerDator.Enabled() || f.Timerrita.Enabled());
             }
