@@ -1,22 +1,53 @@
 #pragma once
 // Immutable RGBA pixel pictures. Copying a picture from one image to another shares it.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace kv {
 
-struct Picture {
+// Each pixel is 0xRRGGBBAA, row-major, top row first.
+class Picture {
+public:
     int width = 0;
     int height = 0;
-    // Row-major, top row first; each pixel is 0xRRGGBBAA.
-    std::vector<uint32_t> pixels;
     std::string name;
 
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // A picture of the given pixels (a short vector reads as 0 beyond its end).
+    Picture(int w, int h, std::vector<uint32_t> pixels, std::string name = {});
+    // A picture kept run-length coded: `runs` holds `runCount` pairs (count, colour) and must
+    // outlive the picture. Nothing is decoded until the pixels are asked for, so a picture
+    // that is never drawn or read costs no pixel memory.
+    Picture(int w, int h, const uint32_t* runs, size_t runCount, std::string name = {});
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Every pixel, decoded on the first call and kept.
+    const std::vector<uint32_t>& pixels() const;
+    uint32_t at(int x, int y) const { return pixels()[static_cast<size_t>(y) * width + x]; }
     // The transparent colour of a picture drawn transparent: its lower-left pixel.
-    uint32_t lowerLeft() const { return height > 0 && width > 0 ? at(0, height - 1) : 0; }
+    uint32_t lowerLeft() const { return lowerLeft_; }
+
+    // Writes every pixel, converted by `convert` (uint32_t -> uint32_t), into `dst` of
+    // `pitch` pixels a row, whole runs at a time and without decoding the picture first.
+    template <class Convert>
+    void write(uint32_t* dst, int pitch, Convert convert) const;
+
+private:
+    // Calls f(count, colour) for the runs in pixel order, covering exactly width x height
+    // pixels (runs beyond the end are cut, a short tail is 0).
+    template <class F>
+    void forEachRun(F f) const;
+
+    const uint32_t* runs_ = nullptr;
+    size_t runCount_ = 0;
+    uint32_t lowerLeft_ = 0;
+    mutable std::once_flag decodeOnce_;
+    mutable std::vector<uint32_t> pixels_;
 };
 
 using PictureRef = std::shared_ptr<const Picture>;
@@ -26,5 +57,40 @@ inline constexpr uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 }
 
 PictureRef makeSolidPicture(int w, int h, uint32_t colour, std::string name = {});
+
+template <class F>
+void Picture::forEachRun(F f) const {
+    const size_t total = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    size_t at = 0;
+    if (runs_) {
+        for (size_t i = 0; i < runCount_ && at < total; ++i) {
+            const size_t count = std::min<size_t>(runs_[2 * i], total - at);
+            f(count, runs_[2 * i + 1]);
+            at += count;
+        }
+    } else {
+        for (; at < total && at < pixels_.size(); ++at) f(size_t{1}, pixels_[at]);
+    }
+    if (at < total) f(total - at, uint32_t{0});
+}
+
+template <class Convert>
+void Picture::write(uint32_t* dst, int pitch, Convert convert) const {
+    int x = 0;
+    uint32_t* row = dst;
+    forEachRun([&](size_t count, uint32_t colour) {
+        const uint32_t c = convert(colour);
+        while (count > 0) {
+            const size_t n = std::min<size_t>(count, static_cast<size_t>(width - x));
+            std::fill_n(row + x, n, c);
+            count -= n;
+            x += static_cast<int>(n);
+            if (x == width) {
+                x = 0;
+                row += pitch;
+            }
+        }
+    });
+}
 
 } // namespace kv
