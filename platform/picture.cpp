@@ -10,15 +10,21 @@ Picture::Picture(int w, int h, std::vector<uint32_t> pixels, std::string n)
 }
 
 Picture::Picture(int w, int h, const uint32_t* runs, size_t runCount, std::string n)
-    : width(w), height(h), name(std::move(n)), runs_(runs), runCount_(runCount) {
-    if (w <= 0 || h <= 0) return;
-    // The lower-left pixel is found by walking the runs, which decodes nothing.
-    const size_t corner = static_cast<size_t>(h - 1) * static_cast<size_t>(w);
-    size_t at = 0;
-    forEachRun([&](size_t count, uint32_t colour) {
-        if (at <= corner && corner < at + count) lowerLeft_ = colour;
-        at += count;
+    : width(w), height(h), name(std::move(n)), runs_(runs), runCount_(runCount) {}
+
+uint32_t Picture::lowerLeft() const {
+    if (!runs_) return lowerLeft_;
+    std::call_once(cornerOnce_, [this] {
+        if (width <= 0 || height <= 0) return;
+        // Found by counting along the runs, which decodes nothing.
+        const size_t corner = static_cast<size_t>(height - 1) * static_cast<size_t>(width);
+        size_t at = 0;
+        forEachRun([&](size_t count, uint32_t colour) {
+            if (at <= corner && corner < at + count) lowerLeft_ = colour;
+            at += count;
+        });
     });
+    return lowerLeft_;
 }
 
 const std::vector<uint32_t>& Picture::pixels() const {

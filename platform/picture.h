@@ -21,7 +21,7 @@ public:
     Picture(int w, int h, std::vector<uint32_t> pixels, std::string name = {});
     // A picture kept run-length coded: `runs` holds `runCount` pairs (count, colour) and must
     // outlive the picture. Nothing is decoded until the pixels are asked for, so a picture
-    // that is never drawn or read costs no pixel memory.
+    // that is never drawn or read costs no pixel memory and no time.
     Picture(int w, int h, const uint32_t* runs, size_t runCount, std::string name = {});
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
@@ -30,7 +30,7 @@ public:
     const std::vector<uint32_t>& pixels() const;
     uint32_t at(int x, int y) const { return pixels()[static_cast<size_t>(y) * width + x]; }
     // The transparent colour of a picture drawn transparent: its lower-left pixel.
-    uint32_t lowerLeft() const { return lowerLeft_; }
+    uint32_t lowerLeft() const;
 
     // Writes every pixel, converted by `convert` (uint32_t -> uint32_t), into `dst` of
     // `pitch` pixels a row, whole runs at a time and without decoding the picture first.
@@ -45,7 +45,8 @@ private:
 
     const uint32_t* runs_ = nullptr;
     size_t runCount_ = 0;
-    uint32_t lowerLeft_ = 0;
+    mutable std::once_flag cornerOnce_;
+    mutable uint32_t lowerLeft_ = 0;
     mutable std::once_flag decodeOnce_;
     mutable std::vector<uint32_t> pixels_;
 };
