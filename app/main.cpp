@@ -1,5 +1,9 @@
-// The program entry: SDL, the game's window and its one form, the sound device, the loop.
+// The program entry: the command line and the settings, SDL, the game's window and its one
+// form, the sound device, the loop.
+#include "app/command_line.h"
 #include "app/main_form.h"
+#include "app/session.h"
+#include "app/settings.h"
 #include "audio/sdl/sdl_audio_device.h"
 #include "platform/application.h"
 #include "platform/sdl/event_loop.h"
@@ -11,21 +15,37 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <iostream>
 
-int main() {
+int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
+    if (options.exitCode) return *options.exitCode;
+
+    // The settings never keep the game from starting: whatever is wrong with them is said in
+    // one line, and the defaults stand in.
+    const std::filesystem::path settingsFile =
+        kv::settingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    kv::LoadedSettings loaded;
+    if (!settingsFile.empty()) loaded = kv::loadSettings(settingsFile);
+    if (!loaded.problem.empty()) std::fprintf(stderr, "kelvarn: %s\n", loaded.problem.c_str());
+    const kv::Settings settings = options.applyTo(loaded.settings);
+
     try {
         kv::SdlSession sdl;
         kv::SdlHost host;
         kv::Application app(host);
         kv::TMainForm form(app);
         form.FormCreate();
-        const kv::DisplayMode mode; // full screen, fit
-        kv::GameWindow window(mode);
+        kv::Session session(form, settings, loaded.settings, settingsFile);
+        app.OnDeactivate = [&session] { session.focusLost(); };
+        kv::GameWindow window(settings.display);
         host.setWindow(window.handle());
         window.resizeGame(app);
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
+        // The player's switch between window and full screen is remembered.
+        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode& m) { session.displayModeChanged(m); };
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
             // Wall-clock stamps, for a measurement from before exec (the loader and the
             // libraries start before main) and of the time to the first input handled.
@@ -43,6 +63,7 @@ int main() {
             loop.OnReady = [realtimeUs] { std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs()); };
         }
         loop.run();
+        app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError& e) {
         // Nothing to show a box on: one line, and out.
         std::fprintf(stderr, "%s: %s\n", kv::kAppTitle, e.what());

@@ -61,32 +61,51 @@ void AudioOutput::cut(Voice &v) {
     v.last = 0;
 }
 
-void AudioOutput::RestartSound(int k) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requireLibrary();
-    if (Voice *v = voice(k)) {
-        cut(*v);
-        v->pos = 0;
-        v->state = VoiceState::Once;
+void AudioOutput::wake() {
+    std::function<void()> w;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        w = wake_;
     }
+    if (w)
+        w();
+}
+
+void AudioOutput::RestartSound(int k) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requireLibrary();
+        if (Voice *v = voice(k)) {
+            cut(*v);
+            v->pos = 0;
+            v->state = VoiceState::Once;
+        }
+    }
+    wake();
 }
 
 void AudioOutput::PlaySound(int k) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requireLibrary();
-    if (Voice *v = voice(k)) {
-        if (v->state != VoiceState::Stopped)
-            return;
-        v->state = VoiceState::Once;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requireLibrary();
+        if (Voice *v = voice(k)) {
+            if (v->state != VoiceState::Stopped)
+                return;
+            v->state = VoiceState::Once;
+        }
     }
+    wake();
 }
 
 void AudioOutput::LoopSound(int k) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requireLibrary();
-    // Playing on from the same place: nothing is cut.
-    if (Voice *v = voice(k))
-        v->state = VoiceState::Looping;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requireLibrary();
+        // Playing on from the same place: nothing is cut.
+        if (Voice *v = voice(k))
+            v->state = VoiceState::Looping;
+    }
+    wake();
 }
 
 void AudioOutput::StopSound(int k) {
@@ -96,6 +115,77 @@ void AudioOutput::StopSound(int k) {
         cut(*v);
         v->state = VoiceState::Stopped;
     }
+}
+
+void AudioOutput::setVolume(int percent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    volume_ = std::clamp(percent, 0, 100);
+    settleGainIfsilent();
+}
+
+// With nothing sounding there is nothing to glide: the next sound starts at the new level.
+void AudioOutput::settleGainIfsilent() {
+    if (silentLocked())
+        gain_ = targetGain();
+}
+
+int AudioOutput::volume() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return volume_;
+}
+
+void AudioOutput::setMuted(bool muted) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    muted_ = muted;
+    settleGainIfsilent();
+}
+
+bool AudioOutput::muted() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return muted_;
+}
+
+void AudioOutput::setPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (paused == paused_)
+            return;
+        paused_ = paused;
+        if (paused) {
+            for (Voice &v : voices_)
+                cut(v);
+        } else {
+            fadeIn_ = 0;
+        }
+    }
+    if (!paused)
+        wake();
+}
+
+bool AudioOutput::paused() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paused_;
+}
+
+bool AudioOutput::silent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return silentLocked();
+}
+
+bool AudioOutput::silentLocked() const {
+    if (fade_ != 0)
+        return false;
+    if (paused_)
+        return true;
+    for (const Voice &v : voices_)
+        if (v.state != VoiceState::Stopped)
+            return false;
+    return true;
+}
+
+void AudioOutput::setWakeHandler(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 int AudioOutput::voiceCount() const {
@@ -121,18 +211,22 @@ void AudioOutput::mix(int16_t *out, int frames) {
     if (!out || frames <= 0)
         return;
     float acc[kBlock];
+    float faded[kBlock];
     for (int done = 0; done < frames; done += kBlock) {
         const int n = std::min(kBlock, frames - done);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             // The fade of what was cut off runs under everything else.
             for (int i = 0; i < n; ++i) {
-                acc[i] = fade_;
+                acc[i] = 0;
+                faded[i] = fade_;
                 fade_ *= kCutFade;
             }
             if (std::abs(fade_) < 0.5f)
                 fade_ = 0; // below one step of the output: gone
             for (Voice &v : voices_) {
+                if (paused_)
+                    break;
                 if (v.state == VoiceState::Stopped)
                     continue;
                 const int16_t *s = v.sound ? v.sound->samples.data() : nullptr;
@@ -167,6 +261,21 @@ void AudioOutput::mix(int16_t *out, int frames) {
                         break;
                     }
                 }
+            }
+            // The voices come back from a pause faded in; the whole mix follows the volume.
+            const float target = targetGain();
+            for (int i = 0; i < n; ++i) {
+                if (fadeIn_ != 1.0f) {
+                    fadeIn_ += (1.0f - fadeIn_) * kGlide;
+                    if (fadeIn_ > 0.999f)
+                        fadeIn_ = 1.0f;
+                }
+                if (gain_ != target) {
+                    gain_ += (target - gain_) * kGlide;
+                    if (std::abs(gain_ - target) < 0.001f)
+                        gain_ = target;
+                }
+                acc[i] = (acc[i] * fadeIn_ + faded[i]) * gain_;
             }
         }
         for (int i = 0; i < n; ++i)

@@ -106,6 +106,10 @@ void Application::activate() {
     if (OnActivate) dispatch(OnActivate);
 }
 
+void Application::deactivate() {
+    if (OnDeactivate) dispatch(OnDeactivate);
+}
+
 void Application::runDueTimers() {
     // Bounded, so that a timer with a tiny interval cannot starve the event loop.
     for (int guard = 0; guard < 64 && !closed_; ++guard) {

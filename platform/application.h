@@ -32,6 +32,8 @@ public:
     std::function<void()> OnActivate;
     std::function<void()> OnResize;
     std::function<void(int key)> OnKeyDown;
+    // The window was minimised or lost the keyboard focus.
+    std::function<void()> OnDeactivate;
     // Every pointer move in window coordinates, before it is routed to a control: for what
     // follows the pointer wherever it goes (tips), whichever control lies beneath it.
     std::function<void(int x, int y)> OnPointerMove;
@@ -62,6 +64,7 @@ public:
     void keyDown(int key);
     void resize(int w, int h);
     void activate();
+    void deactivate();
 
     // Fires every timer whose deadline has come, in deadline order, each as its own event.
     void runDueTimers();

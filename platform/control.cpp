@@ -20,6 +20,11 @@ void Control::add(Control& child) {
     children_.push_back(&child);
 }
 
+void Control::remove(Control& child) {
+    std::erase(children_, &child);
+    if (child.Parent == this) child.Parent = nullptr;
+}
+
 void Control::bringToFront(Control& child) {
     auto it = std::find(children_.begin(), children_.end(), &child);
     if (it == children_.end()) return;

@@ -35,6 +35,8 @@ public:
     const std::vector<Control*>& children() const { return children_; }
     // Children are stacked in the order they are added: later ones lie above.
     void add(Control& child);
+    // Takes a child out again, for controls that live shorter than their parent.
+    void remove(Control& child);
     // Puts one of the children on top of all the others.
     void bringToFront(Control& child);
 

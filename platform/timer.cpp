@@ -15,19 +15,47 @@ Timer::~Timer() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
+void Timer::restart() {
+    if (set_.paused_)
+        remaining_ = interval_;
+    else
+        deadline_ = set_.clock().nowMs() + interval_;
+}
+
 void Timer::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (on) deadline_ = set_.clock().nowMs() + interval_;
+    if (on) restart();
 }
 
 void Timer::setInterval(int ms) {
     if (ms == interval_) return;
     interval_ = ms;
-    if (enabled_) deadline_ = set_.clock().nowMs() + interval_;
+    if (enabled_) restart();
+}
+
+int64_t Timer::deadline() const {
+    return set_.paused_ ? remaining_ : deadline_;
+}
+
+void TimerSet::pause() {
+    if (paused_) return;
+    const int64_t now = clock_.nowMs();
+    for (Timer* t : timers_)
+        if (t->enabled_) t->remaining_ = std::max<int64_t>(0, t->deadline_ - now);
+    paused_ = true;
+}
+
+void TimerSet::resume() {
+    if (!paused_) return;
+    const int64_t now = clock_.nowMs();
+    for (Timer* t : timers_)
+        if (t->enabled_) t->deadline_ = now + t->remaining_;
+    paused_ = false;
 }
 
 int64_t TimerSet::nextDeadline() const {
+    if (paused_) return -1;
     int64_t best = -1;
     for (const Timer* t : timers_)
         if (t->enabled_ && (best < 0 || t->deadline_ < best)) best = t->deadline_;
@@ -35,6 +63,7 @@ int64_t TimerSet::nextDeadline() const {
 }
 
 Timer* TimerSet::nextDue(int64_t now) const {
+    if (paused_) return nullptr;
     Timer* best = nullptr;
     for (Timer* t : timers_) {
         if (!t->enabled_ || t->deadline_ > now) continue;

@@ -31,14 +31,18 @@ public:
     void setEnabled(bool on);
     // A new interval restarts the countdown of a running timer.
     void setInterval(int ms);
-    int64_t deadline() const { return deadline_; }
+    // While the set runs: when the timer fires next. While it is paused: the time left, counted
+    // from the moment it resumes.
+    int64_t deadline() const;
 
 private:
     friend class TimerSet;
+    void restart(); // a new countdown of the whole interval
     TimerSet& set_;
     int interval_;
     bool enabled_ = false;
-    int64_t deadline_ = 0;
+    int64_t deadline_ = 0;  // while the set runs
+    int64_t remaining_ = 0; // while the set is paused
     uint64_t order_ = 0;
 };
 
@@ -55,11 +59,20 @@ public:
     // Marks the timer as fired at `now` and schedules its next deadline.
     void markFired(Timer& t, int64_t now);
 
+    // Pausing stops every timer of the set where it stands: none is due while paused, and a
+    // timer enabled or given a new interval meanwhile waits its whole interval from the resume.
+    // Resuming runs each enabled timer on with the time it had left. Enabled flags and
+    // intervals stay as they are, so the game's own rules see no difference.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
+
 private:
     friend class Timer;
     const Clock& clock_;
     std::vector<Timer*> timers_;
     uint64_t created_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace kv

@@ -303,3 +303,108 @@ TEST_F(Voices, MixingNothingOrIntoNothingIsHarmless) {
 }
 
 } // namespace
+
+namespace {
+
+// The player's volume and mute: the whole mix scaled, gliding to its new level; the voices play
+// on unheard, so that a sound muted in mid-play still ends when it would have.
+TEST_F(Voices, VolumeScalesAndMuteSilencesTheMixWhileTheVoicesPlayOn) {
+    struct Case {
+        int volume;
+        bool muted;
+        int16_t heard; // sound 1 (1000) once the glide is over
+    } cases[] = {{100, false, 1000}, {50, false, 500}, {0, false, 0}, {100, true, 0}, {150, false, 1000},
+                 {-5, false, 0}};
+    // Changed while nothing sounds, the level holds from the first sample of the next sound.
+    out.setVolume(50);
+    out.LoopSound(1);
+    EXPECT_EQ(mix(10).front(), 500);
+    out.StopSound(1);
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        out.setVolume(100);
+        out.setMuted(false);
+        out.LoopSound(1);
+        mix(400);
+        out.setVolume(c.volume);
+        out.setMuted(c.muted);
+        EXPECT_EQ(out.volume(), std::clamp(c.volume, 0, 100));
+        const auto glide = mix(600);
+        // No step: the first sample after the change is still near the old level.
+        EXPECT_GT(glide.front(), 900);
+        EXPECT_EQ(glide.back(), c.heard);
+        out.StopSound(1);
+        settle();
+    }
+    // Muted, a single play still runs to its end in its own time.
+    out.setMuted(true);
+    out.RestartSound(4);
+    const auto silent = mix(30);
+    EXPECT_EQ(out.state(4), VoiceState::Once);
+    EXPECT_EQ(out.position(4), 30u);
+    mix(20);
+    EXPECT_EQ(out.state(4), VoiceState::Stopped);
+    EXPECT_TRUE(out.muted());
+}
+
+// A pause holds every voice where it stands and the mix goes silent; the resume plays each on
+// from there, faded in rather than starting with a step.
+TEST_F(Voices, PauseHoldsTheVoicesAndResumeFadesThemBackIn) {
+    out.LoopSound(1);
+    out.RestartSound(2);
+    mix(50);
+    ASSERT_FALSE(out.silent());
+    out.setPaused(true);
+    const auto faded = mix(1000);
+    EXPECT_GT(faded.front(), 2500); // what sounded fades out ...
+    EXPECT_LT(faded[200], 100);
+    EXPECT_EQ(faded.back(), 0);     // ... to silence
+    EXPECT_TRUE(out.silent());
+    mix(5000);
+    EXPECT_EQ(out.position(1), 50u);
+    EXPECT_EQ(out.position(2), 50u);
+    EXPECT_EQ(out.state(1), VoiceState::Looping);
+    EXPECT_EQ(out.state(2), VoiceState::Once);
+
+    out.setPaused(false);
+    EXPECT_FALSE(out.paused());
+    const auto back = mix(400);
+    EXPECT_LT(back.front(), 100); // faded in ...
+    for (size_t i = 1; i < back.size(); ++i)
+        ASSERT_LE(std::abs(back[i] - back[i - 1]), 80) << i; // ... without a step
+    EXPECT_EQ(back.back(), 3000);
+    EXPECT_EQ(out.position(1), 450u);
+    EXPECT_EQ(out.position(2), 450u);
+}
+
+// silent() tells the device when it may sleep; the wake handler, when it must wake up.
+TEST_F(Voices, SilentUntilASoundStartsAndTheWakeHandlerHearsEveryStart) {
+    int wakes = 0;
+    out.setWakeHandler([&] { ++wakes; });
+    EXPECT_TRUE(out.silent());
+    out.StopSound(1);
+    EXPECT_EQ(wakes, 0); // stopping never needs the device
+    out.PlaySound(4);
+    EXPECT_EQ(wakes, 1);
+    EXPECT_FALSE(out.silent());
+    out.PlaySound(4); // already playing: nothing new starts
+    EXPECT_EQ(wakes, 1);
+    mix(40); // the sound ends in silence
+    EXPECT_TRUE(out.silent());
+    out.LoopSound(1);
+    mix(10);
+    out.StopSound(1); // cut off: its fade still sounds
+    EXPECT_FALSE(out.silent());
+    settle();
+    EXPECT_TRUE(out.silent());
+    out.RestartSound(1);
+    out.setPaused(true);
+    settle();
+    EXPECT_TRUE(out.silent()); // paused: nothing to hear and nothing moves
+    out.setPaused(false);
+    EXPECT_EQ(wakes, 4);
+    EXPECT_FALSE(out.silent());
+}
+
+} // namespace

@@ -159,6 +159,41 @@ TEST_F(OneTimer, HandlerChangingItsOwnIntervalCountsFromItsStart) {
     EXPECT_EQ(fired, (std::vector<int64_t>{500, 600, 800}));
 }
 
+// A pause stops every timer of the set where it stands and resumes each with the time it had
+// left; timers started or changed meanwhile count their whole interval from the resume.
+TEST(Timers, PauseHoldsEachTimerWithTheTimeItHadLeft) {
+    HeadlessHost host;
+    Application app(host);
+    std::vector<std::string> log;
+    Timer a(app.timers(), "a", 1000), b(app.timers(), "b", 300), c(app.timers(), "c", 500),
+        d(app.timers(), "d", 400), off(app.timers(), "off", 100);
+    for (Timer* t : {&a, &b, &c, &d, &off})
+        t->OnTimer = [&log, &host, t] { log.push_back(t->Name + std::to_string(host.now)); };
+    a.setEnabled(true);
+    b.setEnabled(true);
+    d.setEnabled(true);
+    advanceClock(app, host, 700); // b at 300, 600; d at 400; a has 300 left, b 200, d 100
+    app.timers().pause();
+    EXPECT_TRUE(app.timers().paused());
+    EXPECT_EQ(app.timers().nextDeadline(), -1);
+    EXPECT_EQ(a.deadline(), 300); // while paused: the time left
+    c.setEnabled(true);           // started while paused: its whole interval from the resume
+    d.setInterval(250);           // changed while paused: likewise
+    advanceClock(app, host, 30000);
+    EXPECT_EQ(app.timers().nextDue(host.now), nullptr);
+    EXPECT_TRUE(a.Enabled() && b.Enabled());
+    app.timers().resume(); // at 30700
+    advanceClock(app, host, 600);
+    EXPECT_EQ(log, (std::vector<std::string>{"b300", "d400", "b600", "b30900", "d30950", "a31000",
+                                             "b31200", "c31200", "d31200"}));
+    // Pausing twice or resuming a running set changes nothing.
+    app.timers().resume();
+    app.timers().pause();
+    app.timers().pause();
+    app.timers().resume();
+    EXPECT_EQ(a.deadline(), 32000);
+}
+
 TEST(TextLines, SplitsAtEveryKindOfLineBreak) {
     struct Case {
         std::string text;

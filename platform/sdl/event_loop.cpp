@@ -61,6 +61,8 @@ void EventLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: window_.invalidate(); break;
         case SDL_WINDOWEVENT_CLOSE: app_.close(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: app_.deactivate(); break;
         default: break;
         }
         break;
@@ -82,11 +84,13 @@ void EventLoop::handle(const SDL_Event& e) {
         break;
     }
     case SDL_KEYDOWN: {
+        // A held key counts once: holding P must not pause and resume over and over.
+        if (e.key.repeat) break;
         const SDL_Keycode k = e.key.keysym.sym;
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        // The window's own keys; the game never sees them. A held key repeats nothing.
+        // The window's own keys; the game never sees them.
         if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
-            if (!e.key.repeat) toggleFullscreen();
+            toggleFullscreen();
             break;
         }
         app_.keyDown(virtualKeyCode(k, e.key.keysym.scancode));

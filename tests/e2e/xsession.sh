@@ -2,7 +2,10 @@
 # driven with xdotool and read back with ImageMagick screenshots.
 #   x_start W H          start Xvfb on a free display (-displayfd), set DISPLAY; $XVFB_ARGS
 #                        (if set) are handed to Xvfb as well
-#   game_start EXE DIR   start the game with DIR as its current folder; waits for its first frame
+#   game_start EXE DIR [ARGS...]
+#                        start the game with DIR as its current folder; waits for its first frame.
+#                        Its settings live in $xs_config (a folder of the run unless set), its
+#                        sound goes to $xs_audio_file when set (SDL's disk driver), else nowhere
 #   shot FILE            screenshot of the whole screen, once the picture has settled
 #   game_running         exit 0 while the game runs
 #   game_wait SECONDS    wait for the game to end; its exit status in $game_status
@@ -73,8 +76,13 @@ game_running() {
 
 game_start() {
   local exe=$1 dir=$2
+  shift 2
   game_log="$xs_tmp/game.$DISPLAY.log"
-  (cd "$dir" && KELVARN_STARTUP_REPORT=1 SDL_AUDIODRIVER=dummy exec "$exe") >"$game_log" 2>&1 &
+  # Never the player's own settings: each run has a config folder of its own.
+  local config=${xs_config:-$xs_tmp/config} driver=dummy
+  [ -z "${xs_audio_file:-}" ] || driver=disk
+  (cd "$dir" && KELVARN_STARTUP_REPORT=1 XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=$driver \
+    SDL_DISKAUDIOFILE=${xs_audio_file:-} exec "$exe" "$@") >"$game_log" 2>&1 &
   game_pid=$!
   game_status=""
   local i

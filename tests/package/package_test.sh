@@ -166,4 +166,12 @@ for name in b1.qwe b10.qwe sndfx.sdl; do
     cmp -s "$root/usr/share/games/kelvarn/$name" "$xdg/kelvarn/$name" || fail "$name was not copied into the player's folder"
 done
 note "the packaged launcher starts the game in the player's folder"
+
+# --- the packaged launcher tells its version --------------------------------------------------
+want="kelvarn $version"
+got=$(env HOME="$tmp/home" XDG_DATA_HOME="$tmp/no data" "$root/usr/games/kelvarn" --version) ||
+    fail "/usr/games/kelvarn --version failed"
+[ "$got" = "$want" ] || fail "/usr/games/kelvarn --version printed '$got', not '$want'"
+[ ! -e "$tmp/no data" ] || fail "--version made a game folder"
+note "the packaged launcher tells its version: $got"
 note "passed"

@@ -86,6 +86,55 @@ TEST(SdlAudioDevice, PlaysTheMixedVoicesThroughTheDevice) {
     EXPECT_EQ(l.out.state(0), VoiceState::Looping);
 }
 
+// While nothing plays the device sleeps; a sound started wakes it at once and is heard whole,
+// from its first sample, after which the device sleeps again.
+TEST(SdlAudioDevice, SleepsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kelvarn-audio-sleep-" + std::to_string(getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
+    Library l;
+    auto waitFor = [](auto done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    {
+        SdlAudioDevice device(l.out);
+        ASSERT_TRUE(device.isOpen()) << SDL_GetError();
+        ASSERT_TRUE(waitFor([&] { return device.asleep(); })) << "the device never slept";
+        l.out.RestartSound(0);
+        EXPECT_FALSE(device.asleep()); // awake before the call returns
+        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
+        EXPECT_TRUE(waitFor([&] { return device.asleep(); })) << "awake after the sound ended";
+        // Asleep, nothing moves on: a loop started and stopped at once stays where it was.
+        l.out.LoopSound(0);
+        l.out.StopSound(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(device.asleep());
+        EXPECT_EQ(l.out.position(0), 0u);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+    // Silence, the whole sound (2205 samples of 1000) and its fade back to silence.
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0) ++first;
+    ASSERT_LT(first, samples.size()) << "the sound was never heard";
+    size_t n = 0;
+    while (first + n < samples.size() && samples[first + n] == 1000) ++n;
+    EXPECT_EQ(n, 2205u + 1); // the fade-out begins at the sound's last level
+    for (size_t i = first + n; i < samples.size(); ++i) {
+        ASSERT_LT(samples[i], 1000) << i;
+        ASSERT_GE(samples[i], 0) << i;
+    }
+    EXPECT_EQ(samples.back(), 0);
+}
+
 TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     Library l;

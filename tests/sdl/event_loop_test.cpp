@@ -163,6 +163,21 @@ TEST_F(Loop, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
     EXPECT_EQ(changes[2].scale, ScaleMode::Fit); // the scale mode goes along unchanged
 }
 
+// The window minimised or without the keyboard: the game hears of it (and pauses a level).
+TEST_F(Loop, LosingTheFocusOrMinimisingDeactivatesTheGame) {
+    int deactivated = 0;
+    app.OnDeactivate = [&] { ++deactivated; };
+    for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED,
+                     SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window.handle());
+        e.window.event = ev;
+        send(e);
+    }
+    EXPECT_EQ(deactivated, 2);
+}
+
 TEST_F(Loop, LeftPressAndReleaseClickOtherButtonsDoNothing) {
     send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
     send(mouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT));
@@ -181,6 +196,10 @@ TEST_F(Loop, KeysArriveAsVirtualKeyCodesAndQuitCloses) {
     send(e);
     e.key.keysym.sym = SDLK_ESCAPE;
     e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    send(e);
+    e.key.keysym.sym = SDLK_p;
+    e.key.keysym.scancode = SDL_SCANCODE_P;
+    e.key.repeat = 1; // held down: counts once, so that P does not pause and resume over and over
     send(e);
     EXPECT_EQ(keys, (std::vector<int>{'A', 27}));
     EXPECT_FALSE(app.closed()); // the game decides what Escape does

@@ -1,0 +1,28 @@
+#pragma once
+// The command line: what one run of the game is asked to do differently from its settings.
+#include "app/settings.h"
+
+#include <optional>
+#include <ostream>
+
+namespace kv {
+
+struct CommandLine {
+    // Set when the program is to end at once with this status (after --help, --version or a
+    // mistake on the command line); the text has been written by then.
+    std::optional<int> exitCode;
+    // For this run only; never saved.
+    std::optional<bool> fullscreen;
+    std::optional<ScaleMode> scale;
+    bool mute = false;
+
+    // The settings as this run uses them.
+    Settings applyTo(Settings s) const;
+};
+
+// Reads the options. --help and --version print to `out` and exit 0; an unknown option or a
+// bad value prints what is wrong and the usage to `err` and exits 2.
+CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &out,
+                             std::ostream &err);
+
+} // namespace kv

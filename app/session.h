@@ -1,0 +1,71 @@
+#pragma once
+// What the player controls around the game itself: pause, mute, the settings remembered.
+// None of it changes a rule: a pause stops every timer of the game where it stands and holds
+// the sounds, and the board sees nothing of it.
+#include "app/main_form.h"
+#include "app/settings.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace kv {
+
+// The keys of the session, as the window's key handler receives them.
+inline constexpr int kKeyPause = 19; // the Pause key
+inline constexpr int kKeyP = 'P';
+inline constexpr int kKeyM = 'M';
+
+class Session {
+  public:
+    // `effective` is what this run uses (the file's settings with the command line's changes);
+    // `saved` is what the file holds, and what is written back, with the one setting the player
+    // changed, when a key changes one. An empty `file` keeps everything for this run only.
+    Session(TMainForm &form, const Settings &effective, const Settings &saved,
+            std::filesystem::path file);
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+    ~Session();
+
+    // Where a settings file that cannot be written is reported (once); stderr by default.
+    std::function<void(const std::string &)> Report;
+
+    const Settings &effective() const { return effective_; }
+    bool paused() const { return paused_; }
+
+    // P and Pause: pause a level in progress, or resume. Between levels there is nothing to pause.
+    void togglePause();
+    void pause();
+    void resume();
+    // M: all sound off or on again; remembered.
+    void toggleMute();
+    // The window was minimised or lost the keyboard: a level pauses (when the player wants it)
+    // and waits for the player to resume it.
+    void focusLost();
+    // The player switched between window and full screen; remembered.
+    void displayModeChanged(const DisplayMode &mode);
+
+    // The notice over the board while paused, and the cover that keeps every click and move
+    // from the board, the tools and the commands meanwhile. A click on the notice resumes.
+    Image PauseCover{"PauseCover"};
+    Panel PausedNotice{"PausedNotice"}; // its colour is the notice's frame
+    Panel PausedInner{"PausedInner"};
+    Label PausedText{"PausedText"};
+    Label PausedHint{"PausedHint"};
+
+  private:
+    // A level runs: the board takes the player's clicks. Between levels it does not, although
+    // the game may still be saved then.
+    bool levelRunning() const { return form_.musyta.Enabled; }
+    void keyDown(int key);
+    void save();
+
+    TMainForm &form_;
+    Settings effective_;
+    Settings saved_;
+    std::filesystem::path file_;
+    bool paused_ = false;
+    bool reported_ = false;
+};
+
+} // namespace kv
