@@ -7,14 +7,14 @@
 
 namespace kv {
 
-// Filled by the generated file: one entry per picture, its pixels run-length coded as
-// pairs (count, 0xRRGGBBAA).
+// Filled by the generated file: one entry per picture, its pixels run-length coded as a
+// Picture reads them.
 struct EmbeddedPicture {
     const char* name;
     int width;
     int height;
-    const uint32_t* runs;
-    size_t runCount;
+    const uint32_t* code;
+    size_t words;
 };
 extern const EmbeddedPicture kEmbeddedPictures[];
 extern const size_t kEmbeddedPictureCount;
@@ -33,7 +33,7 @@ const EmbeddedPicture* find(std::string_view name) {
 
 // Kept run-length coded: the pixels are written straight into a texture when first drawn.
 PictureRef decode(const EmbeddedPicture& e) {
-    return std::make_shared<const Picture>(e.width, e.height, e.runs, e.runCount, e.name);
+    return std::make_shared<const Picture>(e.width, e.height, e.code, e.words, e.name);
 }
 } // namespace
 

@@ -9,11 +9,11 @@ Picture::Picture(int w, int h, std::vector<uint32_t> pixels, std::string n)
     if (total > 0) lowerLeft_ = pixels_[static_cast<size_t>(h - 1) * static_cast<size_t>(w)];
 }
 
-Picture::Picture(int w, int h, const uint32_t* runs, size_t runCount, std::string n)
-    : width(w), height(h), name(std::move(n)), runs_(runs), runCount_(runCount) {}
+Picture::Picture(int w, int h, const uint32_t* code, size_t wordCount, std::string n)
+    : width(w), height(h), name(std::move(n)), code_(code), words_(wordCount) {}
 
 uint32_t Picture::lowerLeft() const {
-    if (!runs_) return lowerLeft_;
+    if (!code_) return lowerLeft_;
     std::call_once(cornerOnce_, [this] {
         if (width <= 0 || height <= 0) return;
         // Found by counting along the runs, which decodes nothing.
@@ -28,7 +28,7 @@ uint32_t Picture::lowerLeft() const {
 }
 
 const std::vector<uint32_t>& Picture::pixels() const {
-    if (!runs_) return pixels_;
+    if (!code_) return pixels_;
     std::call_once(decodeOnce_, [this] {
         const size_t total = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
         pixels_.resize(total);

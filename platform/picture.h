@@ -19,10 +19,13 @@ public:
 
     // A picture of the given pixels (a short vector reads as 0 beyond its end).
     Picture(int w, int h, std::vector<uint32_t> pixels, std::string name = {});
-    // A picture kept run-length coded: `runs` holds `runCount` pairs (count, colour) and must
-    // outlive the picture. Nothing is decoded until the pixels are asked for, so a picture
+    // A picture kept run-length coded in `wordCount` words at `code`, which must outlive the
+    // picture: a word n below kLiteral is a run, n pixels of the colour in the next word; a
+    // word kLiteral + n is followed by n pixels of their own (a stretch where no two
+    // neighbours match, which a run of one each would code in twice the words). Nothing is decoded until the pixels are asked for, so a picture
     // that is never drawn or read costs no pixel memory and no time.
-    Picture(int w, int h, const uint32_t* runs, size_t runCount, std::string name = {});
+    Picture(int w, int h, const uint32_t* code, size_t wordCount, std::string name = {});
+    static constexpr uint32_t kLiteral = 0x80000000u;
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
@@ -39,12 +42,13 @@ public:
 
 private:
     // Calls f(count, colour) for the runs in pixel order, covering exactly width x height
-    // pixels (runs beyond the end are cut, a short tail is 0).
+    // pixels (runs beyond the end are cut, a short tail is 0, and a stretch that claims more
+    // words than there are ends with them).
     template <class F>
     void forEachRun(F f) const;
 
-    const uint32_t* runs_ = nullptr;
-    size_t runCount_ = 0;
+    const uint32_t* code_ = nullptr;
+    size_t words_ = 0;
     mutable std::once_flag cornerOnce_;
     mutable uint32_t lowerLeft_ = 0;
     mutable std::once_flag decodeOnce_;
@@ -63,11 +67,19 @@ template <class F>
 void Picture::forEachRun(F f) const {
     const size_t total = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
     size_t at = 0;
-    if (runs_) {
-        for (size_t i = 0; i < runCount_ && at < total; ++i) {
-            const size_t count = std::min<size_t>(runs_[2 * i], total - at);
-            f(count, runs_[2 * i + 1]);
-            at += count;
+    if (code_) {
+        for (size_t i = 0; i + 1 < words_ && at < total;) {
+            const uint32_t head = code_[i++];
+            if (head < kLiteral) {
+                const size_t count = std::min<size_t>(head, total - at);
+                f(count, code_[i++]);
+                at += count;
+                continue;
+            }
+            const size_t n = std::min<size_t>({head - kLiteral, total - at, words_ - i});
+            for (size_t k = 0; k < n; ++k) f(size_t{1}, code_[i + k]);
+            i += n;
+            at += n;
         }
     } else {
         for (; at < total && at < pixels_.size(); ++at) f(size_t{1}, pixels_[at]);
