@@ -19,10 +19,15 @@ uint32_t Picture::lowerLeft() const {
         // Found by counting along the runs, which decodes nothing.
         const size_t corner = static_cast<size_t>(height - 1) * static_cast<size_t>(width);
         size_t at = 0;
-        forEachRun([&](size_t count, uint32_t colour) {
-            if (at <= corner && corner < at + count) lowerLeft_ = colour;
-            at += count;
-        });
+        forEachRun(
+            [&](size_t count, uint32_t colour) {
+                if (at <= corner && corner < at + count) lowerLeft_ = colour;
+                at += count;
+            },
+            [&](const uint32_t* pixels, size_t count) {
+                if (at <= corner && corner < at + count) lowerLeft_ = pixels[corner - at];
+                at += count;
+            });
     });
     return lowerLeft_;
 }

@@ -41,11 +41,12 @@ public:
     void write(uint32_t* dst, int pitch, Convert convert) const;
 
 private:
-    // Calls f(count, colour) for the runs in pixel order, covering exactly width x height
-    // pixels (runs beyond the end are cut, a short tail is 0, and a stretch that claims more
-    // words than there are ends with them).
-    template <class F>
-    void forEachRun(F f) const;
+    // Calls run(count, colour) for each run and literal(pixels, count) for each stretch of
+    // pixels of their own, in pixel order, covering exactly width x height pixels (runs beyond
+    // the end are cut, a short tail is 0, and a stretch that claims more words than there are
+    // ends with them).
+    template <class Run, class Literal>
+    void forEachRun(Run run, Literal literal) const;
 
     const uint32_t* code_ = nullptr;
     size_t words_ = 0;
@@ -63,8 +64,8 @@ inline constexpr uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 
 PictureRef makeSolidPicture(int w, int h, uint32_t colour, std::string name = {});
 
-template <class F>
-void Picture::forEachRun(F f) const {
+template <class Run, class Literal>
+void Picture::forEachRun(Run run, Literal literal) const {
     const size_t total = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
     size_t at = 0;
     if (code_) {
@@ -72,30 +73,32 @@ void Picture::forEachRun(F f) const {
             const uint32_t head = code_[i++];
             if (head < kLiteral) {
                 const size_t count = std::min<size_t>(head, total - at);
-                f(count, code_[i++]);
+                run(count, code_[i++]);
                 at += count;
                 continue;
             }
             const size_t n = std::min<size_t>({head - kLiteral, total - at, words_ - i});
-            for (size_t k = 0; k < n; ++k) f(size_t{1}, code_[i + k]);
+            literal(code_ + i, n);
             i += n;
             at += n;
         }
     } else {
-        for (; at < total && at < pixels_.size(); ++at) f(size_t{1}, pixels_[at]);
+        const size_t n = std::min(total, pixels_.size());
+        literal(pixels_.data(), n);
+        at = n;
     }
-    if (at < total) f(total - at, uint32_t{0});
+    if (at < total) run(total - at, uint32_t{0});
 }
 
 template <class Convert>
 void Picture::write(uint32_t* dst, int pitch, Convert convert) const {
     int x = 0;
     uint32_t* row = dst;
-    forEachRun([&](size_t count, uint32_t colour) {
-        const uint32_t c = convert(colour);
+    // Both kinds of stretch are cut at the ends of rows.
+    const auto put = [&](size_t count, auto fill) {
         while (count > 0) {
             const size_t n = std::min<size_t>(count, static_cast<size_t>(width - x));
-            std::fill_n(row + x, n, c);
+            fill(row + x, n);
             count -= n;
             x += static_cast<int>(n);
             if (x == width) {
@@ -103,7 +106,18 @@ void Picture::write(uint32_t* dst, int pitch, Convert convert) const {
                 row += pitch;
             }
         }
-    });
+    };
+    forEachRun(
+        [&](size_t count, uint32_t colour) {
+            const uint32_t c = convert(colour);
+            put(count, [c](uint32_t* to, size_t n) { std::fill_n(to, n, c); });
+        },
+        [&](const uint32_t* pixels, size_t count) {
+            put(count, [&](uint32_t* to, size_t n) {
+                std::transform(pixels, pixels + n, to, convert);
+                pixels += n;
+            });
+        });
 }
 
 } // namespace kv
