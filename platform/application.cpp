@@ -69,6 +69,10 @@ void Application::mouseMove(int x, int y) {
     }
 }
 
+void Application::mouseLeave() {
+    if (OnPointerMove) dispatch([&] { OnPointerMove(-1, -1); });
+}
+
 void Application::mouseDown(int x, int y) {
     int lx = 0, ly = 0;
     pressed_ = mouseTarget(x, y, lx, ly);

@@ -59,6 +59,8 @@ public:
     void mouseMove(int x, int y);
     void mouseDown(int x, int y);
     void mouseUp(int x, int y);
+    // The pointer left the window: what follows it (tips) lets go, as for a move off the window.
+    void mouseLeave();
     // A click: press and release at one point.
     void click(int x, int y) { mouseDown(x, y); mouseUp(x, y); }
     void keyDown(int key);

@@ -94,6 +94,11 @@ TEST(CountTips, LeavingForAnyControlHidesTheTip) {
         g.app.mouseMove(ax + away->Width / 2, ay + away->Height / 2);
         EXPECT_FALSE(g.form.Tips.Tip.Visible) << away->Name;
     }
+    // Straight out of the window, where no move follows.
+    g.pointAt(90, 76);
+    ASSERT_TRUE(g.form.Tips.Tip.Visible);
+    g.app.mouseLeave();
+    EXPECT_FALSE(g.form.Tips.Tip.Visible);
 }
 
 TEST(CountTips, NoTipWhileAMessageBoxHoldsTheMouse) {

@@ -505,11 +505,14 @@ Buf click() {
 // ring around 350 to 1200 Hz and the knock at 2.3 kHz, over a short low thud.
 Buf buildThud() {
     Buf b = sweep(0.5, 170, 85, 18, 18);
-    for (auto [hz, gain, decay] : {std::tuple{360.0, 0.55, 30.0}, {610.0, 0.4, 42.0}, {1180.0, 0.18, 60.0}})
-        place(b, render(0.5, [=](double t) {
-                  return std::sin(2 * kPi * hz * t) * std::exp(-t * decay) * std::min(1.0, t / 0.001);
+    struct Ring {
+        double hz, gain, decay;
+    };
+    for (const Ring ring : {Ring{360.0, 0.55, 30.0}, Ring{610.0, 0.4, 42.0}, Ring{1180.0, 0.18, 60.0}})
+        place(b, render(0.5, [ring](double t) {
+                  return std::sin(2 * kPi * ring.hz * t) * std::exp(-t * ring.decay) * std::min(1.0, t / 0.001);
               }),
-              0.002, gain);
+              0.002, ring.gain);
     place(b,
           filteredNoise(
               21, 0.5, Pass::Band, [](double) { return 700.0; }, 1.2,

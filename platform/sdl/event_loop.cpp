@@ -61,6 +61,8 @@ void EventLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: window_.invalidate(); break;
         case SDL_WINDOWEVENT_CLOSE: app_.close(); break;
+        // No motion comes once the pointer is out, so a tip it rested on would stay.
+        case SDL_WINDOWEVENT_LEAVE: app_.mouseLeave(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: app_.deactivate(); break;
         default: break;

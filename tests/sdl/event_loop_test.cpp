@@ -188,6 +188,21 @@ TEST_F(Loop, LeftPressAndReleaseClickOtherButtonsDoNothing) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(Loop, APointerThatLeavesTheWindowIsReportedOffIt) {
+    std::vector<std::pair<int, int>> pointer;
+    app.OnPointerMove = [&](int x, int y) { pointer.emplace_back(x, y); };
+    send(mouse(SDL_MOUSEMOTION, 10, 10));
+    ASSERT_EQ(pointer.size(), 1u);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window.handle());
+    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    send(e);
+    ASSERT_EQ(pointer.size(), 2u);
+    const auto [x, y] = pointer[1];
+    EXPECT_FALSE(x >= 0 && y >= 0 && x < app.form().Width && y < app.form().Height) << x << "," << y;
+}
+
 TEST_F(Loop, KeysArriveAsVirtualKeyCodesAndQuitCloses) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
