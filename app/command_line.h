@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line: what one run of the game is asked to do differently from its settings.
 #include "app/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls in their places, and the helpers the game shares.
 #include "app/main_form.h"
 #include "platform/assets.h"
@@ -7,17 +8,17 @@
 namespace kv {
 
 namespace {
-void place(Control& parent, Control& c, int l, int t, int w, int h) {
+void place(Control &parent, Control &c, int l, int t, int w, int h) {
     c.setBounds(l, t, w, h);
     parent.add(c);
 }
 
-void holder(Panel& store, Image& img, int w, int h) {
+void holder(Panel &store, Image &img, int w, int h) {
     img.Picture = AssetPicture(img.Name, w, h);
     place(store, img, 0, 0, w, h);
 }
 
-void button(Control& parent, Image& img, int l, int t, std::function<void()> onClick) {
+void button(Control &parent, Image &img, int l, int t, std::function<void()> onClick) {
     place(parent, img, l, t, 100, 40);
     img.Transparent = true;
     img.Cursor = CursorKind::Hand;
@@ -25,9 +26,11 @@ void button(Control& parent, Image& img, int l, int t, std::function<void()> onC
 }
 } // namespace
 
-TMainForm::TMainForm(Application& app)
-    : App(app), Timerrita(app.timers(), "Timerrita", 2000), TimerDator(app.timers(), "TimerDator", 500),
-      TimerDatorbygger(app.timers(), "TimerDatorbygger", 200), TimerCloud(app.timers(), "TimerCloud", 10000) {
+TMainForm::TMainForm(Application &app)
+    : App(app), Timerrita(app.timers(), "Timerrita", 2000),
+      TimerDator(app.timers(), "TimerDator", 500),
+      TimerDatorbygger(app.timers(), "TimerDatorbygger", 200),
+      TimerCloud(app.timers(), "TimerCloud", 10000) {
     BuildLayout();
     App.OnResize = [this] { FormResize(); };
     App.OnKeyDown = [this](int key) { FormKeyDown(key); };
@@ -59,13 +62,13 @@ void TMainForm::BuildLayout() {
 }
 
 void TMainForm::LayOutPanels() {
-    Panel& form = App.form();
+    Panel &form = App.form();
     form.Color = rgba(0, 0, 0);
     place(form, PanelMain, 0, 0, 800, 600);
     PanelMain.Color = rgba(0, 0, 0);
 
     struct Area {
-        Panel& panel;
+        Panel &panel;
         int left, top, width, height;
         uint32_t color;
     };
@@ -76,7 +79,7 @@ void TMainForm::LayOutPanels() {
         {Panel5, 0, 140, 25, 365, rgba(128, 128, 0)},   // the left frame
         {Panel6, 775, 140, 25, 365, rgba(128, 128, 0)}, // the right frame
     };
-    for (const Area& a : areas) {
+    for (const Area &a : areas) {
         place(PanelMain, a.panel, a.left, a.top, a.width, a.height);
         a.panel.Color = a.color;
     }
@@ -88,20 +91,25 @@ void TMainForm::LayOutPictureStore() {
     Panel2.Visible = false;
     Panel2.Color = rgba(192, 192, 192);
     holder(Panel2, back1, 750, 365);
-    for (Image* f : {&top1, &top2}) holder(Panel2, *f, 800, 140);
-    for (Image* f : {&bottom1, &bottom2}) holder(Panel2, *f, 800, 96);
-    for (Image* f : {&left1, &left2, &right1, &right2}) holder(Panel2, *f, 25, 396);
-    for (Image* t : {&tree1, &water1, &water2, &goldhouse, &wall1, &wall2, &wall3, &wall4, &wall5, &wall6,
-                     &wall7, &wall9, &wall10, &wall11, &wall12, &wall13, &w1, &w2, &w3, &w4, &w5, &w6, &w7,
-                     &w9, &w10, &w11, &w12, &w13, &kanon1, &kanon2, &kanon3, &kanon5, &kanon6, &kanon7,
-                     &kanon8, &kanon9, &kanon10, &house1, &house2, &house3, &house4, &house5, &house6, &hole1,
-                     &hole2, &mark1, &mark2, &mark3, &mark4, &mark5})
+    for (Image *f : {&top1, &top2})
+        holder(Panel2, *f, 800, 140);
+    for (Image *f : {&bottom1, &bottom2})
+        holder(Panel2, *f, 800, 96);
+    for (Image *f : {&left1, &left2, &right1, &right2})
+        holder(Panel2, *f, 25, 396);
+    for (Image *t :
+         {&tree1,   &water1, &water2, &goldhouse, &wall1,  &wall2,  &wall3,  &wall4,  &wall5,
+          &wall6,   &wall7,  &wall9,  &wall10,    &wall11, &wall12, &wall13, &w1,     &w2,
+          &w3,      &w4,     &w5,     &w6,        &w7,     &w9,     &w10,    &w11,    &w12,
+          &w13,     &kanon1, &kanon2, &kanon3,    &kanon5, &kanon6, &kanon7, &kanon8, &kanon9,
+          &kanon10, &house1, &house2, &house3,    &house4, &house5, &house6, &hole1,  &hole2,
+          &mark1,   &mark2,  &mark3,  &mark4,     &mark5})
         holder(Panel2, *t, 15, 15);
     holder(Panel2, kanon4, 14, 15);
-    for (Image* b : {&Imagevagg1, &Imagevagg2, &Imageindustri1, &ImageIndustri2, &Imagehus1, &ImageHus2,
-                     &Imagegrund1, &Imagegrund2})
+    for (Image *b : {&Imagevagg1, &Imagevagg2, &Imageindustri1, &ImageIndustri2, &Imagehus1,
+                     &ImageHus2, &Imagegrund1, &Imagegrund2})
         holder(Panel2, *b, 100, 40);
-    for (Label* l : {&AntalKan1, &AntalKan2, &AntalHus1, &AntalHus2}) {
+    for (Label *l : {&AntalKan1, &AntalKan2, &AntalHus1, &AntalHus2}) {
         l->Caption = "0";
         place(Panel2, *l, 0, 0, 30, 13);
     }
@@ -116,10 +124,12 @@ void TMainForm::LayOutBoard() {
     // The background takes board clicks only where no tile covers it, and only while a level
     // is played: between levels the board ignores the mouse.
     back.OnClick = [this] {
-        if (musyta.Enabled) musytaClick();
+        if (musyta.Enabled)
+            musytaClick();
     };
     back.OnMouseMove = [this](int x, int y) {
-        if (musyta.Enabled) musytaMouseMove(x, y);
+        if (musyta.Enabled)
+            musytaMouseMove(x, y);
     };
     for (int n = 1; n <= kCells; ++n) {
         auto img = std::make_unique<Image>("Image" + std::to_string(n));
@@ -132,7 +142,7 @@ void TMainForm::LayOutBoard() {
     marker.Transparent = true;
     const int cw[4] = {500, 375, 281, 211};
     const int ch[4] = {365, 274, 205, 154};
-    Image* clouds[4] = {&cloud1, &cloud2, &cloud3, &cloud4};
+    Image *clouds[4] = {&cloud1, &cloud2, &cloud3, &cloud4};
     for (int k = 0; k < 4; ++k) {
         place(Panel1, *clouds[k], 0, 0, cw[k], ch[k]);
         clouds[k]->Picture = AssetPicture(clouds[k]->Name, cw[k], ch[k]);
@@ -193,7 +203,8 @@ void TMainForm::LayOutTopBar() {
     button(PanelVal, buttload, 664, 32, [this] { ButtonloadClick(); });
     button(PanelVal, buttsave, 586, 71, [this] { ButtonsaveClick(); });
     button(PanelVal, buttquit, 685, 96, [this] { QuitClick(); });
-    for (Image* b : {&buttnew, &buttload, &buttsave, &buttquit}) b->Picture = AssetPicture(b->Name, 100, 40);
+    for (Image *b : {&buttnew, &buttload, &buttsave, &buttquit})
+        b->Picture = AssetPicture(b->Name, 100, 40);
     place(PanelVal, imagegrey, 586, 71, 100, 40);
     imagegrey.Picture = AssetPicture("imagegrey", 100, 40);
     imagegrey.Transparent = true;
@@ -205,7 +216,8 @@ void TMainForm::LayOutTopBar() {
     place(PanelVal, Imagegrey3, 38, 32, 100, 40);
     place(PanelVal, Imagegrey4, 114, 71, 100, 40);
     place(PanelVal, Imagegrey5, 15, 96, 100, 40);
-    for (Image* g : {&Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5}) g->Transparent = true;
+    for (Image *g : {&Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5})
+        g->Transparent = true;
     place(PanelVal, Imagelogo, 280, 32, 245, 61);
     Imagelogo.Picture = AssetPicture("Imagelogo", 245, 61);
     Imagelogo.Transparent = true;
@@ -213,7 +225,7 @@ void TMainForm::LayOutTopBar() {
     GaugeIndustry.MaxValue = 20;
     place(PanelVal, GaugeHouse, 68, 72, 40, 9);
     GaugeHouse.MaxValue = 40;
-    for (Gauge* g : {&GaugeIndustry, &GaugeHouse}) {
+    for (Gauge *g : {&GaugeIndustry, &GaugeHouse}) {
         g->ForeColor = rgba(0, 128, 0);
         g->BackColor = rgba(255, 0, 0);
         g->setProgress(1);
@@ -228,8 +240,8 @@ void TMainForm::LayOutTopBar() {
 // Push buttons that are never shown, on the top bar above everything else there.
 void TMainForm::LayOutPushButtons() {
     struct PushButton {
-        Button& b;
-        const char* caption;
+        Button &b;
+        const char *caption;
         std::function<void()> handler;
     };
     const PushButton pushButtons[] = {
@@ -243,7 +255,7 @@ void TMainForm::LayOutPushButtons() {
         {Buttonload, "Load Game", [this] { ButtonloadClick(); }},
         {Buttonsave, "Save Game", [this] { ButtonsaveClick(); }},
     };
-    for (const PushButton& p : pushButtons) {
+    for (const PushButton &p : pushButtons) {
         place(PanelVal, p.b, 0, 0, 75, 25);
         p.b.Caption = p.caption;
         p.b.OnClick = p.handler;
@@ -262,12 +274,14 @@ void TMainForm::LayOutFrames() {
     place(Panel6, backright, 0, 0, 25, 365);
 }
 
-std::vector<Image*> TMainForm::PictureHolders() {
-    std::vector<Image*> out;
-    for (Control* c : Panel2.children())
-        if (c->kind() == ControlKind::Image) out.push_back(static_cast<Image*>(c));
-    for (Image* i : {&cloud1, &cloud2, &cloud3, &cloud4, &panelq, &buttyes, &buttno, &Imagehelp, &buttnew,
-                     &buttload, &buttsave, &buttquit, &imagegrey, &Imagelogo, &Imagefrage, &Imagecredits})
+std::vector<Image *> TMainForm::PictureHolders() {
+    std::vector<Image *> out;
+    for (Control *c : Panel2.children())
+        if (c->kind() == ControlKind::Image)
+            out.push_back(static_cast<Image *>(c));
+    for (Image *i :
+         {&cloud1, &cloud2, &cloud3, &cloud4, &panelq, &buttyes, &buttno, &Imagehelp, &buttnew,
+          &buttload, &buttsave, &buttquit, &imagegrey, &Imagelogo, &Imagefrage, &Imagecredits})
         out.push_back(i);
     return out;
 }
@@ -291,22 +305,27 @@ void TMainForm::StopPlay() {
 }
 
 void TMainForm::ShowGreyCovers(bool shown) {
-    for (Image* g : {&imagegrey, &Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5}) g->Visible = shown;
+    for (Image *g : {&imagegrey, &Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5})
+        g->Visible = shown;
 }
 
 std::string TMainForm::ReadRow(int line) const {
     std::string s = MemoBana.get(line);
-    if (s.size() > 51) s.resize(51);
+    if (s.size() > 51)
+        s.resize(51);
     return s;
 }
 
-void TMainForm::WriteRow(int line, const std::string& row) { MemoBana.set(line, row); }
+void TMainForm::WriteRow(int line, const std::string &row) {
+    MemoBana.set(line, row);
+}
 
-int TMainForm::LabelValue(const Label& l) {
+int TMainForm::LabelValue(const Label &l) {
     int v = 0;
-    const std::string& s = l.Caption;
+    const std::string &s = l.Caption;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return 0;
+    if (ec != std::errc() || p != s.data() + s.size())
+        return 0;
     return v;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: the command line and the settings, SDL, the game's window and its one
 // form, the sound device, the loop.
 #include "app/command_line.h"
@@ -17,18 +18,21 @@
 #include <exception>
 #include <iostream>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     const auto started = std::chrono::steady_clock::now();
     const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
-    if (options.exitCode) return *options.exitCode;
+    if (options.exitCode)
+        return *options.exitCode;
 
     // The settings never keep the game from starting: whatever is wrong with them is said in
     // one line, and the defaults stand in.
     const std::filesystem::path settingsFile =
         kv::settingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     kv::LoadedSettings loaded;
-    if (!settingsFile.empty()) loaded = kv::loadSettings(settingsFile);
-    if (!loaded.problem.empty()) std::fprintf(stderr, "kelvarn: %s\n", loaded.problem.c_str());
+    if (!settingsFile.empty())
+        loaded = kv::loadSettings(settingsFile);
+    if (!loaded.problem.empty())
+        std::fprintf(stderr, "kelvarn: %s\n", loaded.problem.c_str());
     const kv::Settings settings = options.applyTo(loaded.settings);
 
     try {
@@ -45,7 +49,9 @@ int main(int argc, char** argv) {
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
         // The player's switch between window and full screen is remembered.
-        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode& m) { session.displayModeChanged(m); };
+        loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
+            session.displayModeChanged(m);
+        };
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
             // Wall-clock stamps, for a measurement from before exec (the loader and the
             // libraries start before main) and of the time to the first input handled.
@@ -57,18 +63,21 @@ int main(int argc, char** argv) {
             loop.OnFirstFrame = [started, realtimeUs] {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started);
-                std::fprintf(stderr, "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
+                std::fprintf(stderr,
+                             "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
                              static_cast<long long>(ms.count()), realtimeUs());
             };
-            loop.OnReady = [realtimeUs] { std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs()); };
+            loop.OnReady = [realtimeUs] {
+                std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs());
+            };
         }
         loop.run();
         app.OnDeactivate = nullptr;
-    } catch (const kv::NoDisplayError& e) {
+    } catch (const kv::NoDisplayError &e) {
         // Nothing to show a box on: one line, and out.
         std::fprintf(stderr, "%s: %s\n", kv::kAppTitle, e.what());
         return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         // SDL or the window failed to start: there is no game window to show the failure in.
         kv::reportStartupFailure(e.what());
         return 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TMainForm: the game's one window. It owns every control, picture holder, timer and piece of
 // game state; its handlers are defined in the folder of their subsystem:
@@ -28,7 +29,7 @@ namespace kv {
 using ImageControl = Image;
 
 struct TCloud {
-    ImageControl* Image = nullptr;
+    ImageControl *Image = nullptr;
     int GoRight = 0;
     int GoDown = 0;
 };
@@ -36,13 +37,13 @@ struct TCloud {
 class FileSteps;
 
 class TMainForm {
-public:
-    explicit TMainForm(Application& app);
-    TMainForm(const TMainForm&) = delete;
-    TMainForm& operator=(const TMainForm&) = delete;
+  public:
+    explicit TMainForm(Application &app);
+    TMainForm(const TMainForm &) = delete;
+    TMainForm &operator=(const TMainForm &) = delete;
     ~TMainForm();
 
-    Application& App;
+    Application &App;
     RandomSource Rng;
     int Random(int n) { return Rng.Random(n); }
 
@@ -81,8 +82,10 @@ public:
     Label Labellevel{"Labellevel"};
     Image buttnew{"buttnew"}, buttload{"buttload"}, buttsave{"buttsave"}, buttquit{"buttquit"};
     Image imagegrey{"imagegrey"};
-    Image butthouse{"butthouse"}, buttwall{"buttwall"}, buttindustry{"buttindustry"}, buttground{"buttground"};
-    Image Imagegrey2{"Imagegrey2"}, Imagegrey3{"Imagegrey3"}, Imagegrey4{"Imagegrey4"}, Imagegrey5{"Imagegrey5"};
+    Image butthouse{"butthouse"}, buttwall{"buttwall"}, buttindustry{"buttindustry"},
+        buttground{"buttground"};
+    Image Imagegrey2{"Imagegrey2"}, Imagegrey3{"Imagegrey3"}, Imagegrey4{"Imagegrey4"},
+        Imagegrey5{"Imagegrey5"};
     Image Imagelogo{"Imagelogo"};
     Gauge GaugeIndustry{"GaugeIndustry"}, GaugeHouse{"GaugeHouse"};
     Image Imagefrage{"Imagefrage"};
@@ -92,17 +95,19 @@ public:
         Buttonload{"Buttonload"}, Buttonsave{"Buttonsave"};
 
     // ---- the frames ----
-    Image backbottom{"backbottom"}, Imagecredits{"Imagecredits"}, backleft{"backleft"}, backright{"backright"};
+    Image backbottom{"backbottom"}, Imagecredits{"Imagecredits"}, backleft{"backleft"},
+        backright{"backright"};
 
     // ---- picture holders (in the hidden Panel2) ----
     Image back1{"back1"};
     Image top1{"top1"}, bottom1{"bottom1"}, left1{"left1"}, right1{"right1"};
     Image top2{"top2"}, bottom2{"bottom2"}, left2{"left2"}, right2{"right2"};
     Image tree1{"tree1"}, water1{"water1"}, water2{"water2"}, goldhouse{"goldhouse"};
-    Image wall1{"wall1"}, wall2{"wall2"}, wall3{"wall3"}, wall4{"wall4"}, wall5{"wall5"}, wall6{"wall6"},
-        wall7{"wall7"}, wall9{"wall9"}, wall10{"wall10"}, wall11{"wall11"}, wall12{"wall12"}, wall13{"wall13"};
-    Image w1{"w1"}, w2{"w2"}, w3{"w3"}, w4{"w4"}, w5{"w5"}, w6{"w6"}, w7{"w7"}, w9{"w9"}, w10{"w10"},
-        w11{"w11"}, w12{"w12"}, w13{"w13"};
+    Image wall1{"wall1"}, wall2{"wall2"}, wall3{"wall3"}, wall4{"wall4"}, wall5{"wall5"},
+        wall6{"wall6"}, wall7{"wall7"}, wall9{"wall9"}, wall10{"wall10"}, wall11{"wall11"},
+        wall12{"wall12"}, wall13{"wall13"};
+    Image w1{"w1"}, w2{"w2"}, w3{"w3"}, w4{"w4"}, w5{"w5"}, w6{"w6"}, w7{"w7"}, w9{"w9"},
+        w10{"w10"}, w11{"w11"}, w12{"w12"}, w13{"w13"};
     Image kanon1{"kanon1"}, kanon2{"kanon2"}, kanon3{"kanon3"}, kanon4{"kanon4"}, kanon5{"kanon5"},
         kanon6{"kanon6"}, kanon7{"kanon7"}, kanon8{"kanon8"}, kanon9{"kanon9"}, kanon10{"kanon10"};
     Image house1{"house1"}, house2{"house2"}, house3{"house3"}, house4{"house4"}, house5{"house5"},
@@ -113,7 +118,8 @@ public:
         ImageIndustri2{"ImageIndustri2"}, Imagehus1{"Imagehus1"}, ImageHus2{"ImageHus2"},
         Imagegrund1{"Imagegrund1"}, Imagegrund2{"Imagegrund2"};
     // Counter labels and the map text.
-    Label AntalKan1{"AntalKan1"}, AntalKan2{"AntalKan2"}, AntalHus1{"AntalHus1"}, AntalHus2{"AntalHus2"};
+    Label AntalKan1{"AntalKan1"}, AntalKan2{"AntalKan2"}, AntalHus1{"AntalHus1"},
+        AntalHus2{"AntalHus2"};
     TextLines MemoBana;
 
     // ---- timers ----
@@ -132,7 +138,7 @@ public:
 
     // ---- where files go ----
     // The system calls the save goes through: the real ones unless a test injects failures.
-    FileSteps* SaveFileSteps = nullptr;
+    FileSteps *SaveFileSteps = nullptr;
 
     // ---- app/: start-up, layout, window, keys, help ----
     void FormCreate();
@@ -144,7 +150,7 @@ public:
     void ImagefrageClick();
     void ImagehelpClick();
     // The game's own message box: shown, then the window is activated again.
-    void ShowGameMessage(const std::string& text);
+    void ShowGameMessage(const std::string &text);
 
     // ---- board/ ----
     void StartLevel(int number);
@@ -186,14 +192,14 @@ public:
     // ---- shared helpers ----
     // A map row read into a text of at most 51 characters, and written back whole.
     std::string ReadRow(int line) const;
-    void WriteRow(int line, const std::string& row);
+    void WriteRow(int line, const std::string &row);
     // The number a counter label holds ("0" reads 0; text that is not a number reads 0).
-    static int LabelValue(const Label& l);
-    TBoardCell& Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
+    static int LabelValue(const Label &l);
+    TBoardCell &Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
     // A level is in progress exactly while the cover over the Save button is hidden.
     bool LevelInProgress() const { return !imagegrey.Visible; }
     // Every picture holder, for tests that check all pictures exist.
-    std::vector<Image*> PictureHolders();
+    std::vector<Image *> PictureHolders();
     // The frame pictures: bright between levels, dark during a level.
     void SetFrames(bool dark);
     // The end of a level, won or lost: clouds hidden, the four timers stopped, the board
@@ -202,7 +208,7 @@ public:
     // The grey covers over the Save button and the four tool buttons.
     void ShowGreyCovers(bool shown);
 
-private:
+  private:
     void BuildLayout();
     void LayOutPanels();
     void LayOutPictureStore();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player controls around the game itself: pause, mute, the settings remembered.
 // None of it changes a rule: a pause stops every timer of the game where it stands and holds

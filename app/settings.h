@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's settings, kept between runs in a small INI file:
 //   fullscreen = true | false

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window creation and the start-up routine.
 #include "app/main_form.h"
 
@@ -7,7 +8,8 @@ namespace kv {
 
 void TMainForm::FormCreate() {
     const auto t = std::chrono::system_clock::now().time_since_epoch();
-    Rng.seed(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(t).count()));
+    Rng.seed(
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(t).count()));
     InitGame();
 }
 
@@ -16,14 +18,16 @@ void TMainForm::InitGame() {
     UpdateToolButtons();
     PendingQuestion = question::kNone;
     LevelNumber = 1;
-    for (Image* g : {&Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5}) g->Picture = imagegrey.Picture;
+    for (Image *g : {&Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5})
+        g->Picture = imagegrey.Picture;
     marker.Left = -20;
     back.Picture = back1.Picture;
     SetFrames(false);
-    for (int n = 1; n <= kCells; ++n) Cell(n).View = Images[static_cast<size_t>(n - 1)].get();
+    for (int n = 1; n <= kCells; ++n)
+        Cell(n).View = Images[static_cast<size_t>(n - 1)].get();
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kCols; ++c) {
-            TBoardCell& cell = Cell(CellNumber(r, c));
+            TBoardCell &cell = Cell(CellNumber(r, c));
             cell.View->Left = TileLeft(c);
             cell.View->Top = TileTop(r);
             cell.View->Transparent = true;
@@ -38,11 +42,20 @@ void TMainForm::UpdateToolButtons() {
     buttindustry.Picture = Imageindustri1.Picture;
     buttwall.Picture = Imagevagg1.Picture;
     switch (BuildTool) {
-    case tool::kWall: buttwall.Picture = Imagevagg2.Picture; break;
-    case tool::kIndustry: buttindustry.Picture = ImageIndustri2.Picture; break;
-    case tool::kHouse: butthouse.Picture = ImageHus2.Picture; break;
-    case tool::kGround: buttground.Picture = Imagegrund2.Picture; break;
-    default: break;
+    case tool::kWall:
+        buttwall.Picture = Imagevagg2.Picture;
+        break;
+    case tool::kIndustry:
+        buttindustry.Picture = ImageIndustri2.Picture;
+        break;
+    case tool::kHouse:
+        butthouse.Picture = ImageHus2.Picture;
+        break;
+    case tool::kGround:
+        buttground.Picture = Imagegrund2.Picture;
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own handlers: resize, keys, the help picture and the game's message boxes.
 #include "app/main_form.h"
 
@@ -9,7 +10,8 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::FormKeyDown(int key) {
-    if (key == 27) App.close();
+    if (key == 27)
+        App.close();
 }
 
 void TMainForm::ImagefrageClick() {
@@ -22,7 +24,7 @@ void TMainForm::ImagehelpClick() {
     Imagehelp.Visible = false;
 }
 
-void TMainForm::ShowGameMessage(const std::string& text) {
+void TMainForm::ShowGameMessage(const std::string &text) {
     // Closing the box makes the window active again, which runs its activation.
     App.showMessage(text, [this] { App.activate(); });
 }

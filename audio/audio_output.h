@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio output: one voice per sound of its library, mixed together. The game thread calls
 // the four operations; the audio device's thread calls mix(). The voices are shared under a
@@ -91,8 +92,8 @@ class AudioOutput {
     int volume_ = 100;
     bool muted_ = false;
     bool paused_ = false;
-    float gain_ = 1;    // the gain of the whole mix, gliding towards targetGain()
-    float fadeIn_ = 1;  // the level of the voices coming back from a pause, gliding to 1
+    float gain_ = 1;   // the gain of the whole mix, gliding towards targetGain()
+    float fadeIn_ = 1; // the level of the voices coming back from a pause, gliding to 1
     std::function<void()> wake_;
 };
 

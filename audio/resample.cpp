@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/resample.h"
 
 #include <algorithm>
@@ -53,7 +54,8 @@ double kernel(double u) { // u >= 0, in zero crossings
 uint64_t resampledLength(uint64_t n, int fromRate, int toRate) {
     if (fromRate == toRate || n == 0)
         return n;
-    return std::max<uint64_t>(1, (n * uint64_t(toRate) + uint64_t(fromRate) / 2) / uint64_t(fromRate));
+    return std::max<uint64_t>(1,
+                              (n * uint64_t(toRate) + uint64_t(fromRate) / 2) / uint64_t(fromRate));
 }
 
 namespace {
@@ -227,8 +229,9 @@ std::vector<int16_t> resampleMono(std::span<const int16_t> in, int fromRate, int
     // short one is not worth starting them. Every sample comes out the same either way.
     constexpr uint64_t kWeightsPerThread = uint64_t(1) << 24; // some 5 ms of work
     const uint64_t work = (end - first) * uint64_t(taps);
-    const unsigned threads = static_cast<unsigned>(std::min<uint64_t>(
-        {uint64_t(std::max(1u, std::thread::hardware_concurrency())), 4, work / kWeightsPerThread}));
+    const unsigned threads = static_cast<unsigned>(
+        std::min<uint64_t>({uint64_t(std::max(1u, std::thread::hardware_concurrency())), 4,
+                            work / kWeightsPerThread}));
     if (threads <= 1) {
         stretches(first, end);
     } else {

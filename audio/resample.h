@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sample-rate conversion for mono 16-bit sounds: used when a WAV file or a sound library holds
 // another rate than the one the game plays.

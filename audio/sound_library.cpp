@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/sound_library.h"
 
 #include "audio/little_endian.h"
@@ -29,9 +30,7 @@ struct Reader {
         left -= n;
         return at;
     }
-    uint32_t u(int bytes) {
-        return ReadLittleEndian(take(static_cast<size_t>(bytes)), bytes);
-    }
+    uint32_t u(int bytes) { return ReadLittleEndian(take(static_cast<size_t>(bytes)), bytes); }
 };
 
 // The smallest entry: a name length byte and a sample count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound library: numbered sounds loaded from a sound library file, in file order. The file
 // format is described in docs/sound-library-format.md.

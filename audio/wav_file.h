@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RIFF WAVE files: read for packing a sound library from anyone's recordings, written by the
 // sound synthesizer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mixing: one second of sound with every voice of a 17-sound library playing at once, in the
 // block size the SDL device asks for.
 #include "audio/audio_output.h"

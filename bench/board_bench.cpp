@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board refresh: a full refresh right after a level start (every cell drawn) and a
 // steady-state refresh with nothing to redraw (only the marks are read).
 #include "tests/test_support.h"
@@ -23,25 +24,27 @@ std::string shippedOrFixtureLevel() {
 }
 } // namespace
 
-static void BM_RefreshFull(benchmark::State& state) {
+static void BM_RefreshFull(benchmark::State &state) {
     test::Game g;
     g.dir.write("b1.qwe", shippedOrFixtureLevel());
     g.form.StartLevel(1);
     for (auto _ : state) {
         state.PauseTiming();
-        for (TBoardCell& c : g.form.Board) c.Code = c.Shown = '?';
+        for (TBoardCell &c : g.form.Board)
+            c.Code = c.Shown = '?';
         state.ResumeTiming();
         g.form.RefreshBoard();
     }
 }
 BENCHMARK(BM_RefreshFull)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void BM_RefreshSteady(benchmark::State& state) {
+static void BM_RefreshSteady(benchmark::State &state) {
     test::Game g;
     g.dir.write("b1.qwe", shippedOrFixtureLevel());
     g.form.StartLevel(1);
     g.form.RefreshBoard();
     g.form.RefreshBoard();
-    for (auto _ : state) g.form.RefreshBoard();
+    for (auto _ : state)
+        g.form.RefreshBoard();
 }
 BENCHMARK(BM_RefreshSteady)->Repetitions(5)->ReportAggregatesOnly(true);

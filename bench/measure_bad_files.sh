@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game with a hostile file beside it: what the player sees, how long the game takes to
 # answer and how much memory it takes above the idle game. Level cases are answered after a
 # click on New Game (Load Game and Yes for the saved game, Save Game and Yes for the save);

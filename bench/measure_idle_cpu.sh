@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CPU the game uses, beside the floor program (bench/floor/) in the same run: the real game
 # under Xvfb on the title screen, in a level with the mouse still (New Game clicked), or in a
 # level with the mouse moving over the board at 60 events a second (WHAT = title, level or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up beside the floor: the real game and the floor program (bench/floor/, an empty SDL
 # window of the game's kind) under one Xvfb, started in turns RUNS times each. For each start:
 # the time from just before the fork and exec to the first frame on screen, from the first

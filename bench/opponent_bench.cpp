@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's tick at its heaviest: 21 cannons of its own, so six passes, each with its aim,
 // a sweep of the board and a refresh. Every iteration replays the same tick from one snapshot.
 #include "tests/opponent_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a sound library: the largest that the game takes, at the lowest rate and at the
 // highest (both converted to the game's rate), and the game's own library. Each iteration
 // reads the file from disk and decodes it, as an activation of the window does when the file
@@ -26,17 +27,17 @@ std::string largestLibrary(int rate) {
     for (size_t k = 0; k < sounds.size(); ++k) {
         sounds[k].samples.resize(total / sounds.size());
         for (size_t i = 0; i < sounds[k].samples.size(); ++i)
-            sounds[k].samples[i] =
-                static_cast<int16_t>(std::lround(8000 * std::sin(0.05 * double(i) * double(k + 1))));
+            sounds[k].samples[i] = static_cast<int16_t>(
+                std::lround(8000 * std::sin(0.05 * double(i) * double(k + 1))));
     }
     std::vector<uint8_t> bytes = kv::encodeSoundLibrary(sounds);
     // The rate field: the samples are taken as recorded at `rate`.
     for (int i = 0; i < 4; ++i)
         bytes[8 + size_t(i)] = static_cast<uint8_t>(uint32_t(rate) >> (8 * i));
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("kelvarn-bench-" + std::to_string(getpid()) + "-" +
-                               std::to_string(rate) + ".sdl"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("kelvarn-bench-" + std::to_string(getpid()) + "-" + std::to_string(rate) + ".sdl"))
+            .string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     return path;

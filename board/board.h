@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's vocabulary and geometry: what the characters of the map text and the two marks of
 // a cell mean, the build tools, the questions, and where each cell lies. Plain values only, so
@@ -76,27 +77,41 @@ inline constexpr int kBoardWidth = kTileStepX * kCols;
 inline constexpr int kHalfBoard = kBoardWidth / 2;
 
 struct TBoardCell {
-    Image* View = nullptr;
+    Image *View = nullptr;
     char Code = map::kGround;
     char Shown = 0;
 };
 
 // Rows and columns count from 1; cell numbers run 1 to 1500 in reading order.
-constexpr int CellNumber(int row, int col) { return kCols * (row - 1) + col; }
-constexpr int RowOf(int n) { return (n - 1) / kCols + 1; }
-constexpr int ColumnOf(int n) { return (n - 1) % kCols + 1; }
+constexpr int CellNumber(int row, int col) {
+    return kCols * (row - 1) + col;
+}
+constexpr int RowOf(int n) {
+    return (n - 1) / kCols + 1;
+}
+constexpr int ColumnOf(int n) {
+    return (n - 1) % kCols + 1;
+}
 constexpr bool OnBoard(int row, int col) {
     return row >= 1 && row <= kRows && col >= 1 && col <= kCols;
 }
 
 // Where a cell's tile lies on the board.
-constexpr int TileLeft(int col) { return kTileStepX * (col - 1); }
-constexpr int TileTop(int row) { return kTileStepY * (row - 1); }
+constexpr int TileLeft(int col) {
+    return kTileStepX * (col - 1);
+}
+constexpr int TileTop(int row) {
+    return kTileStepY * (row - 1);
+}
 
 // A board point moved onto the tile grid. C++'s % truncates toward zero, so a point just above
 // or left of the board moves onto the edge row or column, not the one beyond it.
-constexpr int SnapToTileLeft(int x) { return x - x % kTileStepX; }
-constexpr int SnapToTileTop(int y) { return y - y % kTileStepY; }
+constexpr int SnapToTileLeft(int x) {
+    return x - x % kTileStepX;
+}
+constexpr int SnapToTileTop(int y) {
+    return y - y % kTileStepY;
+}
 
 struct CellPlace {
     int row = 0;
@@ -105,9 +120,11 @@ struct CellPlace {
 
 // The cell whose tile has exactly this top-left corner, if any.
 constexpr std::optional<CellPlace> CellAtTile(int left, int top) {
-    if (left < 0 || top < 0 || left % kTileStepX != 0 || top % kTileStepY != 0) return std::nullopt;
+    if (left < 0 || top < 0 || left % kTileStepX != 0 || top % kTileStepY != 0)
+        return std::nullopt;
     const CellPlace p{top / kTileStepY + 1, left / kTileStepX + 1};
-    if (!OnBoard(p.row, p.col)) return std::nullopt;
+    if (!OnBoard(p.row, p.col))
+        return std::nullopt;
     return p;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files and the level start.
 #include "app/main_form.h"
 #include "board/level_format.h"
@@ -9,7 +10,8 @@
 namespace kv {
 
 void TMainForm::StartLevel(int number) {
-    for (Control* c : std::initializer_list<Control*>{&buttyes, &buttno, &panelq, &Labelq}) c->Visible = false;
+    for (Control *c : std::initializer_list<Control *>{&buttyes, &buttno, &panelq, &Labelq})
+        c->Visible = false;
     TimerDatorbygger.setEnabled(false);
     Timerrita.setEnabled(false);
     musyta.Enabled = false;
@@ -28,7 +30,8 @@ void TMainForm::StartLevel(int number) {
         Labellevel.Caption = "Level " + std::to_string(LevelNumber);
         Labellevel.Visible = true;
         Timerrita.setEnabled(true);
-        for (TBoardCell& cell : Board) cell.Code = cell.Shown = mark::kRedraw;
+        for (TBoardCell &cell : Board)
+            cell.Code = cell.Shown = mark::kRedraw;
         PlaceClouds();
         SetFrames(true);
         CannonTally1 = CannonTally2 = HouseTally1 = HouseTally2 = 0;
@@ -45,10 +48,10 @@ void TMainForm::StartLevel(int number) {
         RefreshBoard();
         StopSound(cue::kTheme);
         StopSound(cue::kLevelWon);
-    } catch (const FileError& e) {
+    } catch (const FileError &e) {
         App.reportFileError(e.file(), e.reason());
         ShowGameMessage("File error. Run setup-file again");
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         App.reportFileError(file, e.what()); // what the file holds: "row 7 has 49 characters"
         ShowGameMessage("File error. Run setup-file again");
     }
@@ -56,7 +59,8 @@ void TMainForm::StartLevel(int number) {
 
 void TMainForm::panelqClick() {
     // While a question is shown the panel is disabled and must not start a level.
-    if (!panelq.Visible || !panelq.Enabled) return;
+    if (!panelq.Visible || !panelq.Enabled)
+        return;
     RestartSound(cue::kClick);
     panelq.Visible = false;
     Labelq.Visible = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a level file must hold.
 #include "board/level_format.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // The reason for stderr: the line quoted, but never more than a screen line of it, and only
 // its printable bytes as they are.
-std::string NotANumber(const std::string& line) {
+std::string NotANumber(const std::string &line) {
     std::string shown;
     for (unsigned char ch : line.substr(0, 20)) {
         if (ch >= 0x20 && ch < 0x7F) {
@@ -22,7 +23,8 @@ std::string NotANumber(const std::string& line) {
             shown += std::string("\\x") + hex[ch >> 4] + hex[ch & 15];
         }
     }
-    if (line.size() > 20) shown += "...";
+    if (line.size() > 20)
+        shown += "...";
     return "line 0 \"" + shown + "\" is not a level number";
 }
 
@@ -30,23 +32,25 @@ std::string NotANumber(const std::string& line) {
 
 // Line 0 must be a whole decimal number that fits 32 bits, with nothing else on the line
 // (an optional sign is allowed; spaces or any other character are not).
-int ParseLevelNumber(const std::string& line) {
-    const char* b = line.data();
-    const char* e = b + line.size();
+int ParseLevelNumber(const std::string &line) {
+    const char *b = line.data();
+    const char *e = b + line.size();
     // from_chars takes a '-' but no '+'; skip one '+' ourselves, but never in front of a '-'.
     if (b != e && *b == '+') {
         ++b;
-        if (b != e && *b == '-') throw std::runtime_error(NotANumber(line));
+        if (b != e && *b == '-')
+            throw std::runtime_error(NotANumber(line));
     }
     int v = 0;
     auto [p, ec] = std::from_chars(b, e, v);
-    if (b == e || ec != std::errc() || p != e) throw std::runtime_error(NotANumber(line));
+    if (b == e || ec != std::errc() || p != e)
+        throw std::runtime_error(NotANumber(line));
     return v;
 }
 
 // A map needs its 30 rows of at least 50 characters; a shorter file is rejected as a file
 // error, so that no cell of the board is ever left without a map character.
-void CheckRows(const TextLines& map) {
+void CheckRows(const TextLines &map) {
     if (map.Count() < kRows + 1)
         throw std::runtime_error("only " + std::to_string(map.Count() > 0 ? map.Count() - 1 : 0) +
                                  " map rows, not 30");
@@ -56,12 +60,12 @@ void CheckRows(const TextLines& map) {
                                      std::to_string(map.get(r).size()) + " characters");
 }
 
-bool IsLevelText(const TextLines& map) {
+bool IsLevelText(const TextLines &map) {
     try {
         ParseLevelNumber(map.get(0));
         CheckRows(map);
         return true;
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error &) {
         return false;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a level file must hold: line 0 a whole number, then 30 rows of at least 50 characters.
 // The level start reads by these rules and the save writes only what they accept.
@@ -14,10 +15,10 @@ inline constexpr size_t kMaxLevelFileBytes = 1024 * 1024;
 
 // Line 0 as a number: an optional sign and decimal digits that fit 32 bits, nothing else.
 // Throws std::runtime_error otherwise.
-int ParseLevelNumber(const std::string& line);
+int ParseLevelNumber(const std::string &line);
 // Throws std::runtime_error when the map has fewer than 30 rows or a row shorter than 50.
-void CheckRows(const TextLines& map);
+void CheckRows(const TextLines &map);
 // Both checks, as a yes or no.
-bool IsLevelText(const TextLines& map);
+bool IsLevelText(const TextLines &map);
 
 } // namespace kv

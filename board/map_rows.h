@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map text as the rules read and change it. Lines 0 (the level number) to 33 are read, each
 // cut to 51 characters like every row the game handles; rules change map characters here and the
@@ -12,10 +13,10 @@
 namespace kv {
 
 class MapRows {
-public:
+  public:
     static constexpr int kLastLine = kRows + 3;
 
-    explicit MapRows(const TextLines& map);
+    explicit MapRows(const TextLines &map);
 
     // The map character of a board position; open ground off the board. Rows 0 to 32 and
     // columns 0 to 52 may be asked for, enough for the ring round any cell.
@@ -31,9 +32,9 @@ public:
     // Lines first..last go back whole: those a rule changed, and those the cut shortens. A line
     // the map text lacks stays missing. The player's click writes back rows 1 to 30, the
     // computer's pass every line it read.
-    void writeBack(TextLines& map, int first = 0, int last = kLastLine) const;
+    void writeBack(TextLines &map, int first = 0, int last = kLastLine) const;
 
-private:
+  private:
     struct Line {
         std::array<char, kRowText> text{};
         int length = -1; // -1: the map text has no such line
@@ -55,7 +56,7 @@ struct Neighbours {
     bool all(char ch) const { return left == ch && right == ch && above == ch && below == ch; }
 };
 
-Neighbours NeighboursOf(const std::array<TBoardCell, kCells>& board, const MapRows& rows, int row,
+Neighbours NeighboursOf(const std::array<TBoardCell, kCells> &board, const MapRows &rows, int row,
                         int col);
 
 } // namespace kv

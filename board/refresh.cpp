@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board refresh: brings the tile views in step with the map text and counts both sides.
 // A drawing pass gives each cell the first drawing rule that fits it; a counting pass then finds
 // the finished cannons, draws each as one picture over its four cells, and counts both sides.
@@ -15,11 +16,11 @@ struct Side {
     char wall, industry, house;
     char anchor;
     // The twelve wall pieces, 1 to 7 and 9 to 13 (wall1.. for the player, w1.. for the computer).
-    std::array<Image*, 12> walls;
-    Image* industryTile;
-    std::array<Image*, 3> houses;
+    std::array<Image *, 12> walls;
+    Image *industryTile;
+    std::array<Image *, 3> houses;
     // Top-left, top-right, bottom-left, bottom-right.
-    std::array<Image*, 4> cannon;
+    std::array<Image *, 4> cannon;
 };
 
 // The wall piece for each set of same-wall neighbours: bit 0 left, bit 1 right, bit 2 up,
@@ -49,18 +50,18 @@ constexpr WallShape kWallShapes[16] = {
 };
 
 class Refresh {
-public:
-    Refresh(TMainForm& f, const MapRows& rows)
-        : f_(f), rows_(rows),
-          player_{map::kPlayerWall,
-                  map::kPlayerIndustry,
-                  map::kPlayerHouse,
-                  mark::kPlayerAnchor,
-                  {&f.wall1, &f.wall2, &f.wall3, &f.wall4, &f.wall5, &f.wall6, &f.wall7, &f.wall9,
-                   &f.wall10, &f.wall11, &f.wall12, &f.wall13},
-                  &f.kanon5,
-                  {&f.house1, &f.house2, &f.house3},
-                  {&f.kanon1, &f.kanon2, &f.kanon3, &f.kanon4}},
+  public:
+    Refresh(TMainForm &f, const MapRows &rows)
+        : f_(f),
+          rows_(rows), player_{map::kPlayerWall,
+                               map::kPlayerIndustry,
+                               map::kPlayerHouse,
+                               mark::kPlayerAnchor,
+                               {&f.wall1, &f.wall2, &f.wall3, &f.wall4, &f.wall5, &f.wall6,
+                                &f.wall7, &f.wall9, &f.wall10, &f.wall11, &f.wall12, &f.wall13},
+                               &f.kanon5,
+                               {&f.house1, &f.house2, &f.house3},
+                               {&f.kanon1, &f.kanon2, &f.kanon3, &f.kanon4}},
           computer_{map::kComputerWall,
                     map::kComputerIndustry,
                     map::kComputerHouse,
@@ -73,15 +74,16 @@ public:
 
     void drawingPass() {
         for (int r = 1; r <= kRows; ++r)
-            for (int c = 1; c <= kCols; ++c) drawCell(r, c);
+            for (int c = 1; c <= kCols; ++c)
+                drawCell(r, c);
     }
 
     void countingPass();
 
-private:
+  private:
     // The drawing rules, tried in this order; the first that fits the cell is applied.
     void drawCell(int r, int c) {
-        TBoardCell& cell = f_.Cell(CellNumber(r, c));
+        TBoardCell &cell = f_.Cell(CellNumber(r, c));
         const char m = rows_.cell(r, c);
         drawNewGround(cell, m) || clearClosedCrater(cell, m) || drawWater(cell, m) ||
             drawPlayerGoldHouse(cell, m) || drawWall(cell, m, r, c, player_) ||
@@ -93,36 +95,40 @@ private:
     }
 
     // Ground after a level start or a build cleared away: a tree in one of thirty.
-    bool drawNewGround(TBoardCell& cell, char m) {
-        if (m != map::kGround || cell.Code != mark::kRedraw) return false;
+    bool drawNewGround(TBoardCell &cell, char m) {
+        if (m != map::kGround || cell.Code != mark::kRedraw)
+            return false;
         cell.View->Picture = f_.Random(30) == 1 ? f_.tree1.Picture : nullptr;
         cell.Code = map::kGround;
         return true;
     }
 
-    bool clearClosedCrater(TBoardCell& cell, char m) {
-        if (m != map::kGround || cell.Code != mark::kCraterClosed) return false;
+    bool clearClosedCrater(TBoardCell &cell, char m) {
+        if (m != map::kGround || cell.Code != mark::kCraterClosed)
+            return false;
         cell.View->Picture = nullptr;
         cell.Code = map::kGround;
         return true;
     }
 
-    bool drawWater(TBoardCell& cell, char m) {
-        if (m != map::kWater || cell.Shown != mark::kRedraw) return false;
+    bool drawWater(TBoardCell &cell, char m) {
+        if (m != map::kWater || cell.Shown != mark::kRedraw)
+            return false;
         cell.View->Picture = f_.Random(2) == 1 ? f_.water1.Picture : f_.water2.Picture;
         cell.Code = map::kWater;
         cell.Shown = mark::kDrawnOnce;
         return true;
     }
 
-    bool drawPlayerGoldHouse(TBoardCell& cell, char m) {
+    bool drawPlayerGoldHouse(TBoardCell &cell, char m) {
         return drawGoldHouse(cell, m, map::kPlayerGoldHouse);
     }
-    bool drawComputerGoldHouse(TBoardCell& cell, char m) {
+    bool drawComputerGoldHouse(TBoardCell &cell, char m) {
         return drawGoldHouse(cell, m, map::kComputerGoldHouse);
     }
-    bool drawGoldHouse(TBoardCell& cell, char m, char gold) {
-        if (m != gold || cell.Shown != mark::kRedraw) return false;
+    bool drawGoldHouse(TBoardCell &cell, char m, char gold) {
+        if (m != gold || cell.Shown != mark::kRedraw)
+            return false;
         cell.View->Picture = f_.goldhouse.Picture;
         cell.Code = gold;
         cell.Shown = mark::kDrawnOnce;
@@ -132,8 +138,9 @@ private:
     // A wall joins exactly those of its four neighbours that hold the same wall; its picture
     // changes only with the shape. A wall left with one neighbour keeps the shape it had, and
     // is drawn as the lone piece only when it has none yet.
-    bool drawWall(TBoardCell& cell, char m, int r, int c, const Side& side) {
-        if (m != side.wall) return false;
+    bool drawWall(TBoardCell &cell, char m, int r, int c, const Side &side) {
+        if (m != side.wall)
+            return false;
         const int pattern = (rows_.cell(r, c - 1) == m) | (rows_.cell(r, c + 1) == m) << 1 |
                             (rows_.cell(r - 1, c) == m) << 2 | (rows_.cell(r + 1, c) == m) << 3;
         const WallShape shape = kWallShapes[pattern];
@@ -148,8 +155,9 @@ private:
         return true;
     }
 
-    bool drawIndustry(TBoardCell& cell, char m, const Side& side) {
-        if (m != side.industry || cell.Shown != mark::kRedraw) return false;
+    bool drawIndustry(TBoardCell &cell, char m, const Side &side) {
+        if (m != side.industry || cell.Shown != mark::kRedraw)
+            return false;
         cell.View->Picture = side.industryTile->Picture;
         cell.Code = m;
         cell.Shown = mark::kIndustryTile;
@@ -159,26 +167,30 @@ private:
     // An industry tile whose 2 x 2 block lies in a full ring of the side's walls becomes the
     // anchor of a cannon, whatever the map now holds there. The cell to its right is drawn anew
     // later in this pass, so that the counting pass finds the cannon not yet drawn.
-    bool markCannonAnchor(TBoardCell& cell, int r, int c, const Side& side) {
-        if (cell.Shown != mark::kIndustryTile || !ringComplete(r, c, side.wall)) return false;
+    bool markCannonAnchor(TBoardCell &cell, int r, int c, const Side &side) {
+        if (cell.Shown != mark::kIndustryTile || !ringComplete(r, c, side.wall))
+            return false;
         cell.Shown = side.anchor;
         // A complete ring lies on the board, so the anchor is never in the last column.
         f_.Cell(CellNumber(r, c + 1)).Shown = mark::kRedraw;
         return true;
     }
 
-    bool drawHouse(TBoardCell& cell, char m, const Side& side) {
-        if (m != side.house || cell.Code != mark::kRedraw) return false;
+    bool drawHouse(TBoardCell &cell, char m, const Side &side) {
+        if (m != side.house || cell.Code != mark::kRedraw)
+            return false;
         cell.View->Picture = side.houses[static_cast<size_t>(f_.Random(3))]->Picture;
         cell.Code = m;
         return true;
     }
 
     // A crater shows one of its two pictures at every refresh, and closes in one of five.
-    bool flickerCrater(TBoardCell& cell, char m) {
-        if (m != map::kGround || cell.Code != mark::kCrater) return false;
+    bool flickerCrater(TBoardCell &cell, char m) {
+        if (m != map::kGround || cell.Code != mark::kCrater)
+            return false;
         cell.View->Picture = f_.Random(2) == 0 ? f_.hole1.Picture : f_.hole2.Picture;
-        if (f_.Random(5) == 1) cell.Code = mark::kCraterClosed;
+        if (f_.Random(5) == 1)
+            cell.Code = mark::kCraterClosed;
         return true;
     }
 
@@ -186,72 +198,81 @@ private:
     // Positions off the board read as ground, so a ring must lie wholly on it.
     bool ringComplete(int r, int c, char wall) const {
         for (int cc = c - 1; cc <= c + 2; ++cc)
-            if (rows_.cell(r - 1, cc) != wall || rows_.cell(r + 2, cc) != wall) return false;
+            if (rows_.cell(r - 1, cc) != wall || rows_.cell(r + 2, cc) != wall)
+                return false;
         for (int rr = r; rr <= r + 1; ++rr)
-            if (rows_.cell(rr, c - 1) != wall || rows_.cell(rr, c + 2) != wall) return false;
+            if (rows_.cell(rr, c - 1) != wall || rows_.cell(rr, c + 2) != wall)
+                return false;
         return true;
     }
 
-    bool cannonBlock(int n, const Side& side, std::array<TBoardCell*, 4>& block);
-    static bool allMarked(const std::array<TBoardCell*, 4>& block, char mark);
-    static void drawCannon(const std::array<TBoardCell*, 4>& block, const Side& side);
+    bool cannonBlock(int n, const Side &side, std::array<TBoardCell *, 4> &block);
+    static bool allMarked(const std::array<TBoardCell *, 4> &block, char mark);
+    static void drawCannon(const std::array<TBoardCell *, 4> &block, const Side &side);
     void countPlayerCannon(int n);
     void countComputerCannon(int n);
 
-    TMainForm& f_;
-    const MapRows& rows_;
+    TMainForm &f_;
+    const MapRows &rows_;
     const Side player_;
     const Side computer_;
 };
 
 // The four cells of the cannon whose anchor is cell n, when the three others all hold the
 // side's industry code; the ring is not looked at again.
-bool Refresh::cannonBlock(int n, const Side& side, std::array<TBoardCell*, 4>& block) {
-    if (f_.Cell(n).Shown != side.anchor || ColumnOf(n) == kCols || RowOf(n) == kRows) return false;
+bool Refresh::cannonBlock(int n, const Side &side, std::array<TBoardCell *, 4> &block) {
+    if (f_.Cell(n).Shown != side.anchor || ColumnOf(n) == kCols || RowOf(n) == kRows)
+        return false;
     block = {&f_.Cell(n), &f_.Cell(n + 1), &f_.Cell(n + kCols), &f_.Cell(n + kCols + 1)};
     for (int i = 1; i < 4; ++i)
-        if (block[static_cast<size_t>(i)]->Code != side.industry) return false;
+        if (block[static_cast<size_t>(i)]->Code != side.industry)
+            return false;
     return true;
 }
 
-bool Refresh::allMarked(const std::array<TBoardCell*, 4>& block, char mark) {
+bool Refresh::allMarked(const std::array<TBoardCell *, 4> &block, char mark) {
     return block[1]->Shown == mark && block[2]->Shown == mark && block[3]->Shown == mark;
 }
 
-void Refresh::drawCannon(const std::array<TBoardCell*, 4>& block, const Side& side) {
-    for (size_t i = 0; i < 4; ++i) block[i]->View->Picture = side.cannon[i]->Picture;
+void Refresh::drawCannon(const std::array<TBoardCell *, 4> &block, const Side &side) {
+    for (size_t i = 0; i < 4; ++i)
+        block[i]->View->Picture = side.cannon[i]->Picture;
 }
 
 // A player's cannon counts; one not yet drawn as such is drawn, sounds, and is marked drawn.
 void Refresh::countPlayerCannon(int n) {
-    std::array<TBoardCell*, 4> block;
-    if (!cannonBlock(n, player_, block)) return;
+    std::array<TBoardCell *, 4> block;
+    if (!cannonBlock(n, player_, block))
+        return;
     ++f_.CannonTally1;
     if (!allMarked(block, mark::kPlayerCannonPart)) {
         drawCannon(block, player_);
         f_.RestartSound(cue::kPlayerCannon);
-        for (size_t i = 1; i < 4; ++i) block[i]->Shown = mark::kPlayerCannonPart;
+        for (size_t i = 1; i < 4; ++i)
+            block[i]->Shown = mark::kPlayerCannonPart;
     }
 }
 
 // A computer's cannon counts; one not yet drawn sounds and is drawn, and its cells are marked
 // unless the one to the right of the anchor already is.
 void Refresh::countComputerCannon(int n) {
-    std::array<TBoardCell*, 4> block;
-    if (!cannonBlock(n, computer_, block)) return;
+    std::array<TBoardCell *, 4> block;
+    if (!cannonBlock(n, computer_, block))
+        return;
     ++f_.CannonTally2;
     if (!allMarked(block, mark::kComputerCannonPart)) {
         f_.RestartSound(cue::kComputerCannon);
         drawCannon(block, computer_);
     }
     if (block[1]->Shown != mark::kComputerCannonPart)
-        for (size_t i = 1; i < 4; ++i) block[i]->Shown = mark::kComputerCannonPart;
+        for (size_t i = 1; i < 4; ++i)
+            block[i]->Shown = mark::kComputerCannonPart;
 }
 
 void Refresh::countingPass() {
     f_.ComputerGoldHouse = false;
     for (int n = 1; n <= kCells; ++n) {
-        const TBoardCell& cell = f_.Cell(n);
+        const TBoardCell &cell = f_.Cell(n);
         if (cell.Code == map::kComputerGoldHouse)
             f_.ComputerGoldHouse = true;
         else if (cell.Code == map::kPlayerHouse)
@@ -283,6 +304,8 @@ void TMainForm::RefreshBoard() {
     Tips.Update(); // a tip on show follows the counters
 }
 
-void TMainForm::TimerritaTimer() { RefreshBoard(); }
+void TMainForm::TimerritaTimer() {
+    RefreshBoard();
+}
 
 } // namespace kv

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sound library beside the game: the sounds are synthesized into WAV files, which the
 # packing tool (usable on anyone's WAV files) turns into build/game/sndfx.sdl.
 set(SOUND_CODEC_SOURCES

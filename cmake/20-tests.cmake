@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the tests and benchmarks share: the started game on the headless host in a folder of
 # its own, fixture levels, a small sound library.
 add_library(kelvarn_test_support STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/test_support.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end-to-end test: the real game under Xvfb, checked by screenshots (tests/e2e/window.sh).
 # It skips itself, and says so, when Xvfb is not installed.
 if(KELVARN_TESTS)

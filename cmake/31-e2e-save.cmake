@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Save and load in the real game under Xvfb (tests/e2e/save_load.sh): build, save, quit, start
 # again and load. It skips itself, and says so, when Xvfb is not installed.
 if(KELVARN_TESTS)

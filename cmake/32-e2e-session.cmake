@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pause, mute, the settings file and the command line in the real game under Xvfb
 # (tests/e2e/session.sh). It skips itself, and says so, when Xvfb is not installed.
 if(KELVARN_TESTS AND TARGET kelvarn)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The label font (DejaVu Sans, Debian's fonts-dejavu-core) is embedded into the SDL backend at
 # build time, so the game never depends on the fonts of the machine it runs on.
 find_file(KELVARN_FONT_SANS DejaVuSans.ttf

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The picture generator: draws every picture of the game and writes it as a PNG. Not part of
 # the normal build; the pictures it makes are committed under assets/.
 #   cmake --build build --target make_assets && build/make_assets assets

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks (Google Benchmark): cmake -DKELVARN_BENCH=ON, then run build/bench/kelvarn_bench.
 if(KELVARN_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing like any Linux game: `cmake --install build [--prefix P]`, DESTDIR works.
 #
 #   bin/kelvarn                          the launcher players start (from the menu or a shell)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game, played under Xvfb from a throw-away prefix (tests/install/install_test.sh).
 # It runs the install step itself, so it needs the whole build, icons included, to be done.
 # A packager's absolute install folders cannot follow --prefix, so the test needs relative ones.

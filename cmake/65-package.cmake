@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: configure with -DKELVARN_DEB=ON -DCMAKE_INSTALL_PREFIX=/usr, build, then
 # `cpack -G DEB` (scripts/package.sh does all of it). The package holds exactly what
 # `cmake --install` installs, in the games layout chosen in cmake/60-install.cmake, plus the

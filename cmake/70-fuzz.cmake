@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzz targets (libFuzzer): configure a separate build with
 #   cmake -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKELVARN_FUZZ=ON -DKELVARN_TESTS=OFF
 if(KELVARN_FUZZ)

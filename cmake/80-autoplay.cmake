@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The automatic player and the balance run: tools for measuring the levels, not part of the
 # game, so not built by default.
 #   cmake --build build --target kelvarn_balance && build/tools/kelvarn_balance

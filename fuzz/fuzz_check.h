@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A failed invariant in a fuzz target: says which, so that the crash report names it.
 #include <cstdio>

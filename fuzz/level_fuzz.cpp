@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as b1.qwe: the level starts (or reports its file error), then the rest of the input
 // plays a few hundred mouse moves, clicks on the board, tool choices, commands, keys, clock
 // steps and computer ticks, and after every one of them the game's invariants are checked: the
@@ -441,7 +442,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     };
 
     step(Step::Command, false, [&] { app.dispatch([&] { form.StartLevel(1); }); });
-
 
     kv::Image *const tools[] = {&form.buttwall, &form.buttindustry, &form.butthouse,
                                 &form.buttground};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a sound library file: the reader either loads sounds that the bytes hold or
 // refuses the file, holding no sounds then; it never reads past the end (the sanitizers see
 // to that, as the input buffer is exactly `size` long) and never allocates more than the
@@ -14,10 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kv::SoundLibrary lib;
@@ -35,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint32_t version = kv::ReadLittleEndian(data + 4, 2);
     CHECK(version == 1 || version == 2);
     CHECK(lib.Count() >= 1 && uint32_t(lib.Count()) == kv::ReadLittleEndian(data + 6, 2));
-    const uint32_t rate = version == 2 ? kv::ReadLittleEndian(data + 8, 4) : uint32_t(kv::kSampleRate);
+    const uint32_t rate =
+        version == 2 ? kv::ReadLittleEndian(data + 8, 4) : uint32_t(kv::kSampleRate);
     CHECK(rate >= uint32_t(kv::kMinFileSampleRate) && rate <= uint32_t(kv::kMaxFileSampleRate));
 
     size_t at = version == 2 ? 12 : 8;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's building: single pieces and walled houses on odd build cells, ready cannon
 // blocks on even ones.
 #include "opponent/build.h"

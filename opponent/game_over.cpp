@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's firing rhythm and the end of a lost game.
 #include "app/main_form.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's turn: one tick of TimerDator plays one to six passes, each aiming, sweeping the
 // board (crumbling, the shot, building) and refreshing; then the player may have lost.
 #include "app/main_form.h"

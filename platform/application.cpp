@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/application.h"
 
 #include "platform/file_read.h"
@@ -6,31 +7,32 @@
 
 namespace kv {
 
-Application::Application(Host& host) : host_(host), timers_(host) {
+Application::Application(Host &host) : host_(host), timers_(host) {
     form_.Color = rgba(0, 0, 0);
     form_.add(box_.Box);
     box_.OK.OnClick = [this] { closeMessage(); };
 }
 
-void Application::dispatch(const std::function<void()>& handler) {
-    if (!handler) return;
+void Application::dispatch(const std::function<void()> &handler) {
+    if (!handler)
+        return;
     try {
         handler();
-    } catch (const FileError& e) {
+    } catch (const FileError &e) {
         reportFileError(e.file(), e.reason());
         showMessage(e.what());
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         showMessage(e.what());
     } catch (...) {
         showMessage("Unknown error");
     }
 }
 
-void Application::reportFileError(const std::string& file, const std::string& reason) {
+void Application::reportFileError(const std::string &file, const std::string &reason) {
     host_.reportCause(std::string("kelvarn: ") + file + ": " + reason);
 }
 
-void Application::showMessage(const std::string& text, std::function<void()> onClose) {
+void Application::showMessage(const std::string &text, std::function<void()> onClose) {
     host_.messageRaised(text);
     if (!host_.hasWindow()) {
         host_.showMessage(text);
@@ -38,7 +40,8 @@ void Application::showMessage(const std::string& text, std::function<void()> onC
         return;
     }
     messages_.push_back(PendingMessage{text, std::move(onClose)});
-    if (messages_.size() == 1) openFrontMessage();
+    if (messages_.size() == 1)
+        openFrontMessage();
 }
 
 void Application::openFrontMessage() {
@@ -50,27 +53,31 @@ void Application::openFrontMessage() {
 }
 
 void Application::closeMessage() {
-    if (messages_.empty()) return;
+    if (messages_.empty())
+        return;
     std::function<void()> onClose = std::move(messages_.front().onClose);
     messages_.pop_front();
     box_.Box.Visible = false;
     pressed_ = nullptr; // a press on this box's OK must not click the next box's
     // The next box opens first, so that one raised by onClose waits behind it.
-    if (!messages_.empty()) openFrontMessage();
+    if (!messages_.empty())
+        openFrontMessage();
     dispatch(onClose);
 }
 
-Control* Application::mouseTarget(int x, int y, int& lx, int& ly) {
-    if (!messageOpen()) return hitTest(form_, x, y, lx, ly);
+Control *Application::mouseTarget(int x, int y, int &lx, int &ly) {
+    if (!messageOpen())
+        return hitTest(form_, x, y, lx, ly);
     int bx = 0, by = 0;
     absolutePosition(*box_.Box.Parent, bx, by);
     return hitTest(box_.Box, x - bx, y - by, lx, ly);
 }
 
 void Application::mouseMove(int x, int y) {
-    if (OnPointerMove) dispatch([&] { OnPointerMove(x, y); });
+    if (OnPointerMove)
+        dispatch([&] { OnPointerMove(x, y); });
     int lx = 0, ly = 0;
-    Control* c = mouseTarget(x, y, lx, ly);
+    Control *c = mouseTarget(x, y, lx, ly);
     host_.setCursor(c ? c->Cursor : CursorKind::Default);
     if (c && c->OnMouseMove) {
         auto h = c->OnMouseMove;
@@ -79,7 +86,8 @@ void Application::mouseMove(int x, int y) {
 }
 
 void Application::mouseLeave() {
-    if (OnPointerMove) dispatch([&] { OnPointerMove(-1, -1); });
+    if (OnPointerMove)
+        dispatch([&] { OnPointerMove(-1, -1); });
 }
 
 void Application::mouseDown(int x, int y) {
@@ -89,8 +97,8 @@ void Application::mouseDown(int x, int y) {
 
 void Application::mouseUp(int x, int y) {
     int lx = 0, ly = 0;
-    Control* c = mouseTarget(x, y, lx, ly);
-    Control* p = pressed_;
+    Control *c = mouseTarget(x, y, lx, ly);
+    Control *p = pressed_;
     pressed_ = nullptr;
     if (c && c == p && c->OnClick) {
         auto h = c->OnClick; // the handler may change the tree
@@ -102,46 +110,54 @@ void Application::keyDown(int key) {
     if (messageOpen()) {
         // The box has the keyboard: Return, Space and Escape close it, and nothing reaches the
         // window, so Escape here does not close the game.
-        if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape) closeMessage();
+        if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape)
+            closeMessage();
         return;
     }
-    if (OnKeyDown) dispatch([&] { OnKeyDown(key); });
+    if (OnKeyDown)
+        dispatch([&] { OnKeyDown(key); });
 }
 
 void Application::resize(int w, int h) {
     form_.Width = w;
     form_.Height = h;
     box_.centreIn(w, h);
-    if (OnResize) dispatch(OnResize);
+    if (OnResize)
+        dispatch(OnResize);
 }
 
 void Application::activate() {
-    if (OnActivate) dispatch(OnActivate);
+    if (OnActivate)
+        dispatch(OnActivate);
 }
 
 void Application::deactivate() {
-    if (OnDeactivate) dispatch(OnDeactivate);
+    if (OnDeactivate)
+        dispatch(OnDeactivate);
 }
 
 void Application::runDueTimers() {
     // Bounded, so that a timer with a tiny interval cannot starve the event loop.
     for (int guard = 0; guard < 64 && !closed_; ++guard) {
         const int64_t now = host_.nowMs();
-        Timer* t = timers_.nextDue(now);
-        if (!t) break;
+        Timer *t = timers_.nextDue(now);
+        if (!t)
+            break;
         timers_.markFired(*t, now);
         auto h = t->OnTimer;
         dispatch(h);
     }
 }
 
-void advanceClock(Application& app, VirtualClock& clock, int64_t ms) {
+void advanceClock(Application &app, VirtualClock &clock, int64_t ms) {
     const int64_t target = clock.now + ms;
     // As the event loop does, on a clock that wakes exactly at each deadline.
     while (!app.closed()) {
         const int64_t d = app.timers().nextDeadline();
-        if (d < 0 || d > target) break;
-        if (d > clock.now) clock.now = d;
+        if (d < 0 || d > target)
+            break;
+        if (d > clock.now)
+            clock.now = d;
         app.runDueTimers();
     }
     clock.now = target;

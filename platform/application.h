@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: the root of the control tree, the timers, event dispatch with the
 // default error box, the game's message boxes, and the mouse routing rule.
@@ -18,15 +19,15 @@ inline constexpr int kKeySpace = 32;
 inline constexpr int kKeyEscape = 27;
 
 class Application {
-public:
-    explicit Application(Host& host);
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
+  public:
+    explicit Application(Host &host);
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
 
-    Host& host() { return host_; }
-    TimerSet& timers() { return timers_; }
+    Host &host() { return host_; }
+    TimerSet &timers() { return timers_; }
     // The window's client area; its Width and Height are the window's size.
-    Panel& form() { return form_; }
+    Panel &form() { return form_; }
 
     // Window events, handed in by the backend.
     std::function<void()> OnActivate;
@@ -40,9 +41,9 @@ public:
 
     // Runs a handler; a failure that escapes it is shown in the default error box and the
     // program goes on.
-    void dispatch(const std::function<void()>& handler);
+    void dispatch(const std::function<void()> &handler);
     // Reports why `file` could not be used on the host's cause line.
-    void reportFileError(const std::string& file, const std::string& reason);
+    void reportFileError(const std::string &file, const std::string &reason);
 
     // The modal message box, drawn over everything in the window. It does not stop the
     // program: the handler that raised it runs to its end, the timers keep firing and the
@@ -50,10 +51,10 @@ public:
     // only close it (Return, Space, Escape). A box raised while one is open waits its turn.
     // `onClose` runs as an event of its own once the box is closed. Before the host has a
     // window, the host's own box shows the text instead.
-    void showMessage(const std::string& text, std::function<void()> onClose = {});
+    void showMessage(const std::string &text, std::function<void()> onClose = {});
     bool messageOpen() const { return !messages_.empty(); }
     // The open box (hidden while none is open).
-    const MessageBox& messageBox() const { return box_; }
+    const MessageBox &messageBox() const { return box_; }
     // Closes the open box, as its OK button does.
     void closeMessage();
 
@@ -64,7 +65,10 @@ public:
     // The pointer left the window: what follows it (tips) lets go, as for a move off the window.
     void mouseLeave();
     // A click: press and release at one point.
-    void click(int x, int y) { mouseDown(x, y); mouseUp(x, y); }
+    void click(int x, int y) {
+        mouseDown(x, y);
+        mouseUp(x, y);
+    }
     void keyDown(int key);
     void resize(int w, int h);
     void activate();
@@ -76,28 +80,27 @@ public:
     void close() { closed_ = true; }
     bool closed() const { return closed_; }
 
-
-private:
+  private:
     struct PendingMessage {
         std::string text;
         std::function<void()> onClose;
     };
     void openFrontMessage();
     // The control under the mouse: only the box's while one is open.
-    Control* mouseTarget(int x, int y, int& lx, int& ly);
+    Control *mouseTarget(int x, int y, int &lx, int &ly);
 
-    Host& host_;
+    Host &host_;
     TimerSet timers_;
     Panel form_{"MainForm"};
     MessageBox box_;
     std::deque<PendingMessage> messages_; // the open box first, then those waiting
-    Control* pressed_ = nullptr;
+    Control *pressed_ = nullptr;
     bool closed_ = false;
 };
 
 // A clock that only moves when told to.
 class VirtualClock : public Host {
-public:
+  public:
     int64_t nowMs() const override { return now; }
     int64_t now = 0;
 };
@@ -105,12 +108,12 @@ public:
 // Host for tests: a virtual clock, a window that is there from the start (unless a test says
 // otherwise), and a record of the message boxes raised.
 class HeadlessHost : public VirtualClock {
-public:
+  public:
     bool hasWindow() const override { return window; }
-    void showMessage(const std::string& text) override { outsideWindow.push_back(text); }
-    void messageRaised(const std::string& text) override { messages.push_back(text); }
+    void showMessage(const std::string &text) override { outsideWindow.push_back(text); }
+    void messageRaised(const std::string &text) override { messages.push_back(text); }
     void setCursor(CursorKind k) override { cursor = k; }
-    void reportCause(const std::string& line) override { causes.push_back(line); }
+    void reportCause(const std::string &line) override { causes.push_back(line); }
     bool window = true;
     std::vector<std::string> messages;      // every box raised, in order
     std::vector<std::string> outsideWindow; // those shown before there was a window
@@ -120,6 +123,6 @@ public:
 
 // Moves the virtual clock forward by `ms` as the event loop lives through it: woken at each
 // deadline in turn, it runs the timers that are due (runDueTimers).
-void advanceClock(Application& app, VirtualClock& clock, int64_t ms);
+void advanceClock(Application &app, VirtualClock &clock, int64_t ms);
 
 } // namespace kv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/assets.h"
 
 #include <algorithm>
@@ -10,29 +11,30 @@ namespace kv {
 // Filled by the generated file: one entry per picture, its pixels run-length coded as a
 // Picture reads them.
 struct EmbeddedPicture {
-    const char* name;
+    const char *name;
     int width;
     int height;
-    const uint32_t* code;
+    const uint32_t *code;
     size_t words;
 };
 extern const EmbeddedPicture kEmbeddedPictures[];
 extern const size_t kEmbeddedPictureCount;
 
 namespace {
-std::map<std::string, PictureRef, std::less<>>& cache() {
+std::map<std::string, PictureRef, std::less<>> &cache() {
     static std::map<std::string, PictureRef, std::less<>> c;
     return c;
 }
 
-const EmbeddedPicture* find(std::string_view name) {
+const EmbeddedPicture *find(std::string_view name) {
     for (size_t i = 0; i < kEmbeddedPictureCount; ++i)
-        if (name == kEmbeddedPictures[i].name) return &kEmbeddedPictures[i];
+        if (name == kEmbeddedPictures[i].name)
+            return &kEmbeddedPictures[i];
     return nullptr;
 }
 
 // Kept run-length coded: the pixels are written straight into a texture when first drawn.
-PictureRef decode(const EmbeddedPicture& e) {
+PictureRef decode(const EmbeddedPicture &e) {
     return std::make_shared<const Picture>(e.width, e.height, e.code, e.words, e.name);
 }
 } // namespace
@@ -40,10 +42,11 @@ PictureRef decode(const EmbeddedPicture& e) {
 PictureRef AssetPicture(std::string_view name, int w, int h) {
     static std::mutex m;
     std::lock_guard<std::mutex> lock(m);
-    auto& c = cache();
-    if (auto it = c.find(name); it != c.end()) return it->second;
+    auto &c = cache();
+    if (auto it = c.find(name); it != c.end())
+        return it->second;
     PictureRef p;
-    if (const EmbeddedPicture* e = find(name))
+    if (const EmbeddedPicture *e = find(name))
         p = decode(*e);
     else
         p = makeSolidPicture(w, h, rgba(255, 0, 255), std::string(name));
@@ -51,11 +54,14 @@ PictureRef AssetPicture(std::string_view name, int w, int h) {
     return p;
 }
 
-bool AssetExists(std::string_view name) { return find(name) != nullptr; }
+bool AssetExists(std::string_view name) {
+    return find(name) != nullptr;
+}
 
 std::vector<std::string> AssetNames() {
     std::vector<std::string> out;
-    for (size_t i = 0; i < kEmbeddedPictureCount; ++i) out.emplace_back(kEmbeddedPictures[i].name);
+    for (size_t i = 0; i < kEmbeddedPictureCount; ++i)
+        out.emplace_back(kEmbeddedPictures[i].name);
     return out;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures embedded into the executable at build time from assets/*.png.
 #include "platform/picture.h"

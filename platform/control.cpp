@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/control.h"
 
 #include <algorithm>
@@ -5,51 +6,55 @@
 namespace kv {
 
 namespace {
-inline void mix(uint64_t& h, uint64_t v) {
+inline void mix(uint64_t &h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
-void mixString(uint64_t& h, const std::string& s) {
+void mixString(uint64_t &h, const std::string &s) {
     uint64_t x = 1469598103934665603ULL;
-    for (unsigned char ch : s) x = (x ^ ch) * 1099511628211ULL;
+    for (unsigned char ch : s)
+        x = (x ^ ch) * 1099511628211ULL;
     mix(h, x);
 }
 } // namespace
 
-void Control::add(Control& child) {
+void Control::add(Control &child) {
     child.Parent = this;
     children_.push_back(&child);
 }
 
-void Control::remove(Control& child) {
+void Control::remove(Control &child) {
     std::erase(children_, &child);
-    if (child.Parent == this) child.Parent = nullptr;
+    if (child.Parent == this)
+        child.Parent = nullptr;
 }
 
-void Control::bringToFront(Control& child) {
+void Control::bringToFront(Control &child) {
     auto it = std::find(children_.begin(), children_.end(), &child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     children_.erase(it);
     children_.push_back(&child);
 }
 
-void Control::digest(uint64_t& h) const {
+void Control::digest(uint64_t &h) const {
     mix(h, static_cast<uint64_t>(static_cast<uint32_t>(Left)) << 32 | static_cast<uint32_t>(Top));
-    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(Width)) << 32 | static_cast<uint32_t>(Height));
+    mix(h,
+        static_cast<uint64_t>(static_cast<uint32_t>(Width)) << 32 | static_cast<uint32_t>(Height));
     mix(h, (Visible ? 1u : 0u) | (Enabled ? 2u : 0u) | (static_cast<unsigned>(Cursor) << 2));
 }
 
-void Panel::digest(uint64_t& h) const {
+void Panel::digest(uint64_t &h) const {
     Control::digest(h);
     mix(h, Color);
 }
 
-void Image::digest(uint64_t& h) const {
+void Image::digest(uint64_t &h) const {
     Control::digest(h);
     mix(h, reinterpret_cast<uintptr_t>(Picture.get()));
     mix(h, (Transparent ? 1u : 0u) | (Stretch ? 2u : 0u));
 }
 
-void Label::digest(uint64_t& h) const {
+void Label::digest(uint64_t &h) const {
     Control::digest(h);
     mixString(h, Caption);
     mix(h, static_cast<uint64_t>(FontPx) | (Bold ? 1ULL << 32 : 0) | (Centered ? 1ULL << 33 : 0) |
@@ -57,34 +62,37 @@ void Label::digest(uint64_t& h) const {
     mix(h, (static_cast<uint64_t>(Color) << 32) | BackColor);
 }
 
-void Gauge::digest(uint64_t& h) const {
+void Gauge::digest(uint64_t &h) const {
     Control::digest(h);
-    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(progress_)) << 32 | static_cast<uint32_t>(MaxValue));
+    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(progress_)) << 32 |
+               static_cast<uint32_t>(MaxValue));
     mix(h, (static_cast<uint64_t>(ForeColor) << 32) | BackColor);
 }
 
-void Button::digest(uint64_t& h) const {
+void Button::digest(uint64_t &h) const {
     Control::digest(h);
     mixString(h, Caption);
 }
 
-Control* hitTest(Control& root, int x, int y, int& lx, int& ly) {
-    if (!root.Visible || !root.Enabled || !root.contains(x, y)) return nullptr;
+Control *hitTest(Control &root, int x, int y, int &lx, int &ly) {
+    if (!root.Visible || !root.Enabled || !root.contains(x, y))
+        return nullptr;
     const int cx = x - root.Left;
     const int cy = y - root.Top;
-    const auto& kids = root.children();
+    const auto &kids = root.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (Control* hit = hitTest(**it, cx, cy, lx, ly)) return hit;
+        if (Control *hit = hitTest(**it, cx, cy, lx, ly))
+            return hit;
     }
     lx = cx;
     ly = cy;
     return &root;
 }
 
-void absolutePosition(const Control& c, int& x, int& y) {
+void absolutePosition(const Control &c, int &x, int &y) {
     x = 0;
     y = 0;
-    for (const Control* p = &c; p; p = p->Parent) {
+    for (const Control *p = &c; p; p = p->Parent) {
         x += p->Left;
         y += p->Top;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the 800 x 600 panel is shown on the screen: the player's choice, remembered between runs.
 namespace kv {

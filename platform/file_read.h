@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the game's files (the levels, the saved game, the sound library) so that no file can
 // hold the game hostage: a FIFO, a device or a socket in a file's place is refused without

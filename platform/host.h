@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game needs from the machine it runs on. The SDL backend implements it for the real
 // game; HeadlessHost serves the tests.
@@ -9,23 +10,25 @@
 
 namespace kv {
 
-inline const char* const kAppTitle = "Kelvarn";
+inline const char *const kAppTitle = "Kelvarn";
 
 class Host : public Clock {
-public:
+  public:
     // Whether the game's window is there to show message boxes in. Until it is, a box is
     // shown by showMessage below.
     virtual bool hasWindow() const { return true; }
     // A box outside the game's window, captioned "Kelvarn", for the time before the window
     // exists: modal, it returns when it is closed.
-    virtual void showMessage(const std::string& text) = 0;
+    virtual void showMessage(const std::string &text) = 0;
     // Told of every message box the game raises, in its window or not, as it is raised.
-    virtual void messageRaised(const std::string&) {}
+    virtual void messageRaised(const std::string &) {}
     // The mouse cursor to show now.
     virtual void setCursor(CursorKind) {}
     // Why a file could not be used, one line for whoever started the game from a terminal:
     // "kelvarn: b1.qwe: row 7 has 49 characters". The message boxes keep their own texts.
-    virtual void reportCause(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+    virtual void reportCause(const std::string &line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
 };
 
 } // namespace kv

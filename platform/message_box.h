@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's modal message box, drawn in its own window: a framed plate with the caption
 // "Kelvarn", up to three lines of text and one OK button, made of the controls every other

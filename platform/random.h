@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's one random generator: PCG32 with our own bounded draw, so that a seed replays
 // the same game with every standard library. Tests can script the draws.
@@ -8,7 +9,7 @@
 namespace kv {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(uint64_t s = 0x853c49e6748fea9bULL) { seed(s); }
     void seed(uint64_t s);
     // A uniformly drawn integer from 0 to n - 1; 0 when n <= 0.
@@ -18,11 +19,11 @@ public:
     // (it must lie in 0 .. n - 1, or std::logic_error is thrown).
     std::deque<int> script;
     // When set, every draw appends its n here, so tests can check the order of draws.
-    std::vector<int>* requests = nullptr;
+    std::vector<int> *requests = nullptr;
 
     uint32_t next32();
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/scaling.h"
 
 #include <algorithm>
@@ -24,15 +25,17 @@ uint32_t mix(uint32_t a, uint32_t b, uint32_t t) {
 }
 } // namespace
 
-Rect intersect(const Rect& a, const Rect& b) {
+Rect intersect(const Rect &a, const Rect &b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
+Rect unite(const Rect &a, const Rect &b) {
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return Rect{x0, y0, x1 - x0, y1 - y0};
@@ -48,7 +51,8 @@ Rect gameView(int width, int height, ScaleMode mode) {
         const int s = displayScale(width, height);
         w = kGameWidth * s;
         h = kGameHeight * s;
-    } else if (static_cast<int64_t>(width) * kGameHeight <= static_cast<int64_t>(height) * kGameWidth) {
+    } else if (static_cast<int64_t>(width) * kGameHeight <=
+               static_cast<int64_t>(height) * kGameWidth) {
         w = std::max(1, width); // the width decides; rounded to the nearest row
         h = std::max(1, static_cast<int>((static_cast<int64_t>(w) * kGameHeight * 2 + kGameWidth) /
                                          (2 * kGameWidth)));
@@ -57,22 +61,26 @@ Rect gameView(int width, int height, ScaleMode mode) {
         w = std::max(1, static_cast<int>((static_cast<int64_t>(h) * kGameWidth * 2 + kGameHeight) /
                                          (2 * kGameHeight)));
     }
-    return Rect{static_cast<int>(floorDiv(width - w, 2)), static_cast<int>(floorDiv(height - h, 2)), w, h};
+    return Rect{static_cast<int>(floorDiv(width - w, 2)), static_cast<int>(floorDiv(height - h, 2)),
+                w, h};
 }
 
-void windowToGame(const Rect& view, int wx, int wy, int& gx, int& gy) {
-    gx = static_cast<int>(floorDiv((2 * static_cast<int64_t>(wx - view.x) + 1) * kGameWidth, 2 * int64_t{view.w}));
-    gy = static_cast<int>(floorDiv((2 * static_cast<int64_t>(wy - view.y) + 1) * kGameHeight, 2 * int64_t{view.h}));
+void windowToGame(const Rect &view, int wx, int wy, int &gx, int &gy) {
+    gx = static_cast<int>(
+        floorDiv((2 * static_cast<int64_t>(wx - view.x) + 1) * kGameWidth, 2 * int64_t{view.w}));
+    gy = static_cast<int>(
+        floorDiv((2 * static_cast<int64_t>(wy - view.y) + 1) * kGameHeight, 2 * int64_t{view.h}));
 }
 
-Rect gameToWindow(const Rect& view, const Rect& game) {
-    if (game.empty() || view.empty()) return {};
+Rect gameToWindow(const Rect &view, const Rect &game) {
+    if (game.empty() || view.empty())
+        return {};
     const int64_t x0 = floorDiv(int64_t{game.x} * view.w, kGameWidth);
     const int64_t x1 = ceilDiv(int64_t{game.x + game.w} * view.w, kGameWidth);
     const int64_t y0 = floorDiv(int64_t{game.y} * view.h, kGameHeight);
     const int64_t y1 = ceilDiv(int64_t{game.y + game.h} * view.h, kGameHeight);
-    const Rect r{view.x + static_cast<int>(x0), view.y + static_cast<int>(y0), static_cast<int>(x1 - x0),
-                 static_cast<int>(y1 - y0)};
+    const Rect r{view.x + static_cast<int>(x0), view.y + static_cast<int>(y0),
+                 static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     return intersect(r, view);
 }
 
@@ -87,7 +95,8 @@ std::vector<FrameScaler::Tap> FrameScaler::taps(int n, int d) {
         // source pixel t covers [t d, (t + 1) d); the pixel is at most one source pixel wide.
         const int64_t start = int64_t{i} * n, end = start + n;
         const int64_t first = start / d, edge = (first + 1) * d;
-        const uint32_t next = end > edge ? static_cast<uint32_t>(((end - edge) * 256 + n / 2) / n) : 0;
+        const uint32_t next =
+            end > edge ? static_cast<uint32_t>(((end - edge) * 256 + n / 2) / n) : 0;
         out[i] = Tap{static_cast<int>(first), next};
     }
     return out;
@@ -96,45 +105,48 @@ std::vector<FrameScaler::Tap> FrameScaler::taps(int n, int d) {
 FrameScaler::FrameScaler(int sw, int sh, int dw, int dh)
     : sw_(sw), sh_(sh), cols_(taps(sw, dw)), rows_(taps(sh, dh)) {}
 
-void FrameScaler::scaleRow(const uint32_t* srcRow, int x0, int w, uint32_t* out) const {
+void FrameScaler::scaleRow(const uint32_t *srcRow, int x0, int w, uint32_t *out) const {
     for (int i = 0; i < w; ++i) {
-        const Tap& t = cols_[x0 + i];
+        const Tap &t = cols_[x0 + i];
         out[i] = t.next ? mix(srcRow[t.first], srcRow[t.first + 1], t.next) : srcRow[t.first];
     }
 }
 
-void FrameScaler::scale(const uint32_t* src, int srcPitch, Rect part, uint32_t* out, int outPitch) {
+void FrameScaler::scale(const uint32_t *src, int srcPitch, Rect part, uint32_t *out, int outPitch) {
     const Rect asked = part;
     part = intersect(part, Rect{0, 0, destWidth(), destHeight()});
-    if (part.empty() || sw_ <= 0 || sh_ <= 0) return;
+    if (part.empty() || sw_ <= 0 || sh_ <= 0)
+        return;
     out += static_cast<ptrdiff_t>(part.y - asked.y) * outPitch + (part.x - asked.x);
     upper_.resize(part.w);
     lower_.resize(part.w);
     // Each source row is scaled across once and kept while the rows below still need it.
     int upperRow = -1, lowerRow = -1;
-    const auto across = [&](int r, std::vector<uint32_t>& buf, int& tag) {
-        if (tag != r) scaleRow(src + static_cast<ptrdiff_t>(r) * srcPitch, part.x, part.w, buf.data());
+    const auto across = [&](int r, std::vector<uint32_t> &buf, int &tag) {
+        if (tag != r)
+            scaleRow(src + static_cast<ptrdiff_t>(r) * srcPitch, part.x, part.w, buf.data());
         tag = r;
     };
     for (int y = part.y; y < part.y + part.h; ++y) {
-        const Tap& t = rows_[y];
+        const Tap &t = rows_[y];
         if (lowerRow == t.first) { // moved down one source row: the lower one becomes the upper
             std::swap(upper_, lower_);
             std::swap(upperRow, lowerRow);
         }
         across(t.first, upper_, upperRow);
-        uint32_t* row = out + static_cast<ptrdiff_t>(y - part.y) * outPitch;
+        uint32_t *row = out + static_cast<ptrdiff_t>(y - part.y) * outPitch;
         if (!t.next) {
             std::memcpy(row, upper_.data(), sizeof(uint32_t) * part.w);
             continue;
         }
         across(t.first + 1, lower_, lowerRow);
-        for (int i = 0; i < part.w; ++i) row[i] = mix(upper_[i], lower_[i], t.next);
+        for (int i = 0; i < part.w; ++i)
+            row[i] = mix(upper_[i], lower_[i], t.next);
     }
 }
 
-uint32_t FrameScaler::referencePixel(const uint32_t* src, int srcPitch, int sw, int sh, int dw, int dh, int x,
-                                     int y) {
+uint32_t FrameScaler::referencePixel(const uint32_t *src, int srcPitch, int sw, int sh, int dw,
+                                     int dh, int x, int y) {
     // The source pixels and their shares of the destination pixel's width (or height).
     struct Share {
         int at[2];
@@ -145,7 +157,8 @@ uint32_t FrameScaler::referencePixel(const uint32_t* src, int srcPitch, int sw, 
             const int c = static_cast<int>(std::floor((i + 0.5) * n / d));
             return Share{{c, c}, {1.0, 0.0}};
         }
-        const double start = static_cast<double>(i) * n / d, end = static_cast<double>(i + 1) * n / d;
+        const double start = static_cast<double>(i) * n / d,
+                     end = static_cast<double>(i + 1) * n / d;
         const int first = static_cast<int>(std::floor(start));
         const double inFirst = std::min(end, first + 1.0) - start;
         const double width = end - start;

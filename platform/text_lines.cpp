@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_lines.h"
 
 #include "platform/file_read.h"
@@ -5,16 +6,18 @@
 namespace kv {
 
 std::string TextLines::get(int i) const {
-    if (i < 0 || i >= Count()) return {};
+    if (i < 0 || i >= Count())
+        return {};
     return lines_[static_cast<size_t>(i)];
 }
 
 void TextLines::set(int i, std::string s) {
-    if (i < 0 || i >= Count()) return;
+    if (i < 0 || i >= Count())
+        return;
     lines_[static_cast<size_t>(i)] = std::move(s);
 }
 
-void TextLines::setText(const std::string& text) {
+void TextLines::setText(const std::string &text) {
     lines_.clear();
     endsWithBreak_ = false;
     const size_t n = text.size();
@@ -35,12 +38,13 @@ std::string TextLines::text() const {
     std::string out;
     for (size_t i = 0; i < lines_.size(); ++i) {
         out += lines_[i];
-        if (i + 1 < lines_.size() || endsWithBreak_) out += "\r\n";
+        if (i + 1 < lines_.size() || endsWithBreak_)
+            out += "\r\n";
     }
     return out;
 }
 
-void TextLines::loadFromFile(const std::string& path, size_t maxBytes) {
+void TextLines::loadFromFile(const std::string &path, size_t maxBytes) {
     setText(ReadRegularFile(path, maxBytes, "Cannot open file " + path));
 }
 

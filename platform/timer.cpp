@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/timer.h"
 
 #include <algorithm>
 
 namespace kv {
 
-Timer::Timer(TimerSet& set, std::string name, int intervalMs)
+Timer::Timer(TimerSet &set, std::string name, int intervalMs)
     : Name(std::move(name)), set_(set), interval_(intervalMs) {
     order_ = set_.created_++;
     set_.timers_.push_back(this);
 }
 
 Timer::~Timer() {
-    auto& v = set_.timers_;
+    auto &v = set_.timers_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
@@ -23,15 +24,19 @@ void Timer::restart() {
 }
 
 void Timer::setEnabled(bool on) {
-    if (on == enabled_) return;
+    if (on == enabled_)
+        return;
     enabled_ = on;
-    if (on) restart();
+    if (on)
+        restart();
 }
 
 void Timer::setInterval(int ms) {
-    if (ms == interval_) return;
+    if (ms == interval_)
+        return;
     interval_ = ms;
-    if (enabled_) restart();
+    if (enabled_)
+        restart();
 }
 
 int64_t Timer::deadline() const {
@@ -39,34 +44,42 @@ int64_t Timer::deadline() const {
 }
 
 void TimerSet::pause() {
-    if (paused_) return;
+    if (paused_)
+        return;
     const int64_t now = clock_.nowMs();
-    for (Timer* t : timers_)
-        if (t->enabled_) t->remaining_ = std::max<int64_t>(0, t->deadline_ - now);
+    for (Timer *t : timers_)
+        if (t->enabled_)
+            t->remaining_ = std::max<int64_t>(0, t->deadline_ - now);
     paused_ = true;
 }
 
 void TimerSet::resume() {
-    if (!paused_) return;
+    if (!paused_)
+        return;
     const int64_t now = clock_.nowMs();
-    for (Timer* t : timers_)
-        if (t->enabled_) t->deadline_ = now + t->remaining_;
+    for (Timer *t : timers_)
+        if (t->enabled_)
+            t->deadline_ = now + t->remaining_;
     paused_ = false;
 }
 
 int64_t TimerSet::nextDeadline() const {
-    if (paused_) return -1;
+    if (paused_)
+        return -1;
     int64_t best = -1;
-    for (const Timer* t : timers_)
-        if (t->enabled_ && (best < 0 || t->deadline_ < best)) best = t->deadline_;
+    for (const Timer *t : timers_)
+        if (t->enabled_ && (best < 0 || t->deadline_ < best))
+            best = t->deadline_;
     return best;
 }
 
-Timer* TimerSet::nextDue(int64_t now) const {
-    if (paused_) return nullptr;
-    Timer* best = nullptr;
-    for (Timer* t : timers_) {
-        if (!t->enabled_ || t->deadline_ > now) continue;
+Timer *TimerSet::nextDue(int64_t now) const {
+    if (paused_)
+        return nullptr;
+    Timer *best = nullptr;
+    for (Timer *t : timers_) {
+        if (!t->enabled_ || t->deadline_ > now)
+            continue;
         if (!best || t->deadline_ < best->deadline_ ||
             (t->deadline_ == best->deadline_ && t->order_ < best->order_))
             best = t;
@@ -74,7 +87,7 @@ Timer* TimerSet::nextDue(int64_t now) const {
     return best;
 }
 
-void TimerSet::markFired(Timer& t, int64_t now) {
+void TimerSet::markFired(Timer &t, int64_t now) {
     // The next countdown starts when this one fired; a late event does not pile up.
     t.deadline_ = now + std::max(1, t.interval_);
 }

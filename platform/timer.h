@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timers driven by a clock. They fire on the UI thread from the event loop only.
 #include <cstdint>
@@ -8,7 +9,7 @@
 namespace kv {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual int64_t nowMs() const = 0;
 };
@@ -16,10 +17,10 @@ public:
 class TimerSet;
 
 class Timer {
-public:
-    Timer(TimerSet& set, std::string name, int intervalMs);
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
+  public:
+    Timer(TimerSet &set, std::string name, int intervalMs);
+    Timer(const Timer &) = delete;
+    Timer &operator=(const Timer &) = delete;
     ~Timer();
 
     std::string Name;
@@ -35,10 +36,10 @@ public:
     // from the moment it resumes.
     int64_t deadline() const;
 
-private:
+  private:
     friend class TimerSet;
     void restart(); // a new countdown of the whole interval
-    TimerSet& set_;
+    TimerSet &set_;
     int interval_;
     bool enabled_ = false;
     int64_t deadline_ = 0;  // while the set runs
@@ -47,17 +48,17 @@ private:
 };
 
 class TimerSet {
-public:
-    explicit TimerSet(const Clock& clock) : clock_(clock) {}
-    const Clock& clock() const { return clock_; }
+  public:
+    explicit TimerSet(const Clock &clock) : clock_(clock) {}
+    const Clock &clock() const { return clock_; }
 
     // The earliest deadline of an enabled timer, or -1 if none runs.
     int64_t nextDeadline() const;
     // The enabled timer with the earliest deadline not later than `now` (creation order breaks
     // ties), or nullptr.
-    Timer* nextDue(int64_t now) const;
+    Timer *nextDue(int64_t now) const;
     // Marks the timer as fired at `now` and schedules its next deadline.
-    void markFired(Timer& t, int64_t now);
+    void markFired(Timer &t, int64_t now);
 
     // Pausing stops every timer of the set where it stands: none is due while paused, and a
     // timer enabled or given a new interval meanwhile waits its whole interval from the resume.
@@ -67,10 +68,10 @@ public:
     void resume();
     bool paused() const { return paused_; }
 
-private:
+  private:
     friend class Timer;
-    const Clock& clock_;
-    std::vector<Timer*> timers_;
+    const Clock &clock_;
+    std::vector<Timer *> timers_;
     uint64_t created_ = 0;
     bool paused_ = false;
 };

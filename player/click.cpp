@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's click on the board: building on the own half, firing at the opponent's, and
 // the end of a won level.
 #include "app/main_form.h"
@@ -12,8 +13,8 @@ namespace {
 
 constexpr int kMaxShotsCannons = 10; // eleven shots at most
 
-void ApplyBuildingRules(TMainForm& f, MapRows& rows, int row, int col) {
-    TBoardCell& cell = f.Cell(CellNumber(row, col));
+void ApplyBuildingRules(TMainForm &f, MapRows &rows, int row, int col) {
+    TBoardCell &cell = f.Cell(CellNumber(row, col));
     const Neighbours nb = NeighboursOf(f.Board, rows, row, col);
     if (cell.Code == map::kGround && !nb.all(map::kGround)) {
         // Without a house anything may be built next to anything; with houses only next to
@@ -32,25 +33,29 @@ void ApplyBuildingRules(TMainForm& f, MapRows& rows, int row, int col) {
             f.RestartSound(cue::kHouseOrRefused);
         }
     }
-    if (f.BuildTool == tool::kGround && cell.Code != map::kWater && cell.Code != map::kPlayerGoldHouse) {
+    if (f.BuildTool == tool::kGround && cell.Code != map::kWater &&
+        cell.Code != map::kPlayerGoldHouse) {
         f.RestartSound(cue::kClear);
         cell.Code = mark::kRedraw;
         rows.set(row, col, map::kGround);
     }
-    if (cell.Code == map::kWater) f.RestartSound(cue::kWater);
+    if (cell.Code == map::kWater)
+        f.RestartSound(cue::kWater);
     cell.Shown = mark::kRedraw;
 }
 
 // Returns true when the shot hit the computer's gold house.
-bool ApplyShotRules(TMainForm& f, MapRows& rows, int row, int col) {
-    TBoardCell& cell = f.Cell(CellNumber(row, col));
+bool ApplyShotRules(TMainForm &f, MapRows &rows, int row, int col) {
+    TBoardCell &cell = f.Cell(CellNumber(row, col));
     if (cell.Code == map::kComputerGoldHouse) {
         f.RestartSound(cue::kShotOnBuilding);
         f.Impacts.Show(row, col, ImpactKind::Hit);
         return true;
     }
-    if (cell.Code == map::kWater) f.Impacts.Show(row, col, ImpactKind::Splash); // and the shot is lost
-    if (cell.Code == map::kWater || cell.Code == map::kPlayerGoldHouse) return false;
+    if (cell.Code == map::kWater)
+        f.Impacts.Show(row, col, ImpactKind::Splash); // and the shot is lost
+    if (cell.Code == map::kWater || cell.Code == map::kPlayerGoldHouse)
+        return false;
     const bool openGround = rows.cell(row, col) == map::kGround;
     f.RestartSound(openGround ? cue::kShotOnGround : cue::kShotOnBuilding);
     f.Impacts.Show(row, col, openGround ? ImpactKind::Ground : ImpactKind::Hit);
@@ -80,7 +85,8 @@ void TMainForm::musytaClick() {
         RefreshBoard();
     }
     // A win is acted on once, after the last shot, however many shots hit the gold house.
-    if (won) LevelWon();
+    if (won)
+        LevelWon();
 }
 
 void TMainForm::LevelWon() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four build tools on the top bar.
 #include "app/main_form.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every tracked C++ source is formatted as .clang-format says; changes nothing.
 #   scripts/check_format.sh          lists the files that differ and fails if there are any
 # To format a file: clang-format -i FILE

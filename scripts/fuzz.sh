@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang + libFuzzer (AddressSanitizer, UBSan and the standard
 # library's bounds checks on) and runs both targets side by side for SECONDS each.
 #   scripts/fuzz.sh [SECONDS]        default 60; e.g. scripts/fuzz.sh 600 for ten minutes

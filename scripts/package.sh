@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package kelvarn_<version>_<arch>.deb and prints its path.
 #   scripts/package.sh [BUILD_DIR]        (default: build-deb beside the sources)
 # The build uses Debian's own compiler and linker flags (dpkg-buildflags), with every hardening

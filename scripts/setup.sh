@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Kelvarn needs to build, run and test (Debian packages), then builds it.
 #   scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four game commands, their yes/no questions, and the saved game "b0.qwe".
 #include "app/main_form.h"
 #include "board/level_format.h"

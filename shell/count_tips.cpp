@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/count_tips.h"
 
 #include <algorithm>
@@ -8,18 +9,18 @@ namespace kv {
 namespace {
 constexpr int kTipW = 206, kTipH = 34, kLineH = 15;
 constexpr int kIconW = 15; // the icon stands left of its gauge, with a pixel of slot around both
-constexpr uint32_t kEdge = rgba(214, 193, 150), kFace = rgba(20, 22, 26), kText = rgba(248, 248, 242),
-                   kDim = rgba(190, 190, 180);
+constexpr uint32_t kEdge = rgba(214, 193, 150), kFace = rgba(20, 22, 26),
+                   kText = rgba(248, 248, 242), kDim = rgba(190, 190, 180);
 } // namespace
 
-CountTips::CountTips(Panel& bar, const Gauge& cannonGauge, const Gauge& houseGauge, const Label& cannons1,
-                     const Label& cannons2, const Label& houses1, const Label& houses2)
-    : bar_(bar),
-      zones_{{{&cannonGauge, 0, 0, 0, 0}, {&houseGauge, 0, 0, 0, 0}}},
+CountTips::CountTips(Panel &bar, const Gauge &cannonGauge, const Gauge &houseGauge,
+                     const Label &cannons1, const Label &cannons2, const Label &houses1,
+                     const Label &houses2)
+    : bar_(bar), zones_{{{&cannonGauge, 0, 0, 0, 0}, {&houseGauge, 0, 0, 0, 0}}},
       cannons1_(cannons1), cannons2_(cannons2), houses1_(houses1), houses2_(houses2) {}
 
 void CountTips::Place() {
-    for (Zone& z : zones_) {
+    for (Zone &z : zones_) {
         z.left = z.gauge->Left - kIconW;
         z.top = z.gauge->Top - 2;
         z.width = z.gauge->Width + kIconW + 2;
@@ -37,7 +38,7 @@ void CountTips::Place() {
     const int columns[3] = {6, 66, 118};
     const int widths[3] = {58, 50, 84};
     for (size_t i = 0; i < cells_.size(); ++i) {
-        Label& l = cells_[i];
+        Label &l = cells_[i];
         const size_t col = i % 3;
         l.setBounds(columns[col], 2 + kLineH * static_cast<int>(i / 3), widths[col], kLineH);
         l.FontPx = 11;
@@ -56,9 +57,10 @@ void CountTips::Follow(int x, int y, bool active) {
     absolutePosition(bar_, bx, by);
     x -= bx;
     y -= by;
-    const Zone* over = nullptr;
-    for (const Zone& z : zones_)
-        if (x >= z.left && y >= z.top && x < z.left + z.width && y < z.top + z.height) over = &z;
+    const Zone *over = nullptr;
+    for (const Zone &z : zones_)
+        if (x >= z.left && y >= z.top && x < z.left + z.width && y < z.top + z.height)
+            over = &z;
     if (!over || !active) {
         Tip.Visible = false;
         return;
@@ -68,12 +70,14 @@ void CountTips::Follow(int x, int y, bool active) {
     Tip.Top = std::max(0, std::min(bar_.Height - kTipH, over->top + over->height / 2 - kTipH / 2));
     Tip.Visible = true;
     const bool cannons = over == &zones_[0];
-    for (size_t i = 0; i < cells_.size(); ++i) cells_[i].Bold = (i < 3) == cannons;
+    for (size_t i = 0; i < cells_.size(); ++i)
+        cells_[i].Bold = (i < 3) == cannons;
     Update();
 }
 
 void CountTips::Update() {
-    if (!Tip.Visible) return;
+    if (!Tip.Visible)
+        return;
     cells_[1].Caption = "you " + cannons1_.Caption;
     cells_[2].Caption = "computer " + cannons2_.Caption;
     cells_[4].Caption = "you " + houses1_.Caption;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tip over the two gauges of the top bar: while the pointer rests on a gauge or its icon, a
 // small panel beside it gives the numbers the gauges stand for, both sides' cannons and houses,
@@ -9,13 +10,13 @@
 namespace kv {
 
 class CountTips {
-public:
+  public:
     // `bar` is the top bar holding the gauges; the counters are the four counter labels
     // (the player's and the computer's cannons, the player's and the computer's houses).
-    CountTips(Panel& bar, const Gauge& cannonGauge, const Gauge& houseGauge, const Label& cannons1,
-              const Label& cannons2, const Label& houses1, const Label& houses2);
-    CountTips(const CountTips&) = delete;
-    CountTips& operator=(const CountTips&) = delete;
+    CountTips(Panel &bar, const Gauge &cannonGauge, const Gauge &houseGauge, const Label &cannons1,
+              const Label &cannons2, const Label &houses1, const Label &houses2);
+    CountTips(const CountTips &) = delete;
+    CountTips &operator=(const CountTips &) = delete;
 
     // Adds the tip to the top bar, above everything already in it.
     void Place();
@@ -27,12 +28,12 @@ public:
 
     Panel Tip{"CountTip"};
 
-private:
+  private:
     struct Zone {
-        const Gauge* gauge;
+        const Gauge *gauge;
         int left, top, width, height; // the gauge with its icon, in the bar's coordinates
     };
-    Panel& bar_;
+    Panel &bar_;
     std::array<Zone, 2> zones_;
     const Label &cannons1_, &cannons2_, &houses1_, &houses2_;
     Panel face_{"CountTipFace"};

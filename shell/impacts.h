@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Impacts: a short animation over the cell that a shot lands on, a flash with smoke and thrown
 // pieces, or a splash on water. It only shows what the rules did: the rules never read it, and
@@ -15,18 +16,18 @@ namespace kv {
 enum class ImpactKind { Ground, Hit, Splash };
 
 class ImpactLayer {
-public:
+  public:
     static constexpr int kFrames = 6;
     static constexpr int kFrameMs = 80; // six frames: 480 ms from the flash to the last wisp
     // Eleven shots of one click and a few computer ticks can be in the air together.
     static constexpr int kPool = 24;
 
-    explicit ImpactLayer(TimerSet& timers);
-    ImpactLayer(const ImpactLayer&) = delete;
-    ImpactLayer& operator=(const ImpactLayer&) = delete;
+    explicit ImpactLayer(TimerSet &timers);
+    ImpactLayer(const ImpactLayer &) = delete;
+    ImpactLayer &operator=(const ImpactLayer &) = delete;
 
     // Adds the impact images to the board panel, above the controls already in it.
-    void Place(Panel& board);
+    void Place(Panel &board);
     // Starts an impact centred on the cell of (row, col). With every image busy, the impact
     // nearest its end gives way.
     void Show(int row, int col, ImpactKind kind);
@@ -41,12 +42,12 @@ public:
         ImpactKind Kind = ImpactKind::Ground;
         int Frame = 0;
     };
-    const std::array<Slot, kPool>& Slots() const { return slots_; }
+    const std::array<Slot, kPool> &Slots() const { return slots_; }
     int Showing() const;
 
-private:
+  private:
     void Step();
-    const std::vector<PictureRef>& FramesOf(ImpactKind kind) const;
+    const std::vector<PictureRef> &FramesOf(ImpactKind kind) const;
 
     std::array<Slot, kPool> slots_;
     std::array<std::vector<PictureRef>, 3> frames_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file all or nothing. The new text goes to a temporary file beside the old one,
 // is forced to the disk, and only then renamed over it: a save that fails half-way (a full

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound start-up and the four sound operations.
 #include "app/main_form.h"
 
@@ -15,16 +16,20 @@ void TMainForm::FormActivate() {
 // the start-up's box; every sound asked for until a library loads is left out, so that the game
 // plays on in silence instead of failing each handler at its first sound.
 void TMainForm::RestartSound(int k) {
-    if (DGCAudio1.hasLibrary()) DGCAudio1.RestartSound(k);
+    if (DGCAudio1.hasLibrary())
+        DGCAudio1.RestartSound(k);
 }
 void TMainForm::PlaySound(int k) {
-    if (DGCAudio1.hasLibrary()) DGCAudio1.PlaySound(k);
+    if (DGCAudio1.hasLibrary())
+        DGCAudio1.PlaySound(k);
 }
 void TMainForm::LoopSound(int k) {
-    if (DGCAudio1.hasLibrary()) DGCAudio1.LoopSound(k);
+    if (DGCAudio1.hasLibrary())
+        DGCAudio1.LoopSound(k);
 }
 void TMainForm::StopSound(int k) {
-    if (DGCAudio1.hasLibrary()) DGCAudio1.StopSound(k);
+    if (DGCAudio1.hasLibrary())
+        DGCAudio1.StopSound(k);
 }
 
 } // namespace kv

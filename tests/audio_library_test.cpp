@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound library file: reading good and bad files, and the library the build makes.
 #include "audio/audio_output.h"
 #include "audio/sound_library.h"
@@ -258,38 +259,43 @@ TEST(BuiltSoundLibrary, FrequentCuesCarryOnSmallSpeakers) {
         std::vector<double> out;
         for (int16_t v : lib.sound(k)->samples) {
             double x = v / 32768.0;
-            for (Biquad& b : chain) x = b.run(x);
+            for (Biquad &b : chain)
+                x = b.run(x);
             out.push_back(x);
         }
         return out;
     };
-    auto energy = [](const std::vector<double>& s) {
+    auto energy = [](const std::vector<double> &s) {
         double e = 0;
-        for (double x : s) e += x * x;
+        for (double x : s)
+            e += x * x;
         return e;
     };
     // The loudest 30 ms of a signal, as an RMS level in dB.
-    auto loudest = [](const std::vector<double>& s) {
+    auto loudest = [](const std::vector<double> &s) {
         const size_t n = static_cast<size_t>(kSampleRate * 3 / 100);
         double acc = 0, best = 0;
         for (size_t i = 0; i < s.size(); ++i) {
             acc += s[i] * s[i];
-            if (i >= n) acc -= s[i - n] * s[i - n];
+            if (i >= n)
+                acc -= s[i - n] * s[i - n];
             best = std::max(best, acc / static_cast<double>(std::min(i + 1, n)));
         }
         return 10 * std::log10(best);
     };
     auto band = [&](int k) {
-        return filtered(k, {Biquad::make(true, 250), Biquad::make(true, 250), Biquad::make(false, 4000),
-                            Biquad::make(false, 4000)});
+        return filtered(k, {Biquad::make(true, 250), Biquad::make(true, 250),
+                            Biquad::make(false, 4000), Biquad::make(false, 4000)});
     };
     const double clickBand = loudest(band(1));
     for (int k : {2, 8, 9, 10, 15, 16}) {
-        const double low = energy(filtered(k, {Biquad::make(false, 150), Biquad::make(false, 150)}));
+        const double low =
+            energy(filtered(k, {Biquad::make(false, 150), Biquad::make(false, 150)}));
         const double all = energy(filtered(k, {}));
         EXPECT_LT(low / all, 0.5) << "sound " << k << " below 150 Hz: " << low / all;
         EXPECT_GE(loudest(band(k)), clickBand - 6.0)
-            << "sound " << k << " in 250 Hz to 4 kHz: " << loudest(band(k)) << " dB, the click " << clickBand;
+            << "sound " << k << " in 250 Hz to 4 kHz: " << loudest(band(k)) << " dB, the click "
+            << clickBand;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voices of the audio output and their mixing, without a device.
 #include "audio/audio_output.h"
 
@@ -313,15 +314,15 @@ TEST_F(Voices, VolumeScalesAndMuteSilencesTheMixWhileTheVoicesPlayOn) {
         int volume;
         bool muted;
         int16_t heard; // sound 1 (1000) once the glide is over
-    } cases[] = {{100, false, 1000}, {50, false, 500}, {0, false, 0}, {100, true, 0}, {150, false, 1000},
-                 {-5, false, 0}};
+    } cases[] = {{100, false, 1000}, {50, false, 500},   {0, false, 0},
+                 {100, true, 0},     {150, false, 1000}, {-5, false, 0}};
     // Changed while nothing sounds, the level holds from the first sample of the next sound.
     out.setVolume(50);
     out.LoopSound(1);
     EXPECT_EQ(mix(10).front(), 500);
     out.StopSound(1);
     settle();
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.volume);
         out.setVolume(100);
         out.setMuted(false);
@@ -359,7 +360,7 @@ TEST_F(Voices, PauseHoldsTheVoicesAndResumeFadesThemBackIn) {
     const auto faded = mix(1000);
     EXPECT_GT(faded.front(), 2500); // what sounded fades out ...
     EXPECT_LT(faded[200], 100);
-    EXPECT_EQ(faded.back(), 0);     // ... to silence
+    EXPECT_EQ(faded.back(), 0); // ... to silence
     EXPECT_TRUE(out.silent());
     mix(5000);
     EXPECT_EQ(out.position(1), 50u);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound start-up at each activation of the window, and what the game does without sounds.
 #include "tests/test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV files for the packing tool, and the rate conversion it and the library reader use.
 #include "audio/resample.h"
 #include "audio/wav_file.h"

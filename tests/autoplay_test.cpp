@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic player against the shipped first level.
 #include "tests/test_support.h"
 #include "tools/autoplay/autoplayer.h"

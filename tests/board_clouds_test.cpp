@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clouds: placement at the level start, which are shown, and how they drift and turn.
 #include "tests/board_fixture.h"
 
@@ -8,24 +9,34 @@ using test::LevelMap;
 
 namespace {
 
-std::array<Image*, 4> clouds(TMainForm& f) { return {&f.cloud1, &f.cloud2, &f.cloud3, &f.cloud4}; }
+std::array<Image *, 4> clouds(TMainForm &f) {
+    return {&f.cloud1, &f.cloud2, &f.cloud3, &f.cloud4};
+}
 
 } // namespace
 
 TEST(Clouds, PlacementDrawsFourNumbersPerCloudInTurn) {
     struct Case {
-        const char* name;
+        const char *name;
         std::deque<int> script;
         int right[4], down[4], left[4], top[4];
     } cases[] = {
-        {"smallest draws", {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0},
-         {0, 1, 0, 1}, {0, 0, 1, 1}, {250, 250, 250, 250}, {0, 0, 0, 0}},
-        {"largest draws", {1, 1, 49, 34, 0, 1, 174, 125, 1, 0, 268, 194, 0, 0, 338, 245},
-         {1, 0, 1, 0}, {1, 1, 0, 0}, {299, 424, 518, 588}, {34, 125, 194, 245}},
+        {"smallest draws",
+         {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0},
+         {0, 1, 0, 1},
+         {0, 0, 1, 1},
+         {250, 250, 250, 250},
+         {0, 0, 0, 0}},
+        {"largest draws",
+         {1, 1, 49, 34, 0, 1, 174, 125, 1, 0, 268, 194, 0, 0, 338, 245},
+         {1, 0, 1, 0},
+         {1, 1, 0, 0},
+         {299, 424, 518, 588},
+         {34, 125, 194, 245}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::Game g;
-        TMainForm& f = g.form;
+        TMainForm &f = g.form;
         std::vector<int> requests;
         f.Rng.requests = &requests;
         f.Rng.script = c.script;
@@ -36,7 +47,7 @@ TEST(Clouds, PlacementDrawsFourNumbersPerCloudInTurn) {
         EXPECT_EQ(std::vector<int>(requests.begin(), requests.begin() + 16),
                   (std::vector<int>{2, 2, 50, 35, 2, 2, 175, 126, 2, 2, 269, 195, 2, 2, 339, 246}));
         for (int k = 0; k < 4; ++k) {
-            const TCloud& cl = f.Clouds[static_cast<size_t>(k)];
+            const TCloud &cl = f.Clouds[static_cast<size_t>(k)];
             EXPECT_EQ(cl.Image, clouds(f)[static_cast<size_t>(k)]) << k;
             EXPECT_EQ(cl.GoRight, c.right[k]) << c.name << " cloud " << k + 1;
             EXPECT_EQ(cl.GoDown, c.down[k]) << c.name << " cloud " << k + 1;
@@ -52,16 +63,18 @@ TEST(Clouds, ShownByLevelNumber) {
         bool shown[4];
     } cases[] = {
         // In a row in one game, so that each start must also hide what the one before showed.
-        {6, {true, true, true, true}},     {1, {false, false, false, false}}, {3, {false, false, false, true}},
-        {5, {false, true, true, true}},    {2, {false, false, false, false}}, {4, {false, false, true, true}},
+        {6, {true, true, true, true}},     {1, {false, false, false, false}},
+        {3, {false, false, false, true}},  {5, {false, true, true, true}},
+        {2, {false, false, false, false}}, {4, {false, false, true, true}},
         {10, {true, true, true, true}},    {-1, {false, false, false, false}},
     };
     test::Game g;
-    TMainForm& f = g.form;
-    for (const Case& c : cases) {
+    TMainForm &f = g.form;
+    for (const Case &c : cases) {
         test::startMap(g, LevelMap{}, 1, std::to_string(c.level));
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(clouds(f)[static_cast<size_t>(k)]->Visible, c.shown[k]) << "level " << c.level << " cloud " << k + 1;
+            EXPECT_EQ(clouds(f)[static_cast<size_t>(k)]->Visible, c.shown[k])
+                << "level " << c.level << " cloud " << k + 1;
     }
     ASSERT_TRUE(g.host.messages.empty());
 
@@ -73,7 +86,8 @@ TEST(Clouds, ShownByLevelNumber) {
 
     // The hidden button's handler hides them all; the timer goes on.
     f.ButtonCloudClick();
-    for (Image* cl : clouds(f)) EXPECT_FALSE(cl->Visible);
+    for (Image *cl : clouds(f))
+        EXPECT_FALSE(cl->Visible);
     EXPECT_TRUE(f.TimerCloud.Enabled());
 }
 
@@ -83,33 +97,44 @@ TEST(Clouds, DriftAndTurnAtTheirLimits) {
         int newLeft, newTop, newRight, newDown;
     } cases[] = {
         // Left limit (musyta.Width / 2 - 75 k) and right limit (Left + width > 750).
-        {2, 245, 50, 0, 1, 225, 64, 0, 1},   {2, 244, 50, 0, 1, 224, 64, 1, 1},
-        {2, 355, 50, 1, 1, 375, 64, 1, 1},   {2, 356, 50, 1, 1, 376, 64, 0, 1},
-        {3, 180, 50, 0, 1, 150, 71, 0, 1},   {3, 179, 50, 0, 1, 149, 71, 1, 1},
-        {3, 439, 50, 1, 1, 469, 71, 1, 1},   {3, 440, 50, 1, 1, 470, 71, 0, 1},
-        {4, 115, 50, 0, 1, 75, 78, 0, 1},    {4, 114, 50, 0, 1, 74, 78, 1, 1},
-        {4, 499, 50, 1, 1, 539, 78, 1, 1},   {4, 500, 50, 1, 1, 540, 78, 0, 1},
+        {2, 245, 50, 0, 1, 225, 64, 0, 1},
+        {2, 244, 50, 0, 1, 224, 64, 1, 1},
+        {2, 355, 50, 1, 1, 375, 64, 1, 1},
+        {2, 356, 50, 1, 1, 376, 64, 0, 1},
+        {3, 180, 50, 0, 1, 150, 71, 0, 1},
+        {3, 179, 50, 0, 1, 149, 71, 1, 1},
+        {3, 439, 50, 1, 1, 469, 71, 1, 1},
+        {3, 440, 50, 1, 1, 470, 71, 0, 1},
+        {4, 115, 50, 0, 1, 75, 78, 0, 1},
+        {4, 114, 50, 0, 1, 74, 78, 1, 1},
+        {4, 499, 50, 1, 1, 539, 78, 1, 1},
+        {4, 500, 50, 1, 1, 540, 78, 0, 1},
         // Cloud 1: below its left limit and beyond its right one at once, the right one wins.
-        {1, 261, 0, 0, 1, 251, 7, 0, 0},     {1, 260, 0, 0, 0, 250, -7, 1, 1},
+        {1, 261, 0, 0, 1, 251, 7, 0, 0},
+        {1, 260, 0, 0, 0, 250, -7, 1, 1},
         // Top limit (below 0) and bottom limit (Top + height > 365).
-        {2, 300, 14, 1, 0, 320, 0, 1, 0},    {2, 300, 13, 1, 0, 320, -1, 1, 1},
-        {2, 300, 77, 1, 1, 320, 91, 1, 1},   {2, 300, 78, 1, 1, 320, 92, 1, 0},
-        {3, 300, 139, 1, 1, 330, 160, 1, 1}, {3, 300, 140, 1, 1, 330, 161, 1, 0},
-        {4, 300, 183, 1, 1, 340, 211, 1, 1}, {4, 300, 184, 1, 1, 340, 212, 1, 0},
+        {2, 300, 14, 1, 0, 320, 0, 1, 0},
+        {2, 300, 13, 1, 0, 320, -1, 1, 1},
+        {2, 300, 77, 1, 1, 320, 91, 1, 1},
+        {2, 300, 78, 1, 1, 320, 92, 1, 0},
+        {3, 300, 139, 1, 1, 330, 160, 1, 1},
+        {3, 300, 140, 1, 1, 330, 161, 1, 0},
+        {4, 300, 183, 1, 1, 340, 211, 1, 1},
+        {4, 300, 184, 1, 1, 340, 212, 1, 0},
         {1, 250, 6, 1, 0, 260, -1, 0, 1},
     };
     test::Game g;
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     test::startMap(g, LevelMap{}, 1); // level 1: all hidden, and they move all the same
-    for (const Case& c : cases) {
-        TCloud& cl = f.Clouds[static_cast<size_t>(c.k - 1)];
+    for (const Case &c : cases) {
+        TCloud &cl = f.Clouds[static_cast<size_t>(c.k - 1)];
         cl.Image->Left = c.left;
         cl.Image->Top = c.top;
         cl.GoRight = c.right;
         cl.GoDown = c.down;
         f.TimerCloudTimer();
-        const std::string what = "cloud " + std::to_string(c.k) + " from " + std::to_string(c.left) + "," +
-                                 std::to_string(c.top);
+        const std::string what = "cloud " + std::to_string(c.k) + " from " +
+                                 std::to_string(c.left) + "," + std::to_string(c.top);
         EXPECT_EQ(cl.Image->Left, c.newLeft) << what;
         EXPECT_EQ(cl.Image->Top, c.newTop) << what;
         EXPECT_EQ(cl.GoRight, c.newRight) << what;
@@ -120,7 +145,7 @@ TEST(Clouds, DriftAndTurnAtTheirLimits) {
 
 TEST(Clouds, FirstMoveTenSecondsAfterTheLevelStart) {
     test::Game g;
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     test::startMap(g, LevelMap{}, 3);
     f.TimerDator.setEnabled(false);
     f.TimerDatorbygger.setEnabled(false);
@@ -131,11 +156,12 @@ TEST(Clouds, FirstMoveTenSecondsAfterTheLevelStart) {
         top[k] = before[static_cast<size_t>(k)].Image->Top;
     }
     g.advance(9999);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(f.Clouds[static_cast<size_t>(k)].Image->Left, left[k]) << k;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(f.Clouds[static_cast<size_t>(k)].Image->Left, left[k]) << k;
     g.advance(1);
     for (int k = 0; k < 4; ++k) {
-        const TCloud& was = before[static_cast<size_t>(k)];
-        const Image& img = *f.Clouds[static_cast<size_t>(k)].Image;
+        const TCloud &was = before[static_cast<size_t>(k)];
+        const Image &img = *f.Clouds[static_cast<size_t>(k)].Image;
         EXPECT_EQ(img.Left, left[k] + (was.GoRight == 1 ? 10 : -10) * (k + 1)) << k;
         EXPECT_EQ(img.Top, top[k] + (was.GoDown == 1 ? 7 : -7) * (k + 1)) << k;
     }

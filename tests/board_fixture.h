@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Board tests start hand-drawn maps as real levels and look at single cells.
 #include "tests/test_support.h"
@@ -8,23 +9,27 @@
 namespace kv::test {
 
 // A game with the map started as level `number` (file b<number>.qwe, line 0 `line0`).
-inline void startMap(Game& g, const LevelMap& map, int number = 1, const std::string& line0 = "") {
-    g.dir.write("b" + std::to_string(number) + ".qwe", levelText(line0.empty() ? std::to_string(number) : line0, map.rows));
+inline void startMap(Game &g, const LevelMap &map, int number = 1, const std::string &line0 = "") {
+    g.dir.write("b" + std::to_string(number) + ".qwe",
+                levelText(line0.empty() ? std::to_string(number) : line0, map.rows));
     g.form.StartLevel(number);
 }
 
 // Changes one map character in the map text as the game's rules do (the row written back whole).
-inline void setMap(TMainForm& f, int row, int col, char ch) {
+inline void setMap(TMainForm &f, int row, int col, char ch) {
     std::string s = f.ReadRow(row);
     s[static_cast<size_t>(col - 1)] = ch;
     f.WriteRow(row, s);
 }
 
-inline TBoardCell& cellAt(TMainForm& f, int row, int col) { return f.Cell(CellNumber(row, col)); }
+inline TBoardCell &cellAt(TMainForm &f, int row, int col) {
+    return f.Cell(CellNumber(row, col));
+}
 
 // Stops the computer's and the clouds' timers, so that advancing the clock runs only the refresh.
-inline void onlyRefreshTimer(TMainForm& f) {
-    for (Timer* t : {&f.TimerDator, &f.TimerDatorbygger, &f.TimerCloud}) t->setEnabled(false);
+inline void onlyRefreshTimer(TMainForm &f) {
+    for (Timer *t : {&f.TimerDator, &f.TimerDatorbygger, &f.TimerCloud})
+        t->setEnabled(false);
 }
 
 } // namespace kv::test

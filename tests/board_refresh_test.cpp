@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board refresh: wall shapes, cannons, craters, first-drawing variants and the counters.
 #include "tests/board_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
-using test::LevelMap;
 using test::cellAt;
+using test::LevelMap;
 using test::setMap;
 
 namespace {
@@ -14,15 +15,17 @@ struct Side {
     char wall, industry;
     int sound;
     char anchor, quarter;
-    const char* name;
+    const char *name;
 };
 const Side kPlayer{'1', '2', 7, 'K', 'k', "player"};
 const Side kComputer{'A', 'B', 8, 'P', 'p', "computer"};
 
-PictureRef pic(TMainForm& f, int row, int col) { return cellAt(f, row, col).View->Picture; }
+PictureRef pic(TMainForm &f, int row, int col) {
+    return cellAt(f, row, col).View->Picture;
+}
 
 // The cell drawn anew at the next refresh, as the game's rules leave a changed cell.
-void changeCell(TMainForm& f, int row, int col, char ch) {
+void changeCell(TMainForm &f, int row, int col, char ch) {
     setMap(f, row, col, ch);
     cellAt(f, row, col).Code = '?';
     cellAt(f, row, col).Shown = '?';
@@ -36,19 +39,27 @@ TEST(BoardRefresh, WallShapeByItsFourNeighbours) {
         char letter;
         int picture; // 1..13: wallN / wN
     } cases[] = {
-        {false, false, false, false, 'I', 9}, {true, true, true, true, 'C', 3},
-        {false, true, true, false, 'G', 7},   {true, true, true, false, 'L', 12},
-        {false, true, true, true, 'J', 10},   {false, true, false, true, 'F', 6},
-        {true, true, false, true, 'M', 13},   {true, false, false, true, 'D', 4},
-        {true, false, true, true, 'N', 11},   {true, false, true, false, 'E', 5},
-        {false, false, true, true, 'B', 2},   {true, true, false, false, 'A', 1},
+        {false, false, false, false, 'I', 9},
+        {true, true, true, true, 'C', 3},
+        {false, true, true, false, 'G', 7},
+        {true, true, true, false, 'L', 12},
+        {false, true, true, true, 'J', 10},
+        {false, true, false, true, 'F', 6},
+        {true, true, false, true, 'M', 13},
+        {true, false, false, true, 'D', 4},
+        {true, false, true, true, 'N', 11},
+        {true, false, true, false, 'E', 5},
+        {false, false, true, true, 'B', 2},
+        {true, true, false, false, 'A', 1},
         // Exactly one neighbour: no shape of its own, the lone piece on its first drawing.
-        {true, false, false, false, '9', 9},  {false, true, false, false, '9', 9},
-        {false, false, true, false, '9', 9},  {false, false, false, true, '9', 9},
+        {true, false, false, false, '9', 9},
+        {false, true, false, false, '9', 9},
+        {false, false, true, false, '9', 9},
+        {false, false, false, true, '9', 9},
     };
-    for (const Side& side : {kPlayer, kComputer}) {
+    for (const Side &side : {kPlayer, kComputer}) {
         const char other = side.wall == '1' ? 'A' : '1';
-        for (const Case& c : cases) {
+        for (const Case &c : cases) {
             // Neighbours not in the pattern hold the other side's wall, which never joins.
             LevelMap m;
             m.at(10, 30) = side.wall;
@@ -58,12 +69,13 @@ TEST(BoardRefresh, WallShapeByItsFourNeighbours) {
             m.at(11, 30) = c.down ? side.wall : other;
             test::Game g;
             test::startMap(g, m);
-            TMainForm& f = g.form;
-            Image* player[14] = {nullptr, &f.wall1, &f.wall2, &f.wall3, &f.wall4, &f.wall5, &f.wall6, &f.wall7,
-                                 nullptr, &f.wall9, &f.wall10, &f.wall11, &f.wall12, &f.wall13};
-            Image* computer[14] = {nullptr, &f.w1, &f.w2, &f.w3, &f.w4, &f.w5, &f.w6, &f.w7,
-                                   nullptr, &f.w9, &f.w10, &f.w11, &f.w12, &f.w13};
-            Image* want = (side.wall == '1' ? player : computer)[c.picture];
+            TMainForm &f = g.form;
+            Image *player[14] = {nullptr,   &f.wall1,  &f.wall2,  &f.wall3, &f.wall4,
+                                 &f.wall5,  &f.wall6,  &f.wall7,  nullptr,  &f.wall9,
+                                 &f.wall10, &f.wall11, &f.wall12, &f.wall13};
+            Image *computer[14] = {nullptr, &f.w1,   &f.w2, &f.w3,  &f.w4,  &f.w5,  &f.w6,
+                                   &f.w7,   nullptr, &f.w9, &f.w10, &f.w11, &f.w12, &f.w13};
+            Image *want = (side.wall == '1' ? player : computer)[c.picture];
             const std::string what = std::string(side.name) + " L" + std::to_string(c.left) + "R" +
                                      std::to_string(c.right) + "U" + std::to_string(c.up) + "D" +
                                      std::to_string(c.down);
@@ -91,7 +103,7 @@ TEST(BoardRefresh, WallKeepsItsShapeWhenItLosesNeighboursDownToOne) {
     m.put(10, 9, "111");
     test::Game g;
     test::startMap(g, m);
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     ASSERT_EQ(cellAt(f, 10, 10).Shown, 'A');
     ASSERT_EQ(pic(f, 10, 10), f.wall1.Picture);
 
@@ -122,25 +134,25 @@ TEST(BoardRefresh, WallKeepsItsShapeWhenItLosesNeighboursDownToOne) {
 }
 
 TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
-    for (const Side& side : {kPlayer, kComputer}) {
+    for (const Side &side : {kPlayer, kComputer}) {
         SCOPED_TRACE(side.name);
         LevelMap m;
         const int col = side.wall == '1' ? 10 : 35;
         m.cannon(5, col, side.wall, side.industry);
         test::Game g;
         test::startMap(g, m);
-        TMainForm& f = g.form;
+        TMainForm &f = g.form;
         const bool player = side.wall == '1';
-        Label& counter = player ? f.AntalKan1 : f.AntalKan2;
-        Image* single = player ? &f.kanon5 : &f.kanon10;
-        Image* quarters[4] = {player ? &f.kanon1 : &f.kanon6, player ? &f.kanon2 : &f.kanon7,
+        Label &counter = player ? f.AntalKan1 : f.AntalKan2;
+        Image *single = player ? &f.kanon5 : &f.kanon10;
+        Image *quarters[4] = {player ? &f.kanon1 : &f.kanon6, player ? &f.kanon2 : &f.kanon7,
                               player ? &f.kanon3 : &f.kanon8, player ? &f.kanon4 : &f.kanon9};
         const int cells[4][2] = {{5, col}, {5, col + 1}, {6, col}, {6, col + 1}};
 
         // The level start's refresh draws the single tiles only.
         EXPECT_EQ(counter.Caption, "0");
         EXPECT_EQ(f.GaugeIndustry.Progress(), 0);
-        for (const auto& rc : cells) {
+        for (const auto &rc : cells) {
             EXPECT_EQ(pic(f, rc[0], rc[1]), single->Picture);
             EXPECT_EQ(cellAt(f, rc[0], rc[1]).Shown, '2');
         }
@@ -149,9 +161,11 @@ TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
         f.RefreshBoard();
         EXPECT_EQ(counter.Caption, "1");
         EXPECT_EQ(f.GaugeIndustry.Progress(), player ? 1 : 0);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(pic(f, cells[i][0], cells[i][1]), quarters[i]->Picture) << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pic(f, cells[i][0], cells[i][1]), quarters[i]->Picture) << i;
         EXPECT_EQ(cellAt(f, 5, col).Shown, side.anchor);
-        for (int i = 1; i < 4; ++i) EXPECT_EQ(cellAt(f, cells[i][0], cells[i][1]).Shown, side.quarter) << i;
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(cellAt(f, cells[i][0], cells[i][1]).Shown, side.quarter) << i;
         EXPECT_EQ(f.DGCAudio1.state(side.sound), VoiceState::Once);
 
         // Drawn once: no sound and no picture again while it stands.
@@ -167,18 +181,20 @@ TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
 
 TEST(BoardRefresh, RingWithOneGapIsNoCannon) {
     // The twelve ring cells around a block at rows 10-11, columns 10-11.
-    const int ring[12][2] = {{9, 9},  {9, 10},  {9, 11},  {9, 12},  {10, 9},  {10, 12},
-                             {11, 9}, {11, 12}, {12, 9},  {12, 10}, {12, 11}, {12, 12}};
+    const int ring[12][2] = {{9, 9},  {9, 10},  {9, 11}, {9, 12},  {10, 9},  {10, 12},
+                             {11, 9}, {11, 12}, {12, 9}, {12, 10}, {12, 11}, {12, 12}};
     for (int gap = -1; gap < 12; ++gap) {
         LevelMap m;
         m.cannon(10, 10);
-        if (gap >= 0) m.at(ring[gap][0], ring[gap][1]) = 'X';
+        if (gap >= 0)
+            m.at(ring[gap][0], ring[gap][1]) = 'X';
         test::Game g;
         test::startMap(g, m);
         g.form.RefreshBoard();
         g.form.RefreshBoard();
         EXPECT_EQ(g.form.AntalKan1.Caption, gap < 0 ? "1" : "0") << "gap " << gap;
-        if (gap < 0) continue;
+        if (gap < 0)
+            continue;
         for (int r = 10; r <= 11; ++r)
             for (int c = 10; c <= 11; ++c) {
                 EXPECT_EQ(cellAt(g.form, r, c).Shown, '2') << "gap " << gap;
@@ -192,7 +208,7 @@ TEST(BoardRefresh, BlockAtTheMapsEdgeNeverBecomesACannon) {
     // Lines 0 and 31 of the map text and the 51st character of a row are no map cells, even
     // when they hold the walls a ring would need.
     struct Case {
-        const char* name;
+        const char *name;
         int row, col; // the block's top-left cell
         bool counts;
     } cases[] = {
@@ -201,14 +217,16 @@ TEST(BoardRefresh, BlockAtTheMapsEdgeNeverBecomesACannon) {
         {"bottom row, line 31 below", 29, 10, false},
         {"column 49, 51st characters to the right", 10, 49, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         LevelMap m;
-        for (int r = 1; r <= 30; ++r) m.rows[static_cast<size_t>(r - 1)] += "1"; // 51st character
+        for (int r = 1; r <= 30; ++r)
+            m.rows[static_cast<size_t>(r - 1)] += "1"; // 51st character
         // Draw the ring cells that lie on the map; a ring row above row 1 or below row 30 is
         // supplied by line 0 or line 31 (all '1').
         for (int r = c.row - 1; r <= c.row + 2; ++r)
             for (int col = c.col - 1; col <= c.col + 2; ++col) {
-                if (r < 1 || r > 30 || col > 50) continue;
+                if (r < 1 || r > 30 || col > 50)
+                    continue;
                 const bool inner = r >= c.row && r <= c.row + 1 && col >= c.col && col <= c.col + 1;
                 m.at(r, col) = inner ? '2' : '1';
             }
@@ -229,7 +247,7 @@ TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
     m.cannon(5, 5);
     test::Game g;
     test::startMap(g, m);
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     f.RefreshBoard();
     ASSERT_EQ(f.AntalKan1.Caption, "1");
 
@@ -250,7 +268,8 @@ TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
     EXPECT_EQ(pic(f, 5, 6), f.kanon2.Picture);
     EXPECT_EQ(pic(f, 6, 5), f.kanon3.Picture);
     EXPECT_EQ(pic(f, 6, 6), f.kanon4.Picture);
-    for (const auto& rc : {std::pair{5, 6}, {6, 5}, {6, 6}}) EXPECT_EQ(cellAt(f, rc.first, rc.second).Shown, 'k');
+    for (const auto &rc : {std::pair{5, 6}, {6, 5}, {6, 6}})
+        EXPECT_EQ(cellAt(f, rc.first, rc.second).Shown, 'k');
 
     // Industry built on the anchor again (the tool writes the code at once): two refreshes.
     f.DGCAudio1.StopSound(7);
@@ -285,13 +304,13 @@ TEST(BoardRefresh, ComputerIndustryInAPlayersRingIsMarkedButNeverCounted) {
 TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
     test::Game g;
     test::startMap(g, LevelMap{});
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     std::vector<int> requests;
     f.Rng.requests = &requests;
 
     // Only a draw of 1 from Random(5) closes the crater (tried last).
     for (int close : {0, 2, 3, 4, 1}) {
-        TBoardCell& cell = cellAt(f, 8, 20);
+        TBoardCell &cell = cellAt(f, 8, 20);
         cell.Code = 'H';
         cell.Shown = '?';
         requests.clear();
@@ -317,20 +336,20 @@ TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
 TEST(BoardRefresh, FirstDrawingPicksTheVariantByTheDraw) {
     test::Game g;
     test::startMap(g, LevelMap{});
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     struct Case {
         char ch;
         int n, draw;
-        Image* want; // nullptr: no picture
+        Image *want; // nullptr: no picture
     } cases[] = {
-        {'X', 30, 1, &f.tree1},  {'X', 30, 0, nullptr},   {'X', 30, 29, nullptr},
-        {'W', 2, 1, &f.water1},  {'W', 2, 0, &f.water2},  {'3', 3, 0, &f.house1},
-        {'3', 3, 1, &f.house2},  {'3', 3, 2, &f.house3},  {'C', 3, 0, &f.house4},
-        {'C', 3, 1, &f.house5},  {'C', 3, 2, &f.house6},
+        {'X', 30, 1, &f.tree1}, {'X', 30, 0, nullptr},  {'X', 30, 29, nullptr},
+        {'W', 2, 1, &f.water1}, {'W', 2, 0, &f.water2}, {'3', 3, 0, &f.house1},
+        {'3', 3, 1, &f.house2}, {'3', 3, 2, &f.house3}, {'C', 3, 0, &f.house4},
+        {'C', 3, 1, &f.house5}, {'C', 3, 2, &f.house6},
     };
     std::vector<int> requests;
     f.Rng.requests = &requests;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         changeCell(f, 12, 30, c.ch);
         cellAt(f, 12, 30).View->Picture = f.kanon5.Picture; // left over from an earlier level
         requests.clear();
@@ -349,7 +368,7 @@ TEST(BoardRefresh, HousesCountOnlyOnceDrawn) {
     m.put(5, 30, "CXC");
     test::Game g;
     test::startMap(g, m);
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     EXPECT_EQ(f.AntalHus1.Caption, "2");
     EXPECT_EQ(f.AntalHus2.Caption, "2");
     EXPECT_EQ(f.GaugeHouse.Progress(), 2);
@@ -374,9 +393,9 @@ TEST(BoardRefresh, HousesCountOnlyOnceDrawn) {
 
 TEST(BoardRefresh, ComputerGoldHouseFollowsTheCodesOnly) {
     struct Case {
-        const char* name;
-        char map;       // map character at row 3, column 40
-        char code;      // its code after the level start's refresh, set before the next refresh
+        const char *name;
+        char map;  // map character at row 3, column 40
+        char code; // its code after the level start's refresh, set before the next refresh
         char shown;
         bool expected;
     } cases[] = {
@@ -388,15 +407,16 @@ TEST(BoardRefresh, ComputerGoldHouseFollowsTheCodesOnly) {
     LevelMap m;
     m.put(20, 10, "PWW"); // drawn like a gold house, but no 'G' code
     m.put(20, 40, "WWW");
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::Game g;
         test::startMap(g, m);
-        TMainForm& f = g.form;
+        TMainForm &f = g.form;
         ASSERT_FALSE(f.ComputerGoldHouse);
         setMap(f, 3, 40, c.map);
         if (c.code) {
             cellAt(f, 3, 40).Code = c.code;
-            if (c.shown) cellAt(f, 3, 40).Shown = c.shown;
+            if (c.shown)
+                cellAt(f, 3, 40).Shown = c.shown;
         } else {
             cellAt(f, 3, 40).Code = cellAt(f, 3, 40).Shown = '?';
         }
@@ -412,18 +432,21 @@ TEST(BoardRefresh, CountersAndGaugesAreRewrittenEveryTime) {
     LevelMap m;
     int placed = 0;
     for (int r = 2; r <= 26 && placed < 25; r += 4)
-        for (int c = 2; c <= 22 && placed < 25; c += 4, ++placed) m.cannon(r, c);
-    for (int i = 0; i < 45; ++i) m.at(28 + i / 25, 1 + i % 25) = '3';
+        for (int c = 2; c <= 22 && placed < 25; c += 4, ++placed)
+            m.cannon(r, c);
+    for (int i = 0; i < 45; ++i)
+        m.at(28 + i / 25, 1 + i % 25) = '3';
     test::Game g;
     test::startMap(g, m);
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "25");
     EXPECT_EQ(f.GaugeIndustry.Progress(), 20);
     EXPECT_EQ(f.AntalHus1.Caption, "45");
     EXPECT_EQ(f.GaugeHouse.Progress(), 40);
 
-    for (Label* l : {&f.AntalKan1, &f.AntalKan2, &f.AntalHus1, &f.AntalHus2}) l->Caption = "x";
+    for (Label *l : {&f.AntalKan1, &f.AntalKan2, &f.AntalHus1, &f.AntalHus2})
+        l->Caption = "x";
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "25");
     EXPECT_EQ(f.AntalKan2.Caption, "0");

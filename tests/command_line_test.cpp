@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what it prints, how it ends, what it changes for one run.
 #include "app/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atomic writer of the saved game: all or nothing, whichever step fails.
 #include "shell/save_file.h"
 #include "tests/test_support.h"
@@ -217,7 +218,8 @@ TEST(SaveFile, AFailedSaveSaysWhyOnStderr) {
         g.clickOn(f.buttsave);
         g.clickOn(f.buttyes);
         EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
-        EXPECT_EQ(g.host.causes, std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + c.why});
+        EXPECT_EQ(g.host.causes,
+                  std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + c.why});
         EXPECT_FALSE(g.dir.exists("b0.qwe"));
         f.SaveFileSteps = nullptr;
     }
@@ -255,7 +257,9 @@ TEST(SaveFile, ThroughALinkTheFileItLeadsToIsReplacedAndKeepsItsPermissions) {
     };
     const Case cases[] = {
         {"a link beside its file", "saves/game.qwe", {{"b0.qwe", "saves/game.qwe"}}},
-        {"a link to a link", "saves/game.qwe", {{"b0.qwe", "middle"}, {"middle", "saves/game.qwe"}}},
+        {"a link to a link",
+         "saves/game.qwe",
+         {{"b0.qwe", "middle"}, {"middle", "saves/game.qwe"}}},
         {"a link with an absolute path", "saves/game.qwe", {{"b0.qwe", ""}}},
     };
     for (const Case &c : cases) {
@@ -263,8 +267,8 @@ TEST(SaveFile, ThroughALinkTheFileItLeadsToIsReplacedAndKeepsItsPermissions) {
         test::TempDir dir;
         std::filesystem::create_directory(dir.path() / "saves");
         dir.write(c.target, "the game saved before");
-        std::filesystem::permissions(dir.path() / c.target, perms::owner_read | perms::owner_write |
-                                                                perms::group_read);
+        std::filesystem::permissions(dir.path() / c.target,
+                                     perms::owner_read | perms::owner_write | perms::group_read);
         for (auto [name, to] : c.links)
             std::filesystem::create_symlink(*to ? std::filesystem::path(to) : dir.path() / c.target,
                                             dir.path() / name);

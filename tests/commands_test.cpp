@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New Game, Load Game, Save Game and Quit: their questions, the answers and the saved game.
 #include "shell/save_file.h"
 #include "tests/test_support.h"

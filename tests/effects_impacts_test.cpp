@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Impacts over the cells that shots land on: which look each shot gets, where it stands in the
 // board's stack, how its frames run on their own timer, and that the rules never see it.
 #include "tests/board_fixture.h"
@@ -17,18 +18,21 @@ namespace {
 struct Shown {
     std::string look; // the picture name without its frame number
     int row, col;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const Shown &) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Shown& s) {
+std::ostream &operator<<(std::ostream &os, const Shown &s) {
     return os << s.look << " at " << s.row << "," << s.col;
 }
 
-std::vector<Shown> shownImpacts(const ImpactLayer& layer) {
+std::vector<Shown> shownImpacts(const ImpactLayer &layer) {
     std::vector<Shown> out;
-    for (const ImpactLayer::Slot& s : layer.Slots()) {
-        if (!s.View.Visible) continue;
+    for (const ImpactLayer::Slot &s : layer.Slots()) {
+        if (!s.View.Visible)
+            continue;
         std::string look = s.View.Picture->name;
-        look.erase(std::find_if(look.begin(), look.end(), [](char c) { return c >= '0' && c <= '9'; }), look.end());
+        look.erase(
+            std::find_if(look.begin(), look.end(), [](char c) { return c >= '0' && c <= '9'; }),
+            look.end());
         // The picture is centred on the cell's 15 x 12 ground.
         const int cx = s.View.Left + s.View.Width / 2, cy = s.View.Top + s.View.Height / 2;
         out.push_back({look, cy / 12 + 1, cx / 15 + 1});
@@ -39,7 +43,7 @@ std::vector<Shown> shownImpacts(const ImpactLayer& layer) {
 // A started level with one counted cannon of the player: a click on column 26 fires two shots
 // without spread.
 struct PlayerShots : test::Game {
-    explicit PlayerShots(const test::LevelMap& map) {
+    explicit PlayerShots(const test::LevelMap &map) {
         test::startMap(*this, map, 3);
         form.RefreshBoard();
     }
@@ -71,7 +75,7 @@ TEST(Impacts, EveryShotOfThePlayerShowsTheLookOfWhatItHit) {
         {'W', {{"splash", 11, 26}, {"splash", 11, 26}}},
         {'P', {}}, // a shot that does nothing shows nothing
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.target);
         test::LevelMap m = withCannon();
         m.at(11, 26) = c.target;
@@ -87,7 +91,7 @@ TEST(Impacts, EveryShotOfTheComputerShowsTheLookOfWhatItHit) {
     // The cannon scan passes every anchor, the house scan takes the house at (25, 5) and its
     // scatter moves the aim `sx` px across.
     struct Case {
-        const char* what;
+        const char *what;
         char beside;
         int sx;
         std::vector<Shown> shown;
@@ -97,7 +101,7 @@ TEST(Impacts, EveryShotOfTheComputerShowsTheLookOfWhatItHit) {
         {"open ground", 'X', 16, {{"puff", 25, 6}}},
         {"water swallows the shot", 'W', 16, {{"splash", 25, 6}}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         test::OpponentBoard b;
         test::LevelMap m = test::BaseMap();
@@ -124,7 +128,8 @@ TEST(Impacts, FramesRunOnTheirOwnTimerAndStopWithTheLastOne) {
         frames.push_back(g.form.Impacts.Slots()[0].View.Picture->name);
         g.advance(ImpactLayer::kFrameMs);
     }
-    EXPECT_EQ(frames, (std::vector<std::string>{"puff1", "puff2", "puff3", "puff4", "puff5", "puff6"}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"puff1", "puff2", "puff3", "puff4", "puff5", "puff6"}));
     EXPECT_EQ(g.form.Impacts.Showing(), 0);
     // With nothing left to show, no timer of the game runs: the idle board draws nothing.
     EXPECT_FALSE(g.form.Impacts.TimerImpact.Enabled());
@@ -147,12 +152,14 @@ TEST(Impacts, TakeNoDrawsAndChangeNothingTheRulesRead) {
     draws.clear();
     const std::string map = g.form.MemoBana.text();
     std::string marks;
-    for (const TBoardCell& c : g.form.Board) marks += {c.Code, c.Shown};
+    for (const TBoardCell &c : g.form.Board)
+        marks += {c.Code, c.Shown};
     g.advance(10 * ImpactLayer::kFrameMs);
     EXPECT_TRUE(draws.empty());
     EXPECT_EQ(g.form.MemoBana.text(), map);
     std::string after;
-    for (const TBoardCell& c : g.form.Board) after += {c.Code, c.Shown};
+    for (const TBoardCell &c : g.form.Board)
+        after += {c.Code, c.Shown};
     EXPECT_EQ(after, marks);
     g.form.Rng.requests = nullptr;
 }
@@ -160,13 +167,15 @@ TEST(Impacts, TakeNoDrawsAndChangeNothingTheRulesRead) {
 TEST(Impacts, LieOverTheTilesUnderTheRestAndLetTheMousePass) {
     PlayerShots g{withCannon()};
     g.fireAt(11);
-    const auto& kids = g.form.Panel1.children();
-    auto index = [&](const Control& c) { return std::find(kids.begin(), kids.end(), &c) - kids.begin(); };
-    const Image& impact = g.form.Impacts.Slots()[0].View;
+    const auto &kids = g.form.Panel1.children();
+    auto index = [&](const Control &c) {
+        return std::find(kids.begin(), kids.end(), &c) - kids.begin();
+    };
+    const Image &impact = g.form.Impacts.Slots()[0].View;
     ASSERT_TRUE(impact.Visible);
     EXPECT_GT(index(impact), index(*g.form.Images.back()));
-    for (const Control* above : std::initializer_list<const Control*>{&g.form.marker, &g.form.cloud1, &g.form.musyta,
-                                                                      &g.form.panelq, &g.form.Imagehelp})
+    for (const Control *above : std::initializer_list<const Control *>{
+             &g.form.marker, &g.form.cloud1, &g.form.musyta, &g.form.panelq, &g.form.Imagehelp})
         EXPECT_LT(index(impact), index(*above)) << above->Name;
     // Even without the board's input surface and the marker above it, a point on the impact
     // finds what lies beneath it.
@@ -174,22 +183,24 @@ TEST(Impacts, LieOverTheTilesUnderTheRestAndLetTheMousePass) {
     g.form.marker.Visible = false;
     int ax = 0, ay = 0, lx = 0, ly = 0;
     absolutePosition(impact, ax, ay);
-    const Control* hit = hitTest(g.app.form(), ax + impact.Width / 2, ay + impact.Height / 2, lx, ly);
+    const Control *hit =
+        hitTest(g.app.form(), ax + impact.Width / 2, ay + impact.Height / 2, lx, ly);
     ASSERT_NE(hit, nullptr);
-    for (const ImpactLayer::Slot& s : g.form.Impacts.Slots()) EXPECT_NE(hit, &s.View);
+    for (const ImpactLayer::Slot &s : g.form.Impacts.Slots())
+        EXPECT_NE(hit, &s.View);
 }
 
 TEST(Impacts, StopWithTheLevel) {
     struct Case {
-        const char* what;
-        void (*end)(PlayerShots&);
+        const char *what;
+        void (*end)(PlayerShots &);
     };
     const Case cases[] = {
-        {"won", [](PlayerShots& g) { g.form.LevelWon(); }},
-        {"lost", [](PlayerShots& g) { g.form.GameOver(); }},
-        {"a new level started", [](PlayerShots& g) { g.form.StartLevel(3); }},
+        {"won", [](PlayerShots &g) { g.form.LevelWon(); }},
+        {"lost", [](PlayerShots &g) { g.form.GameOver(); }},
+        {"a new level started", [](PlayerShots &g) { g.form.StartLevel(3); }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PlayerShots g{withCannon()};
         g.fireAt(11);
@@ -210,10 +221,12 @@ TEST(Impacts, WithEveryImageBusyTheOneNearestItsEndGivesWay) {
     layer.Show(1, 1, ImpactKind::Hit);
     frameOn();
     layer.Show(1, 2, ImpactKind::Hit); // one frame behind the first
-    for (int i = 1; i < ImpactLayer::kFrames; ++i) frameOn();
+    for (int i = 1; i < ImpactLayer::kFrames; ++i)
+        frameOn();
     // The first has run its course and freed its image; the second is at its last frame.
     ASSERT_EQ(shownImpacts(layer), (std::vector<Shown>{{"blast", 1, 2}}));
-    for (int k = 3; k <= ImpactLayer::kPool + 1; ++k) layer.Show(2, k, ImpactKind::Ground);
+    for (int k = 3; k <= ImpactLayer::kPool + 1; ++k)
+        layer.Show(2, k, ImpactKind::Ground);
     ASSERT_EQ(layer.Showing(), ImpactLayer::kPool);
     layer.Show(30, 50, ImpactKind::Splash);
     const std::vector<Shown> shown = shownImpacts(layer);

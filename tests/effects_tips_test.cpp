@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tip over the gauges: where the pointer shows it, what it says, that it follows the counters,
 // and that it neither moves the top bar nor takes its clicks.
 #include "tests/board_fixture.h"
@@ -28,11 +29,11 @@ struct TopBar : test::Game {
     // The tip's two lines as the player reads them, the bold one marked with '*'.
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
-        const Control& face = *form.Tips.Tip.children().front();
+        const Control &face = *form.Tips.Tip.children().front();
         for (size_t row = 0; row < 2; ++row) {
             std::string line;
             for (size_t col = 0; col < 3; ++col) {
-                const auto& l = static_cast<const Label&>(*face.children()[3 * row + col]);
+                const auto &l = static_cast<const Label &>(*face.children()[3 * row + col]);
                 line += (col ? " " : "") + l.Caption + (l.Bold ? "*" : "");
             }
             out.push_back(line);
@@ -41,10 +42,11 @@ struct TopBar : test::Game {
     }
 };
 
-std::vector<std::pair<std::string, int>> barLayout(const TMainForm& f) {
+std::vector<std::pair<std::string, int>> barLayout(const TMainForm &f) {
     std::vector<std::pair<std::string, int>> out;
-    for (const Control* c : f.PanelVal.children())
-        if (c != &f.Tips.Tip) out.push_back({c->Name, c->Left * 10000 + c->Top});
+    for (const Control *c : f.PanelVal.children())
+        if (c != &f.Tips.Tip)
+            out.push_back({c->Name, c->Left * 10000 + c->Top});
     return out;
 }
 
@@ -52,7 +54,7 @@ std::vector<std::pair<std::string, int>> barLayout(const TMainForm& f) {
 
 TEST(CountTips, TheGaugesAndTheirIconsShowBothSidesNumbers) {
     struct Case {
-        const char* what;
+        const char *what;
         int x, y;
         bool shown;
         bool cannonsBold;
@@ -66,27 +68,30 @@ TEST(CountTips, TheGaugesAndTheirIconsShowBothSidesNumbers) {
         {"between the gauges", 120, 95, false, false},
         {"the frame under the cannon gauge", 160, 132, false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TopBar g;
         const auto before = barLayout(g.form);
         g.pointAt(c.x, c.y);
         EXPECT_EQ(g.form.Tips.Tip.Visible, c.shown);
         EXPECT_EQ(barLayout(g.form), before); // nothing else of the top bar moves
-        if (!c.shown) continue;
-        const Control& tip = g.form.Tips.Tip;
+        if (!c.shown)
+            continue;
+        const Control &tip = g.form.Tips.Tip;
         EXPECT_GE(tip.Top, 0);
         EXPECT_LE(tip.Top + tip.Height, g.form.PanelVal.Height);
         EXPECT_GT(tip.Left, c.x); // beside the gauge, not under the pointer
         const std::string c1 = c.cannonsBold ? "*" : "", h1 = c.cannonsBold ? "" : "*";
-        EXPECT_EQ(g.lines(), (std::vector<std::string>{"Cannons" + c1 + " you 1" + c1 + " computer 1" + c1,
-                                                       "Houses" + h1 + " you 3" + h1 + " computer 2" + h1}));
+        EXPECT_EQ(g.lines(),
+                  (std::vector<std::string>{"Cannons" + c1 + " you 1" + c1 + " computer 1" + c1,
+                                            "Houses" + h1 + " you 3" + h1 + " computer 2" + h1}));
     }
 }
 
 TEST(CountTips, LeavingForAnyControlHidesTheTip) {
     TopBar g;
-    for (const Control* away : std::initializer_list<const Control*>{&g.form.musyta, &g.form.buttwall, &g.form.buttnew}) {
+    for (const Control *away : std::initializer_list<const Control *>{
+             &g.form.musyta, &g.form.buttwall, &g.form.buttnew}) {
         g.pointAt(160, 115);
         ASSERT_TRUE(g.form.Tips.Tip.Visible);
         int ax = 0, ay = 0;
@@ -123,10 +128,10 @@ TEST(CountTips, ATipOnShowFollowsTheCounters) {
 TEST(CountTips, TheTipTakesNoClicks) {
     TopBar g;
     g.pointAt(90, 76);
-    const Control& tip = g.form.Tips.Tip;
+    const Control &tip = g.form.Tips.Tip;
     ASSERT_TRUE(tip.Visible);
     // The Industry button lies partly under the tip beside the house gauge.
-    const Image& industry = g.form.buttindustry;
+    const Image &industry = g.form.buttindustry;
     const int x = std::max(tip.Left, industry.Left) + 5, y = std::max(tip.Top, industry.Top) + 5;
     ASSERT_TRUE(tip.contains(x, y) && industry.contains(x, y));
     int bx = 0, by = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's two message boxes in its own window: what stands behind them, what goes on while
 // they are open, and what closing them does.
 #include "tests/board_fixture.h"

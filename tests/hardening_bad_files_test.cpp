@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that are broken, hostile or merely odd: the game plays them or says it cannot, and
 // never crashes, hangs or loses what it had. The sanitizer run of the suite checks that no
 // reader goes past the bytes it was given.
@@ -8,14 +9,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace kv;
 
@@ -25,7 +26,9 @@ const std::string kFileError = "File error. Run setup-file again";
 const std::string kNotALibrary = "Not a valid Sound Library File";
 using Bytes = std::vector<uint8_t>;
 
-std::vector<std::string> playableRows() { return test::PlayableMap().rows; }
+std::vector<std::string> playableRows() {
+    return test::PlayableMap().rows;
+}
 
 std::string level(const std::string &line0 = "3") {
     return test::levelText(line0, playableRows());
@@ -85,8 +88,8 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
     struct Case {
         const char *what;
         std::function<std::string()> bytes;
-        int plays;          // the level number it plays as, or 0: the file error
-        const char *why{};  // the file error's cause on stderr, after "kelvarn: FILE: "
+        int plays;         // the level number it plays as, or 0: the file error
+        const char *why{}; // the file error's cause on stderr, after "kelvarn: FILE: "
     };
     const std::string good = level();
     // The playable level with lines after the map up to `total` bytes in all.
@@ -349,7 +352,8 @@ TEST(BadFiles, TheSaveRefusesToReplaceAnythingButARegularFile) {
         g.clickOn(f.buttsave);
         g.clickOn(f.buttyes);
         EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
-        EXPECT_EQ(g.host.causes, std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + sp.why});
+        EXPECT_EQ(g.host.causes,
+                  std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + sp.why});
         EXPECT_EQ(std::filesystem::symlink_status(saved).type(), type);
         EXPECT_FALSE(g.dir.exists(AtomicFileWriter::TemporaryName("b0.qwe")));
         EXPECT_TRUE(f.musyta.Enabled && f.TimerDator.Enabled());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten shipped levels: their format, and that each one can be played.
 #include "tests/test_support.h"
 
@@ -10,7 +11,7 @@ using namespace kv;
 
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -18,12 +19,13 @@ std::string readFile(const std::string& path) {
 }
 
 // A 2 x 2 block of '2' at rows r, r+1 and columns c, c+1 (0-based) inside a full ring of '1'.
-bool finishedCannonAt(const std::vector<std::string>& map, int r, int c) {
+bool finishedCannonAt(const std::vector<std::string> &map, int r, int c) {
     auto at = [&](int rr, int cc) { return map[static_cast<size_t>(rr)][static_cast<size_t>(cc)]; };
     for (int dr = -1; dr <= 2; ++dr)
         for (int dc = -1; dc <= 2; ++dc) {
             const bool block = dr >= 0 && dr <= 1 && dc >= 0 && dc <= 1;
-            if (at(r + dr, c + dc) != (block ? '2' : '1')) return false;
+            if (at(r + dr, c + dc) != (block ? '2' : '1'))
+                return false;
         }
     return true;
 }
@@ -33,13 +35,15 @@ bool finishedCannonAt(const std::vector<std::string>& map, int r, int c) {
 TEST(ShippedLevels, FollowTheFormatAndCanBePlayed) {
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("b" + std::to_string(n) + ".qwe");
-        const std::string bytes = readFile(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(n) + ".qwe");
+        const std::string bytes =
+            readFile(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(n) + ".qwe");
         ASSERT_FALSE(bytes.empty());
         // Every line ends with CR LF.
         for (size_t i = 0; i < bytes.size(); ++i) {
             const bool crlf = i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n';
             const bool afterCr = i > 0 && bytes[i] == '\n' && bytes[i - 1] == '\r';
-            ASSERT_TRUE((bytes[i] != '\r' || crlf) && (bytes[i] != '\n' || afterCr)) << "lone line break at " << i;
+            ASSERT_TRUE((bytes[i] != '\r' || crlf) && (bytes[i] != '\n' || afterCr))
+                << "lone line break at " << i;
         }
         ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
 
@@ -50,15 +54,17 @@ TEST(ShippedLevels, FollowTheFormatAndCanBePlayed) {
         std::vector<std::string> map(lines.lines().begin() + 1, lines.lines().end());
         int houses = 0, playerGold = 0, computerGold = 0, cannons = 0;
         for (int r = 0; r < 30; ++r) {
-            const std::string& row = map[static_cast<size_t>(r)];
+            const std::string &row = map[static_cast<size_t>(r)];
             ASSERT_EQ(row.size(), 50u) << "row " << r + 1;
             for (int c = 0; c < 50; ++c) {
                 const char ch = row[static_cast<size_t>(c)];
-                ASSERT_NE(std::string("XWPG123ABC").find(ch), std::string::npos) << "row " << r + 1 << " col " << c + 1;
+                ASSERT_NE(std::string("XWPG123ABC").find(ch), std::string::npos)
+                    << "row " << r + 1 << " col " << c + 1;
                 // Each side's things stand on its own half.
                 const bool player = std::string("123P").find(ch) != std::string::npos;
                 const bool computer = std::string("ABCG").find(ch) != std::string::npos;
-                EXPECT_TRUE((!player || c < 25) && (!computer || c >= 25)) << ch << " row " << r + 1 << " col " << c + 1;
+                EXPECT_TRUE((!player || c < 25) && (!computer || c >= 25))
+                    << ch << " row " << r + 1 << " col " << c + 1;
                 houses += ch == '3';
                 if (ch == 'P') {
                     ++playerGold;
@@ -70,7 +76,8 @@ TEST(ShippedLevels, FollowTheFormatAndCanBePlayed) {
         }
         // The block may not touch the map's edge, since its ring must lie on the map.
         for (int r = 1; r <= 27; ++r)
-            for (int c = 1; c <= 47; ++c) cannons += finishedCannonAt(map, r, c);
+            for (int c = 1; c <= 47; ++c)
+                cannons += finishedCannonAt(map, r, c);
         EXPECT_GE(cannons, 1);
         EXPECT_GE(houses, 1);
         EXPECT_EQ(playerGold, 1);

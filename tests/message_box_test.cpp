@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's modal message box: drawn in the window above everything, holding the mouse and
 // the keys while it is open, queued, closed by OK or a key, and never stopping the timers.
 #include "platform/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's building on its half: single pieces, walls grown around houses, the gold
 // house reborn, ready cannon blocks, and the crumbling of industry without cannons.
 #include "tests/opponent_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A running level for the computer's turn: a map to start from, direct access to map
 // characters and marks, scripted draws and the sounds that played.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's firing rhythm and the end of a lost game, with and without a question open.
 #include "tests/opponent_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's tick: its next pause, the gauge warning, the number of passes, aiming, the
 // shot, the lose test, and what it does to the map text's lines.
 #include "tests/opponent_fixture.h"

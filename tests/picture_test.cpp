@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures kept run-length coded: what they give back is the pixels their code spells out, read
 // whole, one at a time or written into a wider buffer.
 #include "platform/picture.h"
@@ -14,12 +15,13 @@ constexpr uint32_t kA = rgba(10, 20, 30), kB = rgba(200, 100, 50, 128), kC = rgb
 constexpr uint32_t kLit = Picture::kLiteral;
 
 // The pixels a code stands for, one pixel at a time, cut or padded with 0.
-std::vector<uint32_t> spelledOut(const std::vector<uint32_t>& code, size_t total) {
+std::vector<uint32_t> spelledOut(const std::vector<uint32_t> &code, size_t total) {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < code.size();) {
         const uint32_t head = code[i++];
         if (head >= kLit) {
-            for (uint32_t n = 0; n < head - kLit && i < code.size(); ++n) out.push_back(code[i++]);
+            for (uint32_t n = 0; n < head - kLit && i < code.size(); ++n)
+                out.push_back(code[i++]);
         } else if (i < code.size()) {
             out.insert(out.end(), head, code[i++]);
         }
@@ -30,7 +32,7 @@ std::vector<uint32_t> spelledOut(const std::vector<uint32_t>& code, size_t total
 
 TEST(Picture, RunsReadAsThePixelsTheySpell) {
     struct Case {
-        const char* what;
+        const char *what;
         int w, h;
         std::vector<uint32_t> code;
     };
@@ -41,11 +43,14 @@ TEST(Picture, RunsReadAsThePixelsTheySpell) {
         {"runs past the end are cut", 2, 2, {3, kA, 9, kB, 4, kC}},
         {"a short tail stays 0", 3, 3, {4, kB, 2, kA}},
         {"a literal stretch across a row end", 3, 2, {kLit + 4, kA, kB, kC, kA, 2, kB}},
-        {"literal stretches between runs", 4, 2, {2, kC, kLit + 3, kA, kB, kA, 1, kB, kLit + 2, kC, kA}},
+        {"literal stretches between runs",
+         4,
+         2,
+         {2, kC, kLit + 3, kA, kB, kA, 1, kB, kLit + 2, kC, kA}},
         {"a literal stretch past the end is cut", 2, 2, {kLit + 6, kA, kB, kC, kA, kB, kC}},
         {"a literal stretch claiming more words than there are", 3, 2, {kLit + 5, kA, kB}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const size_t total = static_cast<size_t>(c.w) * static_cast<size_t>(c.h);
         const std::vector<uint32_t> want = spelledOut(c.code, total);
@@ -53,7 +58,8 @@ TEST(Picture, RunsReadAsThePixelsTheySpell) {
         EXPECT_EQ(p.lowerLeft(), want[static_cast<size_t>(c.h - 1) * c.w]);
         EXPECT_EQ(p.pixels(), want);
         for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) EXPECT_EQ(p.at(x, y), want[static_cast<size_t>(y) * c.w + x]);
+            for (int x = 0; x < c.w; ++x)
+                EXPECT_EQ(p.at(x, y), want[static_cast<size_t>(y) * c.w + x]);
 
         // Written into rows wider than the picture, converted, the margins left alone.
         const int pitch = c.w + 3;

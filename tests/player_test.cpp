@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's hand: the build tools, the cursor marker and the click on the board, driven
 // through the real mouse routing on small started levels with scripted random draws.
 #include "tests/board_fixture.h"
@@ -13,21 +14,23 @@ namespace {
 constexpr int kSounds = 17;
 
 // `count` player's houses, 25 to a row from column 1, starting at `row`.
-test::LevelMap& houses(test::LevelMap& m, int count, int row = 20) {
-    for (int i = 0; i < count; ++i) m.at(row + i / 25, 1 + i % 25) = '3';
+test::LevelMap &houses(test::LevelMap &m, int count, int row = 20) {
+    for (int i = 0; i < count; ++i)
+        m.at(row + i / 25, 1 + i % 25) = '3';
     return m;
 }
 
 // `count` player's cannons packed on the own half, sharing their ring walls.
-test::LevelMap& cannons(test::LevelMap& m, int count) {
-    for (int i = 0; i < count; ++i) m.cannon(2 + 3 * (i / 8), 2 + 3 * (i % 8));
+test::LevelMap &cannons(test::LevelMap &m, int count) {
+    for (int i = 0; i < count; ++i)
+        m.cannon(2 + 3 * (i / 8), 2 + 3 * (i % 8));
     return m;
 }
 
 // A started level whose cannons are already counted, with every sound stopped, so that a
 // sound found playing afterwards was played by what the test did.
 struct Level : test::Game {
-    explicit Level(const test::LevelMap& map, const std::string& line0 = "3") {
+    explicit Level(const test::LevelMap &map, const std::string &line0 = "3") {
         const int number = std::stoi(line0);
         test::startMap(*this, map, number, line0);
         form.RefreshBoard(); // the second refresh recognises the cannons
@@ -35,12 +38,14 @@ struct Level : test::Game {
         form.Rng.requests = &draws;
     }
     void quiet() {
-        for (int k = 0; k < kSounds; ++k) form.StopSound(k);
+        for (int k = 0; k < kSounds; ++k)
+            form.StopSound(k);
     }
     std::set<int> played() const {
         std::set<int> out;
         for (int k = 0; k < kSounds; ++k)
-            if (form.DGCAudio1.state(k) != VoiceState::Stopped) out.insert(k);
+            if (form.DGCAudio1.state(k) != VoiceState::Stopped)
+                out.insert(k);
         return out;
     }
     // Moves the mouse over the board with `script` as the next random draws.
@@ -59,8 +64,10 @@ struct Level : test::Game {
         form.Rng.script.clear();
     }
     void choose(char tool) {
-        Image* const buttons[] = {&form.buttwall, &form.buttindustry, &form.butthouse, &form.buttground};
-        if (tool >= '1' && tool <= '4') clickOn(*buttons[tool - '1']);
+        Image *const buttons[] = {&form.buttwall, &form.buttindustry, &form.butthouse,
+                                  &form.buttground};
+        if (tool >= '1' && tool <= '4')
+            clickOn(*buttons[tool - '1']);
         quiet();
     }
     char map(int r, int c) const { return form.MemoBana.get(r)[static_cast<size_t>(c - 1)]; }
@@ -69,12 +76,17 @@ struct Level : test::Game {
 };
 
 // The mouse point at the middle of cell (row, col), in board coordinates.
-int xOf(int col) { return TileLeft(col) + 7; }
-int yOf(int row) { return TileTop(row) + 5; }
+int xOf(int col) {
+    return TileLeft(col) + 7;
+}
+int yOf(int row) {
+    return TileTop(row) + 5;
+}
 
-std::vector<int> repeat(const std::vector<int>& block, int times) {
+std::vector<int> repeat(const std::vector<int> &block, int times) {
     std::vector<int> out;
-    for (int i = 0; i < times; ++i) out.insert(out.end(), block.begin(), block.end());
+    for (int i = 0; i < times; ++i)
+        out.insert(out.end(), block.begin(), block.end());
     return out;
 }
 
@@ -83,13 +95,23 @@ std::vector<int> repeat(const std::vector<int>& block, int times) {
 // ---- build tools ----
 
 TEST(PlayerTools, EachButtonSelectsItsToolAndHighlightsOnlyItself) {
-    struct Case { Image TMainForm::*button; char tool; };
-    const Case cases[] = {{&TMainForm::buttwall, '1'}, {&TMainForm::buttindustry, '2'},
-                          {&TMainForm::butthouse, '3'}, {&TMainForm::buttground, '4'}};
-    for (const Case& c : cases) {
+    struct Case {
+        Image TMainForm::*button;
+        char tool;
+    };
+    const Case cases[] = {{&TMainForm::buttwall, '1'},
+                          {&TMainForm::buttindustry, '2'},
+                          {&TMainForm::butthouse, '3'},
+                          {&TMainForm::buttground, '4'}};
+    for (const Case &c : cases) {
         Level g{test::LevelMap{}};
-        TMainForm& f = g.form;
-        struct Look { const Image& button; const Image& normal; const Image& lit; char tool; };
+        TMainForm &f = g.form;
+        struct Look {
+            const Image &button;
+            const Image &normal;
+            const Image &lit;
+            char tool;
+        };
         const Look looks[] = {{f.buttwall, f.Imagevagg1, f.Imagevagg2, '1'},
                               {f.buttindustry, f.Imageindustri1, f.ImageIndustri2, '2'},
                               {f.butthouse, f.Imagehus1, f.ImageHus2, '3'},
@@ -97,8 +119,9 @@ TEST(PlayerTools, EachButtonSelectsItsToolAndHighlightsOnlyItself) {
         for (int round = 0; round < 2; ++round) { // a second click keeps the tool chosen
             g.clickOn(f.*c.button);
             EXPECT_EQ(f.BuildTool, c.tool);
-            for (const Look& l : looks)
-                EXPECT_EQ(l.button.Picture, (l.tool == c.tool ? l.lit : l.normal).Picture) << c.tool << l.tool;
+            for (const Look &l : looks)
+                EXPECT_EQ(l.button.Picture, (l.tool == c.tool ? l.lit : l.normal).Picture)
+                    << c.tool << l.tool;
             EXPECT_EQ(g.played(), std::set<int>{1}) << c.tool;
             g.quiet();
         }
@@ -109,10 +132,15 @@ TEST(PlayerTools, EachButtonSelectsItsToolAndHighlightsOnlyItself) {
 }
 
 TEST(PlayerTools, WallIndustryHouseRestartTheClickSoundGroundLetsItPlayOn) {
-    struct Case { Image TMainForm::*button; bool restarts; };
-    const Case cases[] = {{&TMainForm::buttwall, true}, {&TMainForm::buttindustry, true},
-                          {&TMainForm::butthouse, true}, {&TMainForm::buttground, false}};
-    for (const Case& c : cases) {
+    struct Case {
+        Image TMainForm::*button;
+        bool restarts;
+    };
+    const Case cases[] = {{&TMainForm::buttwall, true},
+                          {&TMainForm::buttindustry, true},
+                          {&TMainForm::butthouse, true},
+                          {&TMainForm::buttground, false}};
+    for (const Case &c : cases) {
         Level g{test::LevelMap{}};
         g.clickOn(g.form.buttwall);
         int16_t buf[50] = {};
@@ -130,7 +158,7 @@ TEST(PlayerTools, WallIndustryHouseRestartTheClickSoundGroundLetsItPlayOn) {
 
 TEST(PlayerMarker, PictureSpreadAndSnapping) {
     struct Case {
-        const char* what;
+        const char *what;
         char tool;
         int houses, x, y;
         std::deque<int> script;
@@ -146,16 +174,70 @@ TEST(PlayerMarker, PictureSpreadAndSnapping) {
         {"ground tool", '4', 0, 200, 200, {}, 195, 192, &TMainForm::mark4, {}},
         {"x = 375 takes no spread", '1', 0, 375, 100, {}, 375, 96, &TMainForm::mark1, {}},
         {"even draws add", '1', 0, 600, 100, {4, 48}, 600, 144, &TMainForm::mark5, {50, 50}},
-        {"odd draw carries it into the own half", '1', 0, 376, 100, {49, 0}, 315, 96, &TMainForm::mark5, {50, 50}},
-        {"above the board snaps toward zero", '1', 0, 600, 5, {0, 25}, 600, -12, &TMainForm::mark5, {50, 50}},
-        {"just above the board snaps onto row 1", '1', 0, 600, 5, {0, 13}, 600, 0, &TMainForm::mark5, {50, 50}},
-        {"beyond the right and bottom edges", '2', 0, 740, 364, {48, 0}, 780, 360, &TMainForm::mark5, {50, 50}},
+        {"odd draw carries it into the own half",
+         '1',
+         0,
+         376,
+         100,
+         {49, 0},
+         315,
+         96,
+         &TMainForm::mark5,
+         {50, 50}},
+        {"above the board snaps toward zero",
+         '1',
+         0,
+         600,
+         5,
+         {0, 25},
+         600,
+         -12,
+         &TMainForm::mark5,
+         {50, 50}},
+        {"just above the board snaps onto row 1",
+         '1',
+         0,
+         600,
+         5,
+         {0, 13},
+         600,
+         0,
+         &TMainForm::mark5,
+         {50, 50}},
+        {"beyond the right and bottom edges",
+         '2',
+         0,
+         740,
+         364,
+         {48, 0},
+         780,
+         360,
+         &TMainForm::mark5,
+         {50, 50}},
         {"10 houses: 40 values", '1', 10, 600, 100, {39, 0}, 555, 96, &TMainForm::mark5, {40, 40}},
         {"40 houses: 10 values", '1', 40, 600, 100, {9, 8}, 585, 108, &TMainForm::mark5, {10, 10}},
-        {"41 houses: 5 values, last px of a cell", '1', 41, 614, 107, {2, 4}, 615, 108, &TMainForm::mark5, {5, 5}},
-        {"41 houses: first px of a cell", '1', 41, 600, 96, {3, 1}, 585, 84, &TMainForm::mark5, {5, 5}},
+        {"41 houses: 5 values, last px of a cell",
+         '1',
+         41,
+         614,
+         107,
+         {2, 4},
+         615,
+         108,
+         &TMainForm::mark5,
+         {5, 5}},
+        {"41 houses: first px of a cell",
+         '1',
+         41,
+         600,
+         96,
+         {3, 1},
+         585,
+         84,
+         &TMainForm::mark5,
+         {5, 5}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::LevelMap m;
         Level g{houses(m, c.houses)};
         ASSERT_EQ(g.form.AntalHus1.Caption, std::to_string(c.houses));
@@ -186,9 +268,11 @@ TEST(PlayerMarker, FollowsTheToolOnlyAtTheNextMoveAndStandsStillWhileTheBoardIsO
 // ---- the click: passes and shots ----
 
 TEST(PlayerClick, OnePassMoreThanTheCannonsAtMostEleven) {
-    struct Case { int cannons, passes; };
+    struct Case {
+        int cannons, passes;
+    };
     const Case cases[] = {{0, 1}, {1, 2}, {10, 11}, {11, 11}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::LevelMap m;
         Level g{cannons(m, c.cannons)};
         ASSERT_EQ(g.form.AntalKan1.Caption, std::to_string(c.cannons));
@@ -221,11 +305,12 @@ TEST(PlayerClick, OnePassMoreThanTheCannonsAtMostEleven) {
 TEST(PlayerClick, ShotsWanderFromThePreviousAim) {
     test::LevelMap m;
     Level g{cannons(m, 2)};
-    g.aim(600, 120, {0, 0}); // cell row 11, column 41
-    g.click({16, 0, 0, 0,            // +16 px: column 42; its crater
-             30, 13, 0, 0, 0, 0,     // +30 px, -13 px: row 9, column 44; two craters
+    g.aim(600, 120, {0, 0});           // cell row 11, column 41
+    g.click({16, 0, 0, 0,              // +16 px: column 42; its crater
+             30, 13, 0, 0, 0, 0,       // +30 px, -13 px: row 9, column 44; two craters
              1, 0, 0, 0, 0, 0, 0, 0}); // -1 px: column 43; three craters
-    EXPECT_EQ(g.draws, (std::vector<int>{50, 50, 2, 5, 50, 50, 2, 5, 2, 5, 50, 50, 2, 5, 2, 5, 2, 5}));
+    EXPECT_EQ(g.draws,
+              (std::vector<int>{50, 50, 2, 5, 50, 50, 2, 5, 2, 5, 50, 50, 2, 5, 2, 5, 2, 5}));
     EXPECT_EQ(g.code(11, 41), 'X');
     for (auto [r, c] : {std::pair{11, 42}, {9, 44}, {9, 43}}) {
         EXPECT_EQ(g.code(r, c), 'H') << r << "," << c;
@@ -253,15 +338,18 @@ TEST(PlayerClick, MarkerOnColumn26TakesNoSpreadAndEveryShotHitsThere) {
 }
 
 TEST(PlayerClick, ShotRulesByTarget) {
-    struct Case { char target, code, map; std::set<int> sounds; };
+    struct Case {
+        char target, code, map;
+        std::set<int> sounds;
+    };
     const Case cases[] = {
-        {'W', 'W', 'W', {}},      // water and a 'P' cell take no harm and make no sound
+        {'W', 'W', 'W', {}}, // water and a 'P' cell take no harm and make no sound
         {'P', 'P', 'P', {}},
         {'A', 'H', 'X', {9, 15}}, // the second shot falls into the first one's crater
         {'C', 'H', 'X', {9, 15}},
         {'X', 'H', 'X', {15}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::LevelMap m;
         cannons(m, 1).at(11, 26) = c.target;
         Level g{m};
@@ -288,13 +376,18 @@ TEST(PlayerClick, SpreadIntoTheOwnHalfBuildsThere) {
 }
 
 TEST(PlayerClick, ShotOutsideTheBoardIsLost) {
-    struct Case { const char* what; int x, y; std::deque<int> script; int left, top; };
+    struct Case {
+        const char *what;
+        int x, y;
+        std::deque<int> script;
+        int left, top;
+    };
     const Case cases[] = {
         {"above", 600, 5, {0, 25, 0, 0}, 600, -24},
         {"right", 740, 100, {48, 0, 0, 0}, 780, 96},
         {"below the last row", 600, 362, {0, 0, 0, 0}, 600, 360},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::LevelMap m;
         Level g{cannons(m, 1)};
         g.aim(c.x, c.y, {0, 0});
@@ -311,9 +404,12 @@ TEST(PlayerClick, ShotOutsideTheBoardIsLost) {
 // ---- the click: building on the own half ----
 
 TEST(PlayerClick, BuildingAndClearingRules) {
-    struct Edit { int r, c; char ch; };
+    struct Edit {
+        int r, c;
+        char ch;
+    };
     struct Case {
-        const char* what;
+        const char *what;
         std::string line0;
         int houses;
         std::vector<Edit> edits;
@@ -350,10 +446,11 @@ TEST(PlayerClick, BuildingAndClearingRules) {
         {"ground tool clears a wall", "3", 0, {{10, 10, '1'}}, '4', 10, 10, 'X', {3}},
         {"ground tool clears a house", "3", 1, {{10, 10, '3'}}, '4', 10, 10, 'X', {3}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::LevelMap m;
         houses(m, c.houses, 25);
-        for (const Edit& e : c.edits) m.at(e.r, e.c) = e.ch;
+        for (const Edit &e : c.edits)
+            m.at(e.r, e.c) = e.ch;
         Level g{m, c.line0};
         g.choose(c.tool);
         g.aim(xOf(c.c), yOf(c.r));
@@ -382,7 +479,7 @@ TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
     test::LevelMap m;
     cannons(m, 2).at(11, 30) = 'G';
     Level g{m};
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     ASSERT_TRUE(f.cloud4.Visible); // level 3 has a cloud
     g.aim(xOf(30), yOf(11), {0, 0});
     g.click({0, 0, 0, 0, 30, 0, 0, 0}); // two hits, then a shot two cells to the right
@@ -394,9 +491,10 @@ TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
     EXPECT_TRUE(f.panelq.Enabled);
     EXPECT_TRUE(f.Labelq.Visible);
     EXPECT_FALSE(f.musyta.Enabled);
-    for (const Timer* t : {&f.Timerrita, &f.TimerDator, &f.TimerDatorbygger, &f.TimerCloud})
+    for (const Timer *t : {&f.Timerrita, &f.TimerDator, &f.TimerDatorbygger, &f.TimerCloud})
         EXPECT_FALSE(t->Enabled()) << t->Name;
-    for (const Image* c : {&f.cloud1, &f.cloud2, &f.cloud3, &f.cloud4}) EXPECT_FALSE(c->Visible) << c->Name;
+    for (const Image *c : {&f.cloud1, &f.cloud2, &f.cloud3, &f.cloud4})
+        EXPECT_FALSE(c->Visible) << c->Name;
     EXPECT_EQ(f.backleft.Picture, f.left1.Picture);
     EXPECT_EQ(f.backright.Picture, f.right1.Picture);
     EXPECT_EQ(f.backtop.Picture, f.top1.Picture);
@@ -413,24 +511,30 @@ TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
 }
 
 TEST(PlayerClick, WinningTheLastLevelsOffersTheNextOrDeclaresTheWinner) {
-    struct Case { std::string line0; const char* caption; int level, loop; bool covers; };
+    struct Case {
+        std::string line0;
+        const char *caption;
+        int level, loop;
+        bool covers;
+    };
     const Case cases[] = {
         {"9", "Click for level 10", 10, 11, false},
         {"10", "You Won!", 10, 0, true},
         {"12", "You Won!", 12, 0, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::LevelMap m;
         cannons(m, 1).at(11, 26) = 'G';
         Level g{m, c.line0};
-        TMainForm& f = g.form;
+        TMainForm &f = g.form;
         g.choose('1');
         g.aim(375, 120);
         g.click();
         EXPECT_EQ(f.Labelq.Caption, c.caption) << c.line0;
         EXPECT_EQ(f.LevelNumber, c.level) << c.line0;
         EXPECT_EQ(f.DGCAudio1.state(c.loop), VoiceState::Looping) << c.line0;
-        for (const Image* grey : {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
+        for (const Image *grey :
+             {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
             EXPECT_EQ(grey->Visible, c.covers) << c.line0 << grey->Name;
         g.clickOn(f.buttground); // blocked only while the covers are shown
         EXPECT_EQ(f.BuildTool, c.covers ? '1' : '4') << c.line0;
@@ -454,13 +558,20 @@ TEST(PlayerClick, PanelAfterYouWonStartsTheLastLevelAgain) {
 // ---- failures ----
 
 TEST(PlayerClick, WithoutASoundLibraryTheClickDoesAllButTheSound) {
-    struct Case { const char* what; char tool; int x, y; int r, c; char target, after; bool won; };
+    struct Case {
+        const char *what;
+        char tool;
+        int x, y;
+        int r, c;
+        char target, after;
+        bool won;
+    };
     const Case cases[] = {
         {"hit on the gold house", '1', 375, 120, 11, 26, 'G', 'G', true},
         {"shot on a computer's wall", '1', 375, 120, 11, 26, 'A', 'X', false},
         {"wall beside water", '1', xOf(10), yOf(10), 10, 10, 'X', '1', false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         test::LevelMap m;
         cannons(m, 1).at(c.r, c.c) = c.target;
         m.at(10, 9) = 'W';

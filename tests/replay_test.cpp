@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden replays: a seed, a level and a script of mouse moves, clicks, keys and clock steps,
 // played through the real mouse routing and the timers as the event loop fires them, against
 // the state recorded after every step. A change in any rule, or in the order or bounds of the
@@ -28,8 +29,8 @@ namespace {
 const std::string kReplayDir = std::string(KELVARN_SOURCE_DIR) + "/tests/replays/";
 
 struct ReplaySpec {
-    const char* name;
-    const char* level; // in tests/replays/levels/
+    const char *name;
+    const char *level; // in tests/replays/levels/
     uint64_t seed;
     int minutes; // of virtual time, for a new script
 };
@@ -38,34 +39,38 @@ struct ReplaySpec {
 // loose industry that crumbles, rows longer than the board with lines after row 30, and a
 // computer that starts without its gold house.
 const ReplaySpec kReplays[] = {
-    {"level01", "shipped-b1.qwe", 101, 4},  {"level02", "shipped-b2.qwe", 102, 4},
-    {"level03", "shipped-b3.qwe", 103, 4},  {"level04", "shipped-b4.qwe", 104, 4},
-    {"level05", "shipped-b5.qwe", 105, 4},  {"level06", "shipped-b6.qwe", 106, 4},
-    {"level07", "shipped-b7.qwe", 107, 4},  {"level08", "shipped-b8.qwe", 108, 4},
-    {"level09", "shipped-b9.qwe", 109, 4},  {"level10", "shipped-b10.qwe", 110, 4},
-    {"industry", "industry.qwe", 201, 3},   {"edges", "edges.qwe", 202, 3},
+    {"level01", "shipped-b1.qwe", 101, 4}, {"level02", "shipped-b2.qwe", 102, 4},
+    {"level03", "shipped-b3.qwe", 103, 4}, {"level04", "shipped-b4.qwe", 104, 4},
+    {"level05", "shipped-b5.qwe", 105, 4}, {"level06", "shipped-b6.qwe", 106, 4},
+    {"level07", "shipped-b7.qwe", 107, 4}, {"level08", "shipped-b8.qwe", 108, 4},
+    {"level09", "shipped-b9.qwe", 109, 4}, {"level10", "shipped-b10.qwe", 110, 4},
+    {"industry", "industry.qwe", 201, 3},  {"edges", "edges.qwe", 202, 3},
     {"no-gold", "no-gold.qwe", 203, 3},
 };
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-void writeFile(const std::string& path, const std::string& data) {
+void writeFile(const std::string &path, const std::string &data) {
     std::ofstream out(path, std::ios::binary);
     out << data;
 }
 
 struct Fnv {
     uint64_t h = 1469598103934665603ULL;
-    void add(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    void add(const void *p, size_t n) {
+        const auto *b = static_cast<const unsigned char *>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ULL;
     }
-    void add(const std::string& s) { add(s.data(), s.size()); add("\n", 1); }
+    void add(const std::string &s) {
+        add(s.data(), s.size());
+        add("\n", 1);
+    }
     void add(int v) { add(&v, sizeof v); }
 };
 
@@ -81,7 +86,8 @@ struct Step {
     std::string verb, target;
     int a = 0, b = 0;
     std::string text() const {
-        if (verb == "key" || verb == "wait") return verb + " " + std::to_string(a);
+        if (verb == "key" || verb == "wait")
+            return verb + " " + std::to_string(a);
         return verb + " " + target + " " + std::to_string(a) + " " + std::to_string(b);
     }
 };
@@ -92,12 +98,13 @@ struct Script {
     std::vector<Step> steps;
 };
 
-Script parseScript(const std::string& text) {
+Script parseScript(const std::string &text) {
     Script s;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream ls(line);
         std::string verb;
         ls >> verb;
@@ -111,25 +118,28 @@ Script parseScript(const std::string& text) {
                 ls >> st.target >> st.a >> st.b;
             else
                 ls >> st.a;
-            if (!ls) throw std::runtime_error("bad replay line: " + line);
+            if (!ls)
+                throw std::runtime_error("bad replay line: " + line);
             s.steps.push_back(st);
         }
     }
     return s;
 }
 
-Control* findControl(Control& root, const std::string& name) {
-    if (root.Name == name) return &root;
-    for (Control* c : root.children())
-        if (Control* hit = findControl(*c, name)) return hit;
+Control *findControl(Control &root, const std::string &name) {
+    if (root.Name == name)
+        return &root;
+    for (Control *c : root.children())
+        if (Control *hit = findControl(*c, name))
+            return hit;
     return nullptr;
 }
 
 // A game in a fresh folder holding every level the replay may reach, its own level as the
 // saved game b0.qwe, which the script loads first.
 class ReplayGame {
-public:
-    explicit ReplayGame(const Script& s) : g(true, s.seed) {
+  public:
+    explicit ReplayGame(const Script &s) : g(true, s.seed) {
         for (int k = 1; k <= 10; ++k)
             g.dir.write("b" + std::to_string(k) + ".qwe",
                         readFile(kReplayDir + "levels/shipped-b" + std::to_string(k) + ".qwe"));
@@ -138,15 +148,17 @@ public:
     }
     ~ReplayGame() { g.form.Rng.requests = nullptr; }
 
-    void apply(const Step& st) {
-        if (g.app.closed()) return;
+    void apply(const Step &st) {
+        if (g.app.closed())
+            return;
         if (st.verb == "wait") {
             g.advance(st.a);
         } else if (st.verb == "key") {
             g.app.keyDown(st.a);
         } else {
-            Control* c = findControl(g.app.form(), st.target);
-            if (!c) throw std::runtime_error("no control " + st.target);
+            Control *c = findControl(g.app.form(), st.target);
+            if (!c)
+                throw std::runtime_error("no control " + st.target);
             if (st.verb == "move")
                 g.moveOver(*c, st.a, st.b);
             else
@@ -158,43 +170,50 @@ public:
     // shows, the counters, the game state and every random draw so far (their bounds; with the
     // seed they fix the values).
     std::string state() {
-        for (; digested_ < draws_.size(); ++digested_) drawDigest_.add(draws_[digested_]);
-        TMainForm& f = g.form;
+        for (; digested_ < draws_.size(); ++digested_)
+            drawDigest_.add(draws_[digested_]);
+        TMainForm &f = g.form;
         Fnv map;
-        for (const std::string& l : f.MemoBana.lines()) map.add(l);
+        for (const std::string &l : f.MemoBana.lines())
+            map.add(l);
         if (holders_.empty())
-            for (Image* h : f.PictureHolders())
-                if (h->Picture) holders_.emplace(h->Picture.get(), h->Name);
+            for (Image *h : f.PictureHolders())
+                if (h->Picture)
+                    holders_.emplace(h->Picture.get(), h->Name);
         Fnv tiles;
-        for (const TBoardCell& cell : f.Board) {
-            const Picture* p = cell.View->Picture.get();
+        for (const TBoardCell &cell : f.Board) {
+            const Picture *p = cell.View->Picture.get();
             const auto holder = holders_.find(p);
-            tiles.add(p == nullptr ? std::string("-") : holder == holders_.end() ? std::string("?") : holder->second);
+            tiles.add(p == nullptr               ? std::string("-")
+                      : holder == holders_.end() ? std::string("?")
+                                                 : holder->second);
             tiles.add(std::string{cell.Code, cell.Shown});
         }
         std::ostringstream o;
         o << "map=" << hex(map.h) << " kan=" << f.AntalKan1.Caption << "," << f.AntalKan2.Caption
-          << " hus=" << f.AntalHus1.Caption << "," << f.AntalHus2.Caption << " lvl=" << f.LevelNumber
-          << " q=" << f.PendingQuestion << " tool=" << (f.BuildTool ? f.BuildTool : '-')
-          << " fire=" << f.FiringWindow << " gold=" << f.ComputerGoldHouse
-          << " board=" << f.musyta.Enabled << " help=" << f.Imagehelp.Visible
-          << " closed=" << g.app.closed() << " boxes=" << g.host.messages.size()
-          << " tiles=" << hex(tiles.h) << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
+          << " hus=" << f.AntalHus1.Caption << "," << f.AntalHus2.Caption
+          << " lvl=" << f.LevelNumber << " q=" << f.PendingQuestion
+          << " tool=" << (f.BuildTool ? f.BuildTool : '-') << " fire=" << f.FiringWindow
+          << " gold=" << f.ComputerGoldHouse << " board=" << f.musyta.Enabled
+          << " help=" << f.Imagehelp.Visible << " closed=" << g.app.closed()
+          << " boxes=" << g.host.messages.size() << " tiles=" << hex(tiles.h)
+          << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
           << " panel=" << (f.panelq.Visible ? f.Labelq.Caption : "-");
         return o.str();
     }
 
     std::string finalState() {
         std::ostringstream o;
-        for (const std::string& l : g.form.MemoBana.lines()) o << "| " << l << "\n";
+        for (const std::string &l : g.form.MemoBana.lines())
+            o << "| " << l << "\n";
         return o.str();
     }
 
     test::Game g;
 
-private:
+  private:
     std::vector<int> draws_;
-    std::map<const Picture*, std::string> holders_; // a tile's picture is its holder's
+    std::map<const Picture *, std::string> holders_; // a tile's picture is its holder's
     size_t digested_ = 0;
     Fnv drawDigest_;
 };
@@ -205,32 +224,34 @@ private:
 // computer's half and now and then at its gold house, saves and loads, opens the help, answers
 // the questions, and starts the offered level when one ends. It never quits. It has its own
 // generator, so that the game's draws are only the game's.
-Script makeScript(const ReplaySpec& spec) {
+Script makeScript(const ReplaySpec &spec) {
     Script s;
     s.seed = spec.seed;
     s.level = spec.level;
     RandomSource pick(spec.seed * 7919 + 17);
     ReplayGame game(s);
-    TMainForm& f = game.g.form;
+    TMainForm &f = game.g.form;
     auto run = [&](Step st) {
         game.apply(st);
         s.steps.push_back(st);
     };
     run({"click", "buttload", 20, 10});
     run({"click", "buttyes", 10, 10});
-    const char* tools[] = {"buttwall", "buttindustry", "butthouse", "buttground"};
+    const char *tools[] = {"buttwall", "buttindustry", "butthouse", "buttground"};
     const int64_t end = game.g.host.now + int64_t{spec.minutes} * 60 * 1000;
     int64_t levelStart = 0;
     bool wasPlaying = false;
     while (game.g.host.now < end) {
-        if (f.musyta.Enabled && !wasPlaying) levelStart = game.g.host.now;
+        if (f.musyta.Enabled && !wasPlaying)
+            levelStart = game.g.host.now;
         wasPlaying = f.musyta.Enabled;
         if (f.Imagehelp.Visible) {
             run({"click", "Imagehelp", 300, 200});
         } else if (f.buttyes.Visible) {
             // Mostly yes, but rarely to a new game: the replay is about its own level.
-            const bool yes = f.Labelq.Caption == "New game?" ? pick.Random(4) == 0
-                                                             : f.Labelq.Caption == "Load saved game?" || pick.Random(3) > 0;
+            const bool yes = f.Labelq.Caption == "New game?"
+                                 ? pick.Random(4) == 0
+                                 : f.Labelq.Caption == "Load saved game?" || pick.Random(3) > 0;
             run({"click", yes ? "buttyes" : "buttno", 10, 8});
         } else if (f.panelq.Visible) {
             // The end of a level: a won one goes on to the level its panel offers; after a lost
@@ -247,7 +268,8 @@ Script makeScript(const ReplaySpec& spec) {
                 int x = pick.Random(750), y = pick.Random(365);
                 if (r < 6) {
                     for (int row = 1; row <= 30; ++row)
-                        if (const auto col = f.MemoBana.get(row).find('G'); col != std::string::npos && col < 50) {
+                        if (const auto col = f.MemoBana.get(row).find('G');
+                            col != std::string::npos && col < 50) {
                             x = 15 * static_cast<int>(col) + 7;
                             y = 12 * (row - 1) + 6;
                         }
@@ -262,7 +284,8 @@ Script makeScript(const ReplaySpec& spec) {
             } else if (r < 82) {
                 // Saved only early in a level, so that loading after a lost game comes back to
                 // a game still worth playing.
-                if (game.g.host.now - levelStart < 20000) run({"click", "buttsave", 20, 10});
+                if (game.g.host.now - levelStart < 20000)
+                    run({"click", "buttsave", 20, 10});
             } else if (r < 83) {
                 run({"click", "buttload", 20, 10});
             } else if (r < 84) {
@@ -278,38 +301,43 @@ Script makeScript(const ReplaySpec& spec) {
     return s;
 }
 
-std::string scriptText(const Script& s, const ReplaySpec& spec) {
+std::string scriptText(const Script &s, const ReplaySpec &spec) {
     std::ostringstream o;
     o << "# Golden replay " << spec.name << ": " << spec.minutes
       << " minutes of play made by the scripted player in tests/replay_test.cpp.\n"
       << "seed " << s.seed << "\nlevel " << s.level << "\n";
-    for (const Step& st : s.steps) o << st.text() << "\n";
+    for (const Step &st : s.steps)
+        o << st.text() << "\n";
     return o.str();
 }
 
 // The expected file: a state line per step, then the map text at the end.
-std::string play(const Script& s, std::vector<std::string>* states = nullptr) {
+std::string play(const Script &s, std::vector<std::string> *states = nullptr) {
     ReplayGame game(s);
     std::ostringstream o;
     for (size_t i = 0; i < s.steps.size(); ++i) {
         game.apply(s.steps[i]);
         const std::string st = game.state();
-        if (states) states->push_back(st);
+        if (states)
+            states->push_back(st);
         o << i + 1 << " " << st << "\n";
     }
     o << "final\n" << game.finalState();
     return o.str();
 }
 
-void PrintTo(const ReplaySpec& spec, std::ostream* os) { *os << spec.name; }
+void PrintTo(const ReplaySpec &spec, std::ostream *os) {
+    *os << spec.name;
+}
 
 class Replay : public ::testing::TestWithParam<ReplaySpec> {};
 
 TEST_P(Replay, PlaysAsRecorded) {
-    const ReplaySpec& spec = GetParam();
+    const ReplaySpec &spec = GetParam();
     const std::string base = kReplayDir + spec.name;
-    const char* record = std::getenv("KELVARN_RECORD_REPLAYS");
-    if (record && std::string(record) == "scripts") writeFile(base + ".replay", scriptText(makeScript(spec), spec));
+    const char *record = std::getenv("KELVARN_RECORD_REPLAYS");
+    if (record && std::string(record) == "scripts")
+        writeFile(base + ".replay", scriptText(makeScript(spec), spec));
     const std::string scriptFile = readFile(base + ".replay");
     ASSERT_FALSE(scriptFile.empty()) << base << ".replay is missing";
     const Script script = parseScript(scriptFile);
@@ -339,17 +367,18 @@ TEST_P(Replay, PlaysAsRecorded) {
     for (size_t i = 0; i < script.steps.size(); ++i) {
         game.apply(script.steps[i]);
         const std::string got = game.state();
-        ASSERT_EQ(expected[i], got) << spec.name << ": first difference after step " << i + 1 << " ("
-                                    << script.steps[i].text() << ")";
+        ASSERT_EQ(expected[i], got) << spec.name << ": first difference after step " << i + 1
+                                    << " (" << script.steps[i].text() << ")";
     }
     EXPECT_EQ(finalMap, game.finalState());
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, Replay, ::testing::ValuesIn(kReplays),
-                         [](const ::testing::TestParamInfo<ReplaySpec>& p) {
+                         [](const ::testing::TestParamInfo<ReplaySpec> &p) {
                              std::string n = p.param.name;
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
+                             for (char &c : n)
+                                 if (c == '-')
+                                     c = '_';
                              return n;
                          });
 
@@ -366,7 +395,8 @@ TEST(ReplayCheck, NoticesOtherDrawsAndOtherInputs) {
     EXPECT_NE(recorded.back(), reseeded.back());
     Script fewer = script;
     for (size_t i = 2; i < fewer.steps.size(); ++i)
-        if (fewer.steps[i].verb == "click" && fewer.steps[i].target == "musyta" && fewer.steps[i].a >= 400) {
+        if (fewer.steps[i].verb == "click" && fewer.steps[i].target == "musyta" &&
+            fewer.steps[i].a >= 400) {
             fewer.steps.erase(fewer.steps.begin() + static_cast<long>(i));
             break;
         }

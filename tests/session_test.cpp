@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pause, mute and the remembered settings around a game in progress.
 #include "app/session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: what is read from it, what is reported, what is written back.
 #include "app/settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer alone on each level for an hour of virtual time, with a few player clicks,
 // restarting the level whenever it ends. After every event the map text keeps its shape and the
 // four counters match a fresh count of the board. KELVARN_SOAK_HOURS=n plays n hours instead.

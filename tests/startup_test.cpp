@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state right after start-up, before any level.
 #include "tests/test_support.h"
 
@@ -9,7 +10,7 @@ using namespace kv;
 
 TEST(StartUp, CellsCountersAndControlsBeforeTheFirstLevel) {
     test::Game g;
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     for (int n = 1; n <= kCells; ++n) {
         ASSERT_EQ(f.Cell(n).Code, 'X') << n;
         ASSERT_EQ(f.Cell(n).Shown, 0) << n;
@@ -17,18 +18,20 @@ TEST(StartUp, CellsCountersAndControlsBeforeTheFirstLevel) {
         ASSERT_FALSE(f.Cell(n).View->Picture) << n;
         ASSERT_TRUE(f.Cell(n).View->Transparent);
     }
-    for (const Label* l : {&f.AntalKan1, &f.AntalKan2, &f.AntalHus1, &f.AntalHus2}) EXPECT_EQ(l->Caption, "0");
+    for (const Label *l : {&f.AntalKan1, &f.AntalKan2, &f.AntalHus1, &f.AntalHus2})
+        EXPECT_EQ(l->Caption, "0");
     EXPECT_EQ(f.LevelNumber, 1);
     EXPECT_EQ(f.PendingQuestion, 0);
     EXPECT_EQ(f.BuildTool, '0');
     EXPECT_FALSE(f.musyta.Enabled);
     EXPECT_FALSE(f.Labellevel.Visible);
     EXPECT_EQ(f.marker.Left, -20);
-    for (const Timer* t : {&f.Timerrita, &f.TimerDator, &f.TimerDatorbygger, &f.TimerCloud})
+    for (const Timer *t : {&f.Timerrita, &f.TimerDator, &f.TimerDatorbygger, &f.TimerCloud})
         EXPECT_FALSE(t->Enabled()) << t->Name;
     EXPECT_EQ(f.TimerDator.Interval(), 500);
     EXPECT_EQ(f.TimerDatorbygger.Interval(), 200);
-    for (const Image* g2 : {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5}) {
+    for (const Image *g2 :
+         {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5}) {
         EXPECT_TRUE(g2->Visible);
         EXPECT_EQ(g2->Picture, f.imagegrey.Picture);
     }
@@ -42,8 +45,10 @@ TEST(StartUp, CellsCountersAndControlsBeforeTheFirstLevel) {
 
 TEST(StartUp, TileViewsFormTheGrid) {
     test::Game g;
-    struct Case { int n, left, top; } cases[] = {{1, 0, 0}, {50, 735, 0}, {51, 0, 12}, {1500, 735, 348}};
-    for (const auto& c : cases) {
+    struct Case {
+        int n, left, top;
+    } cases[] = {{1, 0, 0}, {50, 735, 0}, {51, 0, 12}, {1500, 735, 348}};
+    for (const auto &c : cases) {
         EXPECT_EQ(g.form.Cell(c.n).View->Left, c.left) << c.n;
         EXPECT_EQ(g.form.Cell(c.n).View->Top, c.top) << c.n;
     }
@@ -51,7 +56,8 @@ TEST(StartUp, TileViewsFormTheGrid) {
 
 TEST(StartUp, GreyCoversBlockTheToolButtonsAndSave) {
     test::Game g;
-    for (const Image* b : {&g.form.buttwall, &g.form.buttindustry, &g.form.butthouse, &g.form.buttground})
+    for (const Image *b :
+         {&g.form.buttwall, &g.form.buttindustry, &g.form.butthouse, &g.form.buttground})
         g.clickOn(*b);
     g.clickOn(g.form.buttsave);
     EXPECT_EQ(g.form.BuildTool, '0');
@@ -61,9 +67,10 @@ TEST(StartUp, GreyCoversBlockTheToolButtonsAndSave) {
 
 TEST(Window, ResizeCentresThePanel) {
     test::Game g;
-    struct Case { int w, h, left, top; } cases[] = {
-        {1024, 768, 112, 84}, {800, 600, 0, 0}, {800, 571, 0, -15}, {640, 480, -80, -60}};
-    for (const auto& c : cases) {
+    struct Case {
+        int w, h, left, top;
+    } cases[] = {{1024, 768, 112, 84}, {800, 600, 0, 0}, {800, 571, 0, -15}, {640, 480, -80, -60}};
+    for (const auto &c : cases) {
         g.app.resize(c.w, c.h);
         EXPECT_EQ(g.form.PanelMain.Left, c.left) << c.w << "x" << c.h;
         EXPECT_EQ(g.form.PanelMain.Top, c.top) << c.w << "x" << c.h;
@@ -92,7 +99,7 @@ TEST(Window, HelpOpensOverTheBoardAndAnyClickOnItClosesIt) {
 
 TEST(Pictures, EveryHolderHasItsOwnPictureAtItsSize) {
     test::Game g;
-    for (Image* h : g.form.PictureHolders()) {
+    for (Image *h : g.form.PictureHolders()) {
         ASSERT_TRUE(h->Picture) << h->Name;
         EXPECT_TRUE(AssetExists(h->Name)) << "missing assets/" << h->Name << ".png";
         EXPECT_EQ(h->Picture->width, h->Width) << h->Name;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
 
 #include "audio/sound_library.h"
@@ -26,12 +27,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void TempDir::write(const std::string& name, const std::string& data) const {
+void TempDir::write(const std::string &name, const std::string &data) const {
     std::ofstream f(path_ / name, std::ios::binary);
     f << data;
 }
 
-std::string TempDir::read(const std::string& name) const {
+std::string TempDir::read(const std::string &name) const {
     std::ifstream f(path_ / name, std::ios::binary);
     std::ostringstream ss;
     ss << f.rdbuf();
@@ -50,32 +51,36 @@ std::string soundLibraryBytes(int count) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string levelText(const std::string& line0, const std::vector<std::string>& rows) {
+std::string levelText(const std::string &line0, const std::vector<std::string> &rows) {
     std::string out = line0 + "\r\n";
     for (int r = 0; r < 30; ++r) {
-        std::string row = r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : std::string(50, 'X');
+        std::string row =
+            r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : std::string(50, 'X');
         out += row + "\r\n";
     }
     return out;
 }
 
 Game::Game(bool withSounds, uint64_t seed) {
-    if (withSounds) dir.write("sndfx.sdl", soundLibraryBytes());
+    if (withSounds)
+        dir.write("sndfx.sdl", soundLibraryBytes());
     form.FormCreate();
     form.Rng.seed(seed);
     app.resize(1024, 768);
     app.activate();
 }
 
-void Game::clickOn(const Control& c) { clickOn(c, c.Width / 2, c.Height / 2); }
+void Game::clickOn(const Control &c) {
+    clickOn(c, c.Width / 2, c.Height / 2);
+}
 
-void Game::clickOn(const Control& c, int x, int y) {
+void Game::clickOn(const Control &c, int x, int y) {
     int ax = 0, ay = 0;
     absolutePosition(c, ax, ay);
     app.click(ax + x, ay + y);
 }
 
-void Game::moveOver(const Control& c, int x, int y) {
+void Game::moveOver(const Control &c, int x, int y) {
     int ax = 0, ay = 0;
     absolutePosition(c, ax, ay);
     app.mouseMove(ax + x, ay + y);

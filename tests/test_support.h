@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A TMainForm on the headless host, in a temporary folder of its own.
 #include "app/main_form.h"
@@ -10,15 +11,15 @@
 namespace kv::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& name, const std::string& data) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+    const std::filesystem::path &path() const { return path_; }
+    void write(const std::string &name, const std::string &data) const;
+    std::string read(const std::string &name) const;
+    bool exists(const std::string &name) const { return std::filesystem::exists(path_ / name); }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path old_;
 };
@@ -35,9 +36,9 @@ struct Game {
     void advance(int64_t ms) { advanceClock(app, host, ms); }
     // A click on a control through the real mouse routing, at the control's centre or at
     // (x, y) within it.
-    void clickOn(const Control& c);
-    void clickOn(const Control& c, int x, int y);
-    void moveOver(const Control& c, int x, int y);
+    void clickOn(const Control &c);
+    void clickOn(const Control &c, int x, int y);
+    void moveOver(const Control &c, int x, int y);
     // Closes the open message box with a click on its OK button, as the player does.
     void pressOk() { clickOn(app.messageBox().OK); }
 };
@@ -46,32 +47,37 @@ struct Game {
 std::string soundLibraryBytes(int count = 17);
 
 // The 31 lines of a level: line 0, then 30 rows; rows not given are all 'X'.
-std::string levelText(const std::string& line0, const std::vector<std::string>& rows);
+std::string levelText(const std::string &line0, const std::vector<std::string> &rows);
 
 // The 30 rows of a fixture level, all open ground until a test draws the few cells it is about.
 // Rows and columns count from 1.
 struct LevelMap {
-    std::vector<std::string> rows = std::vector<std::string>(kRows, std::string(kCols, map::kGround));
+    std::vector<std::string> rows =
+        std::vector<std::string>(kRows, std::string(kCols, map::kGround));
 
     // Writes `s` with its first character at (row, col).
-    LevelMap& put(int row, int col, const std::string& s) {
+    LevelMap &put(int row, int col, const std::string &s) {
         rows[static_cast<size_t>(row - 1)].replace(static_cast<size_t>(col - 1), s.size(), s);
         return *this;
     }
     // Writes `lines` one below the other, the first at (row, col).
-    LevelMap& put(int row, int col, const std::vector<std::string>& lines) {
-        for (size_t i = 0; i < lines.size(); ++i) put(row + static_cast<int>(i), col, lines[i]);
+    LevelMap &put(int row, int col, const std::vector<std::string> &lines) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            put(row + static_cast<int>(i), col, lines[i]);
         return *this;
     }
     // A 2 x 2 block of `industry` with its top-left (the anchor) at (row, col), inside a full ring
     // of `wall`.
-    LevelMap& cannon(int row, int col, char wall = map::kPlayerWall, char industry = map::kPlayerIndustry) {
+    LevelMap &cannon(int row, int col, char wall = map::kPlayerWall,
+                     char industry = map::kPlayerIndustry) {
         const std::string w(4, wall);
         const std::string mid = std::string(1, wall) + industry + industry + wall;
         return put(row - 1, col - 1, std::vector<std::string>{w, mid, mid, w});
     }
-    char& at(int row, int col) { return rows[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)]; }
-    std::string text(const std::string& line0) const { return levelText(line0, rows); }
+    char &at(int row, int col) {
+        return rows[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+    }
+    std::string text(const std::string &line0) const { return levelText(line0, rows); }
 };
 
 // A level the player can play: a finished cannon (anchor (6, 4)), a house, the gold house; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window toolkit: mouse routing, timers on a virtual clock, text lines, the random source.
 #include "platform/application.h"
 #include "platform/file_read.h"
@@ -82,7 +83,10 @@ TEST_F(Routing, ClickNeedsPressAndReleaseOnTheSameControl) {
 TEST_F(Routing, MouseMoveGetsLocalCoordinatesAndCursor) {
     int gx = -1, gy = -1;
     above.Cursor = CursorKind::Hand;
-    above.OnMouseMove = [&](int x, int y) { gx = x; gy = y; };
+    above.OnMouseMove = [&](int x, int y) {
+        gx = x;
+        gy = y;
+    };
     app.mouseMove(115, 137);
     EXPECT_EQ(gx, 5);
     EXPECT_EQ(gy, 27);
@@ -125,9 +129,9 @@ struct OneTimer : ::testing::Test {
 TEST_F(OneTimer, NewIntervalRestartsARunningTimerAndReenablingDoesNot) {
     t.setEnabled(true);
     advanceClock(app, host, 600);
-    t.setEnabled(true); // already running: the countdown goes on
+    t.setEnabled(true);           // already running: the countdown goes on
     advanceClock(app, host, 500); // fires at 1000
-    t.setInterval(300); // at 1100: next at 1400
+    t.setInterval(300);           // at 1100: next at 1400
     advanceClock(app, host, 400);
     t.setEnabled(false);
     advanceClock(app, host, 5000);
@@ -168,7 +172,7 @@ TEST(Timers, PauseHoldsEachTimerWithTheTimeItHadLeft) {
     std::vector<std::string> log;
     Timer a(app.timers(), "a", 1000), b(app.timers(), "b", 300), c(app.timers(), "c", 500),
         d(app.timers(), "d", 400), off(app.timers(), "off", 100);
-    for (Timer* t : {&a, &b, &c, &d, &off})
+    for (Timer *t : {&a, &b, &c, &d, &off})
         t->OnTimer = [&log, &host, t] { log.push_back(t->Name + std::to_string(host.now)); };
     a.setEnabled(true);
     b.setEnabled(true);
@@ -211,7 +215,7 @@ TEST(TextLines, SplitsAtEveryKindOfLineBreak) {
         {"a\r\r\nb", {"a", "", "b"}, false},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         TextLines t;
         t.setText(c.text);
         EXPECT_EQ(t.lines(), c.lines) << c.text;
@@ -270,7 +274,8 @@ TEST(RandomSource, ReplaysAKnownSequence) {
     // Pinned: a change to the generator or the bounded draw would change every recorded game.
     RandomSource r(2026);
     std::vector<int> got;
-    for (int i = 0; i < 6; ++i) got.push_back(r.Random(100));
+    for (int i = 0; i < 6; ++i)
+        got.push_back(r.Random(100));
     EXPECT_EQ(got, (std::vector<int>{10, 10, 99, 42, 38, 90}));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture of the game and writes each one as NAME.png, named after its holder.
 //   make_assets OUT_DIR [--fonts DIR] [--preview DIR]
 // --preview also writes mock screens (a played board, a question, the help) composed the way
@@ -26,11 +27,21 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float F(int v) { return static_cast<float>(v); }
-int I(float v) { return static_cast<int>(std::floor(v)); }
-uint8_t clamp8(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))); }
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float lerpf(float a, float b, float t) { return a + (b - a) * t; }
+float F(int v) {
+    return static_cast<float>(v);
+}
+int I(float v) {
+    return static_cast<int>(std::floor(v));
+}
+uint8_t clamp8(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f)));
+}
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+float lerpf(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 float smoothstep(float e0, float e1, float v) {
     const float t = clamp01((v - e0) / (e1 - e0));
     return t * t * (3.f - 2.f * t);
@@ -45,24 +56,32 @@ constexpr Px hex(uint32_t v, uint8_t a = 255) {
               static_cast<uint8_t>(v & 255u), a};
 }
 
-float ch(uint8_t v) { return static_cast<float>(v); }
-bool sameRgb(Px a, Px b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+float ch(uint8_t v) {
+    return static_cast<float>(v);
+}
+bool sameRgb(Px a, Px b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 Px mix(Px a, Px b, float t) {
     return Px{clamp8(lerpf(ch(a.r), ch(b.r), t)), clamp8(lerpf(ch(a.g), ch(b.g), t)),
               clamp8(lerpf(ch(a.b), ch(b.b), t)), clamp8(lerpf(ch(a.a), ch(b.a), t))};
 }
-Px withAlpha(Px c, float a) { return Px{c.r, c.g, c.b, clamp8(a * 255.f)}; }
-Px scaleRgb(Px c, float f) { return Px{clamp8(ch(c.r) * f), clamp8(ch(c.g) * f), clamp8(ch(c.b) * f), c.a}; }
+Px withAlpha(Px c, float a) {
+    return Px{c.r, c.g, c.b, clamp8(a * 255.f)};
+}
+Px scaleRgb(Px c, float f) {
+    return Px{clamp8(ch(c.r) * f), clamp8(ch(c.g) * f), clamp8(ch(c.b) * f), c.a};
+}
 
 // A colour taken from a ramp of colours by t in 0..1.
-Px ramp(const std::vector<Px>& r, float t) {
+Px ramp(const std::vector<Px> &r, float t) {
     const float s = clamp01(t) * F(static_cast<int>(r.size()) - 1);
     const int i = std::min(I(s), static_cast<int>(r.size()) - 2);
     return mix(r[static_cast<size_t>(i)], r[static_cast<size_t>(i + 1)], s - F(i));
 }
 // The same, snapped to the ramp's steps: pixel art keeps a small set of colours.
-Px step(const std::vector<Px>& r, float t) {
+Px step(const std::vector<Px> &r, float t) {
     const int n = static_cast<int>(r.size());
     return r[static_cast<size_t>(std::clamp(I(clamp01(t) * F(n)), 0, n - 1))];
 }
@@ -74,15 +93,19 @@ struct Canvas {
     Canvas(int width, int height, Px fill = {})
         : w(width), h(height), p(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
     bool in(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-    size_t at(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x); }
+    size_t at(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+    }
     Px get(int x, int y) const { return in(x, y) ? p[at(x, y)] : Px{}; }
     void set(int x, int y, Px c) {
-        if (in(x, y)) p[at(x, y)] = c;
+        if (in(x, y))
+            p[at(x, y)] = c;
     }
     // Paints c over the pixel with coverage `cover` (source-over compositing).
     void over(int x, int y, Px c, float cover = 1.f) {
-        if (!in(x, y) || cover <= 0.f) return;
-        Px& d = p[at(x, y)];
+        if (!in(x, y) || cover <= 0.f)
+            return;
+        Px &d = p[at(x, y)];
         const float sa = ch(c.a) / 255.f * std::min(cover, 1.f);
         const float da = ch(d.a) / 255.f;
         const float oa = sa + da * (1.f - sa);
@@ -90,7 +113,9 @@ struct Canvas {
             d = Px{};
             return;
         }
-        auto one = [&](uint8_t s, uint8_t t) { return clamp8((ch(s) * sa + ch(t) * da * (1.f - sa)) / oa); };
+        auto one = [&](uint8_t s, uint8_t t) {
+            return clamp8((ch(s) * sa + ch(t) * da * (1.f - sa)) / oa);
+        };
         d = Px{one(c.r, d.r), one(c.g, d.g), one(c.b, d.b), clamp8(oa * 255.f)};
     }
     bool solid(int x, int y) const { return get(x, y).a > 0; }
@@ -98,30 +123,32 @@ struct Canvas {
 
 // Draws `src` at (x, y). A transparent picture skips every pixel of its lower-left colour, as the
 // game does; soft edges blend by their alpha.
-void blit(Canvas& dst, const Canvas& src, int x, int y, bool transparent) {
+void blit(Canvas &dst, const Canvas &src, int x, int y, bool transparent) {
     const Px key = src.get(0, src.h - 1);
     for (int j = 0; j < src.h; ++j)
         for (int i = 0; i < src.w; ++i) {
             const Px c = src.get(i, j);
-            if (transparent && sameRgb(c, key)) continue;
+            if (transparent && sameRgb(c, key))
+                continue;
             dst.over(x + i, y + j, c);
         }
 }
 
-Canvas crop(const Canvas& src, int x0, int y0, int w, int h) {
+Canvas crop(const Canvas &src, int x0, int y0, int w, int h) {
     Canvas out(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.set(x, y, src.get(x0 + x, y0 + y));
+        for (int x = 0; x < w; ++x)
+            out.set(x, y, src.get(x0 + x, y0 + y));
     return out;
 }
 
 // Coverage of a pixel by a shape, from 4 x 4 samples: soft edges for the large pictures.
-template <class Inside>
-float coverage(int x, int y, Inside inside) {
+template <class Inside> float coverage(int x, int y, Inside inside) {
     int n = 0;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            if (inside(F(x) + (F(i) + 0.5f) / 4.f, F(y) + (F(j) + 0.5f) / 4.f)) ++n;
+            if (inside(F(x) + (F(i) + 0.5f) / 4.f, F(y) + (F(j) + 0.5f) / 4.f))
+                ++n;
     return F(n) / 16.f;
 }
 
@@ -138,9 +165,13 @@ uint32_t hash3(int x, int y, uint32_t seed) {
     h ^= h >> 16;
     return h;
 }
-float rnd(int x, int y, uint32_t seed) { return static_cast<float>(hash3(x, y, seed) >> 8) / 16777216.f; }
+float rnd(int x, int y, uint32_t seed) {
+    return static_cast<float>(hash3(x, y, seed) >> 8) / 16777216.f;
+}
 
-int wrapi(int v, int period) { return period > 0 ? ((v % period) + period) % period : v; }
+int wrapi(int v, int period) {
+    return period > 0 ? ((v % period) + period) % period : v;
+}
 
 // Value noise on a lattice; with a period it tiles (used by the water).
 float vnoise(float x, float y, uint32_t seed, int px = 0, int py = 0) {
@@ -192,50 +223,56 @@ namespace pal {
 constexpr Px keyBlack = hex(0x000000), keyWhite = hex(0xffffff), keyYellowGreen = hex(0x9acd32),
              keyGrey = hex(0x808080);
 // ground
-constexpr Px grass0 = hex(0x2b4d24), grass1 = hex(0x365e2c), grass2 = hex(0x416d33), grass3 = hex(0x4d7c3a),
-             grass4 = hex(0x5c8c42), grassTip = hex(0x76a452);
-constexpr Px soil0 = hex(0x3f2c1a), soil1 = hex(0x5c4128), soil2 = hex(0x7a5a38), soil3 = hex(0x98764c);
+constexpr Px grass0 = hex(0x2b4d24), grass1 = hex(0x365e2c), grass2 = hex(0x416d33),
+             grass3 = hex(0x4d7c3a), grass4 = hex(0x5c8c42), grassTip = hex(0x76a452);
+constexpr Px soil0 = hex(0x3f2c1a), soil1 = hex(0x5c4128), soil2 = hex(0x7a5a38),
+             soil3 = hex(0x98764c);
 // the player: earth brown
-constexpr Px earth0 = hex(0x24150a), earth1 = hex(0x4a2d18), earth2 = hex(0x613d22), earth3 = hex(0x7a4e2c),
-             earth4 = hex(0x9a6a3e), earth5 = hex(0xb88752), earth6 = hex(0xd3a56c);
+constexpr Px earth0 = hex(0x24150a), earth1 = hex(0x4a2d18), earth2 = hex(0x613d22),
+             earth3 = hex(0x7a4e2c), earth4 = hex(0x9a6a3e), earth5 = hex(0xb88752),
+             earth6 = hex(0xd3a56c);
 // the computer: olive green
-constexpr Px olive0 = hex(0x1a1e08), olive1 = hex(0x3a4216), olive2 = hex(0x4b551d), olive3 = hex(0x5f6a26),
-             olive4 = hex(0x7d8a34), olive5 = hex(0x97a548), olive6 = hex(0xb5c164);
+constexpr Px olive0 = hex(0x1a1e08), olive1 = hex(0x3a4216), olive2 = hex(0x4b551d),
+             olive3 = hex(0x5f6a26), olive4 = hex(0x7d8a34), olive5 = hex(0x97a548),
+             olive6 = hex(0xb5c164);
 // stone grey (the player's domes, iron)
-constexpr Px grey0 = hex(0x1e2126), grey1 = hex(0x3e444d), grey2 = hex(0x5f6771), grey3 = hex(0x848d98),
-             grey4 = hex(0xaab3bd), grey5 = hex(0xd2d8de), grey6 = hex(0xeef1f4);
+constexpr Px grey0 = hex(0x1e2126), grey1 = hex(0x3e444d), grey2 = hex(0x5f6771),
+             grey3 = hex(0x848d98), grey4 = hex(0xaab3bd), grey5 = hex(0xd2d8de),
+             grey6 = hex(0xeef1f4);
 // yellow (the computer's domes)
 constexpr Px yel0 = hex(0x2a1c04), yel1 = hex(0x7e5a0e), yel2 = hex(0xad8216), yel3 = hex(0xd4aa2c),
              yel4 = hex(0xeccb52), yel5 = hex(0xfbe88c);
 // gold (gold houses, the title)
-constexpr Px gold0 = hex(0x3d2400), gold1 = hex(0x84540a), gold2 = hex(0xbb8614), gold3 = hex(0xe4b428),
-             gold4 = hex(0xfcd656), gold5 = hex(0xfff2ae);
+constexpr Px gold0 = hex(0x3d2400), gold1 = hex(0x84540a), gold2 = hex(0xbb8614),
+             gold3 = hex(0xe4b428), gold4 = hex(0xfcd656), gold5 = hex(0xfff2ae);
 // water
-constexpr Px water0 = hex(0x173566), water1 = hex(0x1e4580), water2 = hex(0x27579a), water3 = hex(0x3470b4),
-             water4 = hex(0x5d98d4), water5 = hex(0xa8d4f2);
+constexpr Px water0 = hex(0x173566), water1 = hex(0x1e4580), water2 = hex(0x27579a),
+             water3 = hex(0x3470b4), water4 = hex(0x5d98d4), water5 = hex(0xa8d4f2);
 // iron, wood, fire, leaves
-constexpr Px iron0 = hex(0x121418), iron1 = hex(0x262a31), iron2 = hex(0x3d434c), iron3 = hex(0x5d6570),
-             iron4 = hex(0x8a939e);
-constexpr Px wood0 = hex(0x2e1a0c), wood1 = hex(0x4e3018), wood2 = hex(0x6e4624), wood3 = hex(0x8e5e32);
-constexpr Px ember0 = hex(0x8a2408), ember1 = hex(0xd0501a), ember2 = hex(0xf6922a), ember3 = hex(0xffd45a);
-constexpr Px leaf0 = hex(0x132a0e), leaf1 = hex(0x1d4416), leaf2 = hex(0x2a5e1f), leaf3 = hex(0x3b7a29),
-             leaf4 = hex(0x559a37), leaf5 = hex(0x7fbd4c);
+constexpr Px iron0 = hex(0x121418), iron1 = hex(0x262a31), iron2 = hex(0x3d434c),
+             iron3 = hex(0x5d6570), iron4 = hex(0x8a939e);
+constexpr Px wood0 = hex(0x2e1a0c), wood1 = hex(0x4e3018), wood2 = hex(0x6e4624),
+             wood3 = hex(0x8e5e32);
+constexpr Px ember0 = hex(0x8a2408), ember1 = hex(0xd0501a), ember2 = hex(0xf6922a),
+             ember3 = hex(0xffd45a);
+constexpr Px leaf0 = hex(0x132a0e), leaf1 = hex(0x1d4416), leaf2 = hex(0x2a5e1f),
+             leaf3 = hex(0x3b7a29), leaf4 = hex(0x559a37), leaf5 = hex(0x7fbd4c);
 // green ovals (commands, questions, help)
-constexpr Px green0 = hex(0x0a2e12), green1 = hex(0x165a22), green2 = hex(0x227a30), green3 = hex(0x33993f),
-             green4 = hex(0x55b95a), green5 = hex(0x9ae09a);
+constexpr Px green0 = hex(0x0a2e12), green1 = hex(0x165a22), green2 = hex(0x227a30),
+             green3 = hex(0x33993f), green4 = hex(0x55b95a), green5 = hex(0x9ae09a);
 // brown and orange ovals (tools)
-constexpr Px brown0 = hex(0x26140a), brown1 = hex(0x553018), brown2 = hex(0x764424), brown3 = hex(0x965c32),
-             brown4 = hex(0xbb804c);
-constexpr Px orange0 = hex(0x4a1c00), orange1 = hex(0xb44c00), orange2 = hex(0xe46c08), orange3 = hex(0xff8e22),
-             orange4 = hex(0xffb65c), orange5 = hex(0xffe0a8);
+constexpr Px brown0 = hex(0x26140a), brown1 = hex(0x553018), brown2 = hex(0x764424),
+             brown3 = hex(0x965c32), brown4 = hex(0xbb804c);
+constexpr Px orange0 = hex(0x4a1c00), orange1 = hex(0xb44c00), orange2 = hex(0xe46c08),
+             orange3 = hex(0xff8e22), orange4 = hex(0xffb65c), orange5 = hex(0xffe0a8);
 // sandstone (bright frames) and slate (dark frames)
-constexpr Px sand0 = hex(0x5e4a30), sand1 = hex(0x8f7652), sand2 = hex(0xab9066), sand3 = hex(0xc2a87c),
-             sand4 = hex(0xd6c196), sand5 = hex(0xeadab4);
-constexpr Px slate0 = hex(0x111419), slate1 = hex(0x232830), slate2 = hex(0x2f353f), slate3 = hex(0x3c434e),
-             slate4 = hex(0x4c5460), slate5 = hex(0x646d7a);
+constexpr Px sand0 = hex(0x5e4a30), sand1 = hex(0x8f7652), sand2 = hex(0xab9066),
+             sand3 = hex(0xc2a87c), sand4 = hex(0xd6c196), sand5 = hex(0xeadab4);
+constexpr Px slate0 = hex(0x111419), slate1 = hex(0x232830), slate2 = hex(0x2f353f),
+             slate3 = hex(0x3c434e), slate4 = hex(0x4c5460), slate5 = hex(0x646d7a);
 // clouds
-constexpr Px cloud0 = hex(0x7a8aa2), cloud1 = hex(0x97a5ba), cloud2 = hex(0xb6c1d0), cloud3 = hex(0xd4dbe4),
-             cloud4 = hex(0xeef1f5), cloud5 = hex(0xfbfcfd);
+constexpr Px cloud0 = hex(0x7a8aa2), cloud1 = hex(0x97a5ba), cloud2 = hex(0xb6c1d0),
+             cloud3 = hex(0xd4dbe4), cloud4 = hex(0xeef1f5), cloud5 = hex(0xfbfcfd);
 // text
 constexpr Px white = hex(0xf8f8f2), ink = hex(0x0b0b0b), shadow = hex(0x060606);
 // details: mortar and joints, bricks, doors and windows, stone, glass, craters
@@ -251,7 +288,8 @@ constexpr Px slateOutline = hex(0x141a24), slateHigh = hex(0xd4dce6), slateLight
              slateJoint = hex(0x222834);
 constexpr Px brick0 = hex(0x62301c), brick1 = hex(0x8e4a2e), brick2 = hex(0xb0654a);
 constexpr Px obrick0 = hex(0x4a561c), obrick1 = hex(0x6c7a2c), obrick2 = hex(0x8e9c44);
-constexpr Px stone0 = hex(0x5e574c), stone1 = hex(0x807868), stone2 = hex(0xa29a86), stone3 = hex(0xc4bca6);
+constexpr Px stone0 = hex(0x5e574c), stone1 = hex(0x807868), stone2 = hex(0xa29a86),
+             stone3 = hex(0xc4bca6);
 constexpr Px doorGrey = hex(0x2a2016), doorYellow = hex(0x3a2410), windowPale = hex(0xfff4c4),
              windowBright = hex(0xffffe0), glass = hex(0x6a90b0);
 constexpr Px scorch = hex(0x1c140a), pit0 = hex(0x1a120a), pit1 = hex(0x271a10);
@@ -262,90 +300,101 @@ constexpr Px warmTint = hex(0x7a7030), coolTint = hex(0x2c4c52), plateBrown = he
 constexpr Px markGreen = hex(0x4cf04c), markGreenDark = hex(0x0c3a10), markRed = hex(0xf03a2a),
              markRedDark = hex(0x3a0806), markBrown = hex(0xb87a3a), markBrownDark = hex(0x2a1606),
              markBlack = hex(0x101010), markGrey = hex(0x7a7a7a), aimRed = hex(0xff3b30);
-constexpr Px oval0 = hex(0x202020), oval1 = hex(0x585858), oval2 = hex(0x6c6c6c), oval3 = hex(0x828282),
-             oval4 = hex(0x9a9a9a), oval5 = hex(0xbdbdbd), brownBevel = hex(0xdca878);
+constexpr Px oval0 = hex(0x202020), oval1 = hex(0x585858), oval2 = hex(0x6c6c6c),
+             oval3 = hex(0x828282), oval4 = hex(0x9a9a9a), oval5 = hex(0xbdbdbd),
+             brownBevel = hex(0xdca878);
 } // namespace pal
 
 // ---------------------------------------------------------------------------------------------
 // Text through SDL_ttf
 
 class Fonts {
-public:
+  public:
     explicit Fonts(std::string dir) : dir_(std::move(dir)) {}
-    Fonts(const Fonts&) = delete;
-    Fonts& operator=(const Fonts&) = delete;
+    Fonts(const Fonts &) = delete;
+    Fonts &operator=(const Fonts &) = delete;
     ~Fonts() {
-        for (auto& [k, f] : open_) TTF_CloseFont(f);
+        for (auto &[k, f] : open_)
+            TTF_CloseFont(f);
     }
-    TTF_Font* get(const std::string& file, int px) {
+    TTF_Font *get(const std::string &file, int px) {
         const auto key = std::make_pair(file, px);
-        if (auto it = open_.find(key); it != open_.end()) return it->second;
+        if (auto it = open_.find(key); it != open_.end())
+            return it->second;
         const std::string path = dir_ + "/" + file;
-        TTF_Font* f = TTF_OpenFont(path.c_str(), px);
-        if (!f) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
+        TTF_Font *f = TTF_OpenFont(path.c_str(), px);
+        if (!f)
+            throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         open_.emplace(key, f);
         return f;
     }
-    TTF_Font* sans(int px) { return get("DejaVuSans.ttf", px); }
-    TTF_Font* bold(int px) { return get("DejaVuSans-Bold.ttf", px); }
-    TTF_Font* serifBold(int px) { return get("DejaVuSerif-Bold.ttf", px); }
+    TTF_Font *sans(int px) { return get("DejaVuSans.ttf", px); }
+    TTF_Font *bold(int px) { return get("DejaVuSans-Bold.ttf", px); }
+    TTF_Font *serifBold(int px) { return get("DejaVuSerif-Bold.ttf", px); }
 
-private:
+  private:
     std::string dir_;
-    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    std::map<std::pair<std::string, int>, TTF_Font *> open_;
 };
 
 // The text as a white mask whose alpha is the glyph coverage.
-Canvas textMask(TTF_Font* f, const std::string& s) {
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!raw) throw std::runtime_error(std::string("text: ") + TTF_GetError());
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+Canvas textMask(TTF_Font *f, const std::string &s) {
+    SDL_Surface *raw = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!raw)
+        throw std::runtime_error(std::string("text: ") + TTF_GetError());
+    SDL_Surface *c = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    if (!c) throw std::runtime_error(std::string("text: ") + SDL_GetError());
+    if (!c)
+        throw std::runtime_error(std::string("text: ") + SDL_GetError());
     Canvas m(c->w, c->h);
     for (int y = 0; y < c->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(c->pixels) + static_cast<ptrdiff_t>(y) * c->pitch;
-        for (int x = 0; x < c->w; ++x) m.set(x, y, Px{255, 255, 255, row[4 * x + 3]});
+        const auto *row =
+            static_cast<const uint8_t *>(c->pixels) + static_cast<ptrdiff_t>(y) * c->pitch;
+        for (int x = 0; x < c->w; ++x)
+            m.set(x, y, Px{255, 255, 255, row[4 * x + 3]});
     }
     SDL_FreeSurface(c);
     return m;
 }
 
-int textWidth(TTF_Font* f, const std::string& s) {
+int textWidth(TTF_Font *f, const std::string &s) {
     int w = 0, h = 0;
     TTF_SizeUTF8(f, s.c_str(), &w, &h);
     return w;
 }
 
 // The mask grown by `r` pixels: the outline of a text.
-Canvas grow(const Canvas& m, int r) {
+Canvas grow(const Canvas &m, int r) {
     Canvas out(m.w + 2 * r, m.h + 2 * r);
     for (int y = 0; y < out.h; ++y)
         for (int x = 0; x < out.w; ++x) {
             uint8_t best = 0;
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx)
-                    if (dx * dx + dy * dy <= r * r + r) best = std::max(best, m.get(x - r + dx, y - r + dy).a);
+                    if (dx * dx + dy * dy <= r * r + r)
+                        best = std::max(best, m.get(x - r + dx, y - r + dy).a);
             out.set(x, y, Px{255, 255, 255, best});
         }
     return out;
 }
 
 // Paints a mask at (x, y), the colour of each pixel given by `colour(mx, my)`.
-void paintMask(Canvas& dst, const Canvas& m, int x, int y, const std::function<Px(int, int)>& colour) {
+void paintMask(Canvas &dst, const Canvas &m, int x, int y,
+               const std::function<Px(int, int)> &colour) {
     for (int j = 0; j < m.h; ++j)
         for (int i = 0; i < m.w; ++i) {
             const uint8_t a = m.get(i, j).a;
-            if (a) dst.over(x + i, y + j, colour(i, j), ch(a) / 255.f);
+            if (a)
+                dst.over(x + i, y + j, colour(i, j), ch(a) / 255.f);
         }
 }
-void paintMask(Canvas& dst, const Canvas& m, int x, int y, Px c) {
+void paintMask(Canvas &dst, const Canvas &m, int x, int y, Px c) {
     paintMask(dst, m, x, y, [c](int, int) { return c; });
 }
 
 // White words with a soft dark shadow, centred on (cx, cy).
-void label(Canvas& dst, TTF_Font* f, const std::string& s, float cx, float cy, Px fill, Px shade) {
+void label(Canvas &dst, TTF_Font *f, const std::string &s, float cx, float cy, Px fill, Px shade) {
     const Canvas m = textMask(f, s);
     const int x = I(cx - F(m.w) / 2.f + 0.5f), y = I(cy - F(m.h) / 2.f + 0.5f);
     paintMask(dst, grow(m, 1), x, y, withAlpha(shade, 0.3f));
@@ -362,10 +411,11 @@ void label(Canvas& dst, TTF_Font* f, const std::string& s, float cx, float cy, P
 constexpr int kKeyMargin = 8;
 Canvas keyed(Canvas c, Px key) {
     auto away = [](uint8_t v, uint8_t k) {
-        if (std::abs(int{v} - int{k}) >= kKeyMargin) return v;
+        if (std::abs(int{v} - int{k}) >= kKeyMargin)
+            return v;
         return static_cast<uint8_t>(k > 127 ? k - kKeyMargin : k + kKeyMargin);
     };
-    for (Px& q : c.p) {
+    for (Px &q : c.p) {
         if (q.a < 12) {
             q = key;
             continue;
@@ -378,11 +428,12 @@ Canvas keyed(Canvas c, Px key) {
     return c;
 }
 
-void savePng(const Canvas& c, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) throw std::runtime_error(std::string("surface: ") + SDL_GetError());
+void savePng(const Canvas &c, const std::string &path) {
+    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s)
+        throw std::runtime_error(std::string("surface: ") + SDL_GetError());
     for (int y = 0; y < c.h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        auto *row = static_cast<uint8_t *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < c.w; ++x) {
             const Px q = c.get(x, y);
             row[4 * x] = q.r;
@@ -393,7 +444,8 @@ void savePng(const Canvas& c, const std::string& path) {
     }
     const int rc = IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
-    if (rc != 0) throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
+    if (rc != 0)
+        throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,41 +457,51 @@ constexpr int kTile = 15;
 constexpr int kRowStep = 12;
 const Px kTileKey = pal::keyBlack;
 
-Canvas finishTile(Canvas t) { return keyed(std::move(t), kTileKey); }
+Canvas finishTile(Canvas t) {
+    return keyed(std::move(t), kTileKey);
+}
 
 // Pixels on the outside of a shape, next to it: a dark outline makes tiles read on the grass.
-void outline(Canvas& t, Px c, bool below = true) {
+void outline(Canvas &t, Px c, bool below = true) {
     Canvas src = t;
     for (int y = 0; y < t.h; ++y)
         for (int x = 0; x < t.w; ++x) {
-            if (src.solid(x, y)) continue;
+            if (src.solid(x, y))
+                continue;
             const bool near = src.solid(x - 1, y) || src.solid(x + 1, y) || src.solid(x, y + 1) ||
                               (below && src.solid(x, y - 1));
-            if (near) t.set(x, y, c);
+            if (near)
+                t.set(x, y, c);
         }
 }
 
 struct WallColours {
     Px outline, high, light, top, mortar, dark, rim, face0, face1, face2, joint;
 };
-const WallColours kPlayerWall{pal::earth0,   pal::sandHigh, pal::sandLight, pal::sandTop,
-                              pal::sandMortar, pal::sandDark, pal::sandDark, pal::earth4,
-                              pal::earth3,   pal::earth2,   pal::earthJoint};
-const WallColours kComputerWall{pal::slateOutline, pal::slateHigh,  pal::slateLight, pal::slateTop,
-                                pal::slateMortar,  pal::slateDark,  pal::slateDark,  pal::slateFace0,
-                                pal::slateFace1,   pal::slateFace2, pal::slateJoint};
+const WallColours kPlayerWall{pal::earth0,     pal::sandHigh, pal::sandLight, pal::sandTop,
+                              pal::sandMortar, pal::sandDark, pal::sandDark,  pal::earth4,
+                              pal::earth3,     pal::earth2,   pal::earthJoint};
+const WallColours kComputerWall{pal::slateOutline, pal::slateHigh,   pal::slateLight,
+                                pal::slateTop,     pal::slateMortar, pal::slateDark,
+                                pal::slateDark,    pal::slateFace0,  pal::slateFace1,
+                                pal::slateFace2,   pal::slateJoint};
 
 // A wall piece joining the given sides. The wall is 9 px thick (columns 3..11 across, rows 3..11
 // along); an arm runs to the tile's edge on every joined side, so neighbours 15 px apart across
 // and 12 px apart down meet without a seam, and the pattern repeats every 5 px and every 6 rows.
-Canvas wallTile(bool L, bool R, bool U, bool D, const WallColours& c) {
+Canvas wallTile(bool L, bool R, bool U, bool D, const WallColours &c) {
     auto m = [&](int x, int y) {
         const bool inX = x >= 3 && x <= 11, inY = y >= 3 && y <= 11;
-        if (inX && inY) return true;
-        if (inY && x < 3) return L;
-        if (inY && x > 11) return R;
-        if (inX && y < 3) return U;
-        if (inX && y > 11) return D;
+        if (inX && inY)
+            return true;
+        if (inY && x < 3)
+            return L;
+        if (inY && x > 11)
+            return R;
+        if (inX && y < 3)
+            return U;
+        if (inX && y > 11)
+            return D;
         return false;
     };
     Canvas t(kTile, kTile);
@@ -449,12 +511,18 @@ Canvas wallTile(bool L, bool R, bool U, bool D, const WallColours& c) {
                 Px q = c.top;
                 const int course = (y + 12) / 3, row = (y + 12) % 3;
                 const bool joint = row == 2 || wrapi(x + (course % 2) * 2, 5) == 4;
-                if (joint) q = c.mortar;
-                if (!m(x, y - 1)) q = c.high;
-                else if (!m(x - 1, y)) q = c.light;
-                else if (!m(x + 1, y)) q = c.dark;
-                else if (!m(x, y + 1)) q = c.rim;
-                else if (!joint && rnd(wrapi(x, 15), wrapi(y, 12), 7) > 0.82f) q = c.light;
+                if (joint)
+                    q = c.mortar;
+                if (!m(x, y - 1))
+                    q = c.high;
+                else if (!m(x - 1, y))
+                    q = c.light;
+                else if (!m(x + 1, y))
+                    q = c.dark;
+                else if (!m(x, y + 1))
+                    q = c.rim;
+                else if (!joint && rnd(wrapi(x, 15), wrapi(y, 12), 7) > 0.82f)
+                    q = c.light;
                 t.set(x, y, q);
                 continue;
             }
@@ -462,7 +530,8 @@ Canvas wallTile(bool L, bool R, bool U, bool D, const WallColours& c) {
             for (int k = 1; k <= 3; ++k)
                 if (y - k >= 0 && m(x, y - k)) {
                     Px q = k == 1 ? c.face0 : k == 2 ? c.face1 : c.face2;
-                    if (k < 3 && wrapi(x + 1, 5) == 0) q = c.joint;
+                    if (k < 3 && wrapi(x + 1, 5) == 0)
+                        q = c.joint;
                     t.set(x, y, q);
                     break;
                 }
@@ -471,8 +540,10 @@ Canvas wallTile(bool L, bool R, bool U, bool D, const WallColours& c) {
     Canvas src = t;
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
-            if (src.solid(x, y)) continue;
-            if (src.solid(x - 1, y) || src.solid(x + 1, y) || src.solid(x, y + 1)) t.set(x, y, c.outline);
+            if (src.solid(x, y))
+                continue;
+            if (src.solid(x - 1, y) || src.solid(x + 1, y) || src.solid(x, y + 1))
+                t.set(x, y, c.outline);
         }
     return finishTile(t);
 }
@@ -494,12 +565,14 @@ Canvas waterTile(int variant) {
     struct Ripple {
         int x, y, len;
     };
-    const std::array<std::array<Ripple, 3>, 2> ripples{{{{{2, 2, 3}, {8, 6, 4}, {4, 9, 2}}},
-                                                        {{{9, 1, 3}, {2, 5, 4}, {9, 9, 3}}}}};
-    for (const Ripple& r : ripples[static_cast<size_t>(variant)]) {
-        for (int i = 0; i < r.len; ++i) t.set(r.x + i, r.y, water4);
+    const std::array<std::array<Ripple, 3>, 2> ripples{
+        {{{{2, 2, 3}, {8, 6, 4}, {4, 9, 2}}}, {{{9, 1, 3}, {2, 5, 4}, {9, 9, 3}}}}};
+    for (const Ripple &r : ripples[static_cast<size_t>(variant)]) {
+        for (int i = 0; i < r.len; ++i)
+            t.set(r.x + i, r.y, water4);
         t.set(r.x + r.len / 2, r.y, water5);
-        for (int i = 0; i < r.len; ++i) t.set(r.x + i, r.y + 1, water1);
+        for (int i = 0; i < r.len; ++i)
+            t.set(r.x + i, r.y + 1, water1);
     }
     return finishTile(t);
 }
@@ -509,23 +582,27 @@ Canvas waterTile(int variant) {
 struct Bump {
     float cx, cy, rx, ryTop, ryBottom, height;
 };
-float bumpHeight(const std::vector<Bump>& bs, float x, float y) {
+float bumpHeight(const std::vector<Bump> &bs, float x, float y) {
     float best = 0.f;
-    for (const Bump& b : bs) {
+    for (const Bump &b : bs) {
         const float dx = (x - b.cx) / b.rx;
         const float dy = (y - b.cy) / (y < b.cy ? b.ryTop : b.ryBottom);
         const float q = 1.f - dx * dx - dy * dy;
-        if (q > 0.f) best = std::max(best, std::sqrt(q) * b.height);
+        if (q > 0.f)
+            best = std::max(best, std::sqrt(q) * b.height);
     }
     return best;
 }
-void drawBumps(Canvas& t, const std::vector<Bump>& bs, const std::vector<Px>& shades, float bias = 0.f) {
-    if (bs.empty()) return;
+void drawBumps(Canvas &t, const std::vector<Bump> &bs, const std::vector<Px> &shades,
+               float bias = 0.f) {
+    if (bs.empty())
+        return;
     for (int y = 0; y < t.h; ++y)
         for (int x = 0; x < t.w; ++x) {
             const float px = F(x) + 0.5f, py = F(y) + 0.5f;
             const float hgt = bumpHeight(bs, px, py);
-            if (hgt <= 0.f) continue;
+            if (hgt <= 0.f)
+                continue;
             const float gx = bumpHeight(bs, px + 0.5f, py) - bumpHeight(bs, px - 0.5f, py);
             const float gy = bumpHeight(bs, px, py + 0.5f) - bumpHeight(bs, px, py - 0.5f);
             // Normal (-gx, -gy, 1), light from the upper left and in front.
@@ -536,11 +613,12 @@ void drawBumps(Canvas& t, const std::vector<Bump>& bs, const std::vector<Px>& sh
         }
 }
 
-void shadowEllipse(Canvas& t, float cx, float cy, float rx, float ry, float alpha) {
+void shadowEllipse(Canvas &t, float cx, float cy, float rx, float ry, float alpha) {
     for (int y = 0; y < t.h; ++y)
         for (int x = 0; x < t.w; ++x) {
             const float dx = (F(x) + 0.5f - cx) / rx, dy = (F(y) + 0.5f - cy) / ry;
-            if (dx * dx + dy * dy <= 1.f) t.over(x, y, withAlpha(pal::shadow, alpha));
+            if (dx * dx + dy * dy <= 1.f)
+                t.over(x, y, withAlpha(pal::shadow, alpha));
         }
 }
 
@@ -572,30 +650,36 @@ struct DomeColours {
     Px outline, door, window;
 };
 const DomeColours kGreyDome{{pal::grey2, pal::grey3, pal::grey4, pal::grey5, pal::grey6},
-                            pal::grey0, pal::doorGrey, pal::gold4};
+                            pal::grey0,
+                            pal::doorGrey,
+                            pal::gold4};
 const DomeColours kYellowDome{{pal::yel2, pal::yel3, pal::yel4, pal::yel5, pal::gold5},
-                              pal::yel0, pal::doorYellow, pal::windowPale};
+                              pal::yel0,
+                              pal::doorYellow,
+                              pal::windowPale};
 
-void door(Canvas& t, int x, int y, int w, int h, Px c) {
+void door(Canvas &t, int x, int y, int w, int h, Px c) {
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            if (!(j == 0 && w > 2 && (i == 0 || i == w - 1))) t.set(x + i, y + j, c);
+            if (!(j == 0 && w > 2 && (i == 0 || i == w - 1)))
+                t.set(x + i, y + j, c);
 }
 
 // The round wall under a dome, shaded as a cylinder lit from the left.
-void drum(Canvas& d, int x0, int x1, int y0, int y1) {
+void drum(Canvas &d, int x0, int x1, int y0, int y1) {
     const std::vector<Px> stone{pal::stone0, pal::stone1, pal::stone2, pal::stone3};
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float u = (F(x - x0) + 0.5f) / F(x1 - x0 + 1);
             Px q = step(stone, 1.f - std::fabs(u - 0.3f) * 1.5f);
-            if (y == y1) q = stone[0];
+            if (y == y1)
+                q = stone[0];
             d.set(x, y, q);
         }
 }
 
 // The houses: a domed round house (1), one with a small annex (2) and a tall tower (3).
-Canvas houseTile(int variant, const DomeColours& c) {
+Canvas houseTile(int variant, const DomeColours &c) {
     Canvas t(kTile, kTile);
     Canvas h(kTile, kTile);
     auto dome = [&](float cx, float cy, float rx) {
@@ -641,16 +725,21 @@ Canvas goldHouseTile() {
     Canvas body(kTile, kTile);
     for (int y = 1; y <= 5; ++y) // the roof, lit on its left slope
         for (int x = 7 - (y + 1); x <= 7 + (y + 1); ++x) {
-            if (x < 1 || x > 13) continue;
+            if (x < 1 || x > 13)
+                continue;
             Px q = x < 7 ? (y < 3 ? gold5 : gold4) : x == 7 ? gold4 : (y < 3 ? gold3 : gold2);
-            if ((y == 3 || y == 5) && x != 7) q = x < 7 ? gold3 : gold1; // rows of roof tiles
+            if ((y == 3 || y == 5) && x != 7)
+                q = x < 7 ? gold3 : gold1; // rows of roof tiles
             body.set(x, y, q);
         }
     body.set(7, 0, gold4);
-    for (int x = 1; x <= 13; ++x) body.set(x, 6, x < 7 ? gold2 : gold1); // the eaves
+    for (int x = 1; x <= 13; ++x)
+        body.set(x, 6, x < 7 ? gold2 : gold1); // the eaves
     for (int y = 7; y <= 12; ++y)
-        for (int x = 2; x <= 12; ++x) body.set(x, y, x < 5 ? gold4 : x < 9 ? gold3 : gold2);
-    for (int x = 2; x <= 12; ++x) body.set(x, 12, gold1);
+        for (int x = 2; x <= 12; ++x)
+            body.set(x, y, x < 5 ? gold4 : x < 9 ? gold3 : gold2);
+    for (int x = 2; x <= 12; ++x)
+        body.set(x, 12, gold1);
     door(body, 6, 9, 3, 4, ember2);
     body.set(7, 9, ember3);
     body.set(6, 12, ember1);
@@ -667,8 +756,10 @@ Canvas goldHouseTile() {
             float d = 9.f;
             for (int j = 0; j < kTile; ++j)
                 for (int i = 0; i < kTile; ++i)
-                    if (body.solid(i, j)) d = std::min(d, std::hypot(F(i - x), F(j - y)));
-            if (d > 0.f && d < 3.f) t.over(x, y, withAlpha(gold4, 0.6f * (1.f - d / 3.f)));
+                    if (body.solid(i, j))
+                        d = std::min(d, std::hypot(F(i - x), F(j - y)));
+            if (d > 0.f && d < 3.f)
+                t.over(x, y, withAlpha(gold4, 0.6f * (1.f - d / 3.f)));
         }
     blit(t, body, 0, 0, false);
     t.set(1, 1, gold5);
@@ -685,7 +776,7 @@ const SideColours kPlayer{kPlayerWall, pal::brick1, pal::brick0, pal::brick2};
 const SideColours kComputer{kComputerWall, pal::obrick1, pal::obrick0, pal::obrick2};
 
 // A single industry cell: a small factory with a saw-tooth roof and a chimney.
-Canvas factoryTile(const SideColours& s) {
+Canvas factoryTile(const SideColours &s) {
     using namespace pal;
     Canvas b(kTile, kTile);
     shadowEllipse(b, 8.5f, 12.2f, 6.5f, 1.8f, 0.32f);
@@ -694,20 +785,26 @@ Canvas factoryTile(const SideColours& s) {
     for (int y = 3; y <= 8; ++y)
         for (int x = 1; x <= 11; ++x) {
             const int tooth = (x - 1) % 6;
-            Px q = tooth < 4 ? (y == 3 ? grey6 : y < 6 ? grey5 : grey4) : (tooth == 4 ? iron2 : pal::glass);
+            Px q = tooth < 4 ? (y == 3  ? grey6
+                                : y < 6 ? grey5
+                                        : grey4)
+                             : (tooth == 4 ? iron2 : pal::glass);
             f.set(x, y, q);
         }
     // front wall with windows
     for (int y = 9; y <= 12; ++y)
         for (int x = 1; x <= 11; ++x) {
             Px q = y == 9 ? s.brickLight : s.brick;
-            if ((x == 3 || x == 4 || x == 8 || x == 9) && (y == 10 || y == 11)) q = y == 10 ? gold4 : gold3;
-            if (y == 12) q = s.brickDark;
+            if ((x == 3 || x == 4 || x == 8 || x == 9) && (y == 10 || y == 11))
+                q = y == 10 ? gold4 : gold3;
+            if (y == 12)
+                q = s.brickDark;
             f.set(x, y, q);
         }
     // chimney at the back right, with a wisp of smoke
     for (int y = 1; y <= 9; ++y)
-        for (int x = 11; x <= 13; ++x) f.set(x, y, x == 11 ? s.brickLight : x == 12 ? s.brick : s.brickDark);
+        for (int x = 11; x <= 13; ++x)
+            f.set(x, y, x == 11 ? s.brickLight : x == 12 ? s.brick : s.brickDark);
     f.set(12, 1, iron0);
     outline(f, s.wall.outline);
     blit(b, f, 0, 0, false);
@@ -719,28 +816,35 @@ Canvas factoryTile(const SideColours& s) {
 // A cannon over a 2 x 2 block: drawn as one 29 x 27 picture (two cells across, two rows down
 // with the lower row's overlap) and cut into its four quarters. The player's gun points right,
 // at the enemy; the computer's points left.
-Canvas cannonPicture(const SideColours& s, bool facingRight) {
+Canvas cannonPicture(const SideColours &s, bool facingRight) {
     using namespace pal;
-    const WallColours& w = s.wall;
+    const WallColours &w = s.wall;
     Canvas t(29, 27);
     // The platform: a paved bastion, rows 3..21 on top, its front face rows 22..24.
     const int x0 = 1, x1 = 27, y0 = 3, y1 = 21;
     for (int y = y0; y <= y1 + 3; ++y)
         for (int x = x0; x <= x1; ++x) {
             const bool corner = (y == y0 || y == y1 + 3) && (x == x0 || x == x1);
-            if (corner) continue;
+            if (corner)
+                continue;
             Px q;
             if (y > y1) {
                 const int k = y - y1;
                 q = k == 1 ? w.face0 : k == 2 ? w.face1 : w.face2;
-                if (k < 3 && wrapi(x, 5) == 0) q = w.joint;
+                if (k < 3 && wrapi(x, 5) == 0)
+                    q = w.joint;
             } else {
-                const bool joint = wrapi(y - y0, 6) == 5 || wrapi(x + ((y - y0) / 6 % 2) * 3, 7) == 0;
+                const bool joint =
+                    wrapi(y - y0, 6) == 5 || wrapi(x + ((y - y0) / 6 % 2) * 3, 7) == 0;
                 q = joint ? w.mortar : w.top;
-                if (y == y0) q = w.high;
-                else if (x == x0) q = w.light;
-                else if (x == x1) q = w.dark;
-                else if (y == y1) q = w.rim;
+                if (y == y0)
+                    q = w.high;
+                else if (x == x0)
+                    q = w.light;
+                else if (x == x1)
+                    q = w.dark;
+                else if (y == y1)
+                    q = w.rim;
             }
             t.set(x, y, q);
         }
@@ -751,11 +855,12 @@ Canvas cannonPicture(const SideColours& s, bool facingRight) {
         for (int x = 4; x <= 24; ++x) {
             const float dx = (F(x) - 14.f) / 9.5f, dy = (F(y) - 12.5f) / 7.6f;
             const float r = dx * dx + dy * dy;
-            if (r <= 1.f && r >= 0.66f) t.set(x, y, r > 0.84f ? iron1 : (dy < 0 ? iron3 : iron2));
+            if (r <= 1.f && r >= 0.66f)
+                t.set(x, y, r > 0.84f ? iron1 : (dy < 0 ? iron3 : iron2));
         }
     // Cannonballs beside the gun.
     const int balls[3][2] = {{4, 18}, {7, 18}, {5, 16}};
-    for (const auto& b : balls) {
+    for (const auto &b : balls) {
         const int bx = X(b[0]), by = b[1];
         t.set(bx, by, iron1);
         t.set(bx + 1, by, iron0);
@@ -765,7 +870,8 @@ Canvas cannonPicture(const SideColours& s, bool facingRight) {
     }
     // Carriage: a wooden block with two wheels.
     for (int y = 9; y <= 16; ++y)
-        for (int x = 8; x <= 17; ++x) t.set(X(x), y, y == 9 ? wood3 : y == 16 ? wood0 : (x % 3 == 0 ? wood1 : wood2));
+        for (int x = 8; x <= 17; ++x)
+            t.set(X(x), y, y == 9 ? wood3 : y == 16 ? wood0 : (x % 3 == 0 ? wood1 : wood2));
     for (int x = 9; x <= 16; ++x) {
         for (int y : {7, 8, 17, 18}) {
             const bool rim = y == 7 || y == 18 || x == 9 || x == 16;
@@ -777,10 +883,13 @@ Canvas cannonPicture(const SideColours& s, bool facingRight) {
         const float r = x < 8 ? 2.2f : lerpf(3.1f, 2.2f, F(x - 8) / 18.f);
         for (int y = 7; y <= 18; ++y) {
             const float d = (F(y) + 0.5f - 12.5f) / (x >= 24 ? r + 0.8f : r);
-            if (std::fabs(d) > 1.f) continue;
+            if (std::fabs(d) > 1.f)
+                continue;
             Px q = d < -0.55f ? iron4 : d < -0.1f ? iron3 : d < 0.5f ? iron2 : iron1;
-            if (x == 5) q = iron1;
-            if (x == 9 || x == 17) q = d < -0.3f ? iron3 : iron1; // reinforcing bands
+            if (x == 5)
+                q = iron1;
+            if (x == 9 || x == 17)
+                q = d < -0.3f ? iron3 : iron1; // reinforcing bands
             t.set(X(x), y, q);
         }
     }
@@ -792,15 +901,17 @@ Canvas cannonPicture(const SideColours& s, bool facingRight) {
     t.set(X(27), 14, iron1);
     // A pennant in the side's colour on the back corner.
     const int fx = X(3);
-    for (int y = 1; y <= 6; ++y) t.set(fx, y, wood1);
+    for (int y = 1; y <= 6; ++y)
+        t.set(fx, y, wood1);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j <= 2 - i; ++j) t.set(X(4 + i), 1 + j + (i > 0 ? 0 : 0), j == 0 ? s.brickLight : s.brick);
+        for (int j = 0; j <= 2 - i; ++j)
+            t.set(X(4 + i), 1 + j + (i > 0 ? 0 : 0), j == 0 ? s.brickLight : s.brick);
     return t;
 }
 
 // Cuts a cannon picture into the quarters for cells (0,0), (15,0), (0,12) and (15,12). The
 // player's last quarter is one pixel narrower, as its holder is.
-std::array<Canvas, 4> cannonQuarters(const Canvas& big, int lastWidth) {
+std::array<Canvas, 4> cannonQuarters(const Canvas &big, int lastWidth) {
     return {finishTile(crop(big, 0, 0, 15, 15)), finishTile(crop(big, 15, 0, 15, 15)),
             finishTile(crop(big, 0, 12, 15, 15)), finishTile(crop(big, 15, 12, lastWidth, 15))};
 }
@@ -817,7 +928,8 @@ Canvas craterTile(int variant) {
             const float ang = std::atan2(dy, dx);
             const float wob = 0.6f * std::sin(ang * 5.f + 1.3f) + 0.4f * std::sin(ang * 3.f);
             const float r = std::sqrt(dx * dx / 49.f + dy * dy / 27.f) * 7.f - wob * 0.5f;
-            if (r > 7.2f) continue;
+            if (r > 7.2f)
+                continue;
             if (r > 5.6f) {
                 t.over(x, y, withAlpha(pal::scorch, 0.55f * (1.f - (r - 5.6f) / 1.6f)));
             } else if (r > 3.9f) {
@@ -829,11 +941,14 @@ Canvas craterTile(int variant) {
             }
         }
     // Clods around it.
-    const int clods[2][4][2] = {{{1, 3}, {13, 8}, {3, 11}, {12, 1}}, {{2, 1}, {13, 4}, {11, 11}, {1, 8}}};
-    for (const auto& c : clods[variant]) t.set(c[0], c[1], soil2);
+    const int clods[2][4][2] = {{{1, 3}, {13, 8}, {3, 11}, {12, 1}},
+                                {{2, 1}, {13, 4}, {11, 11}, {1, 8}}};
+    for (const auto &c : clods[variant])
+        t.set(c[0], c[1], soil2);
     // Embers in the pit and a wisp of smoke above it.
     const int embers[2][3][2] = {{{6, 6}, {9, 7}, {7, 8}}, {{8, 6}, {5, 7}, {9, 8}}};
-    for (int i = 0; i < 3; ++i) t.set(embers[variant][i][0], embers[variant][i][1], i == 0 ? ember3 : ember1);
+    for (int i = 0; i < 3; ++i)
+        t.set(embers[variant][i][0], embers[variant][i][1], i == 0 ? ember3 : ember1);
     t.set(embers[variant][0][0] + 1, embers[variant][0][1], ember2);
     const int sx = variant == 0 ? 6 : 8;
     for (int j = 0; j < 4; ++j) {
@@ -850,10 +965,10 @@ Canvas craterTile(int variant) {
 // up a splash. Each frame is centred on its picture; black is the key.
 
 struct ImpactLook {
-    int size;       // the pictures are size x size
+    int size; // the pictures are size x size
     int frames;
-    float reach;    // how far the smoke and the thrown pieces go, in px
-    float flash;    // radius of the flash in the first frame
+    float reach; // how far the smoke and the thrown pieces go, in px
+    float flash; // radius of the flash in the first frame
     std::vector<Px> fire, smoke, pieces;
 };
 
@@ -872,7 +987,7 @@ std::vector<Piece> impactPieces(uint32_t seed, int n) {
     return out;
 }
 
-Canvas impactFrame(const ImpactLook& k, int frame, uint32_t seed) {
+Canvas impactFrame(const ImpactLook &k, int frame, uint32_t seed) {
     Canvas c(k.size, k.size);
     const float cx = F(k.size) / 2.f, cy = F(k.size) / 2.f + 1.f;
     const float t = F(frame) / F(k.frames - 1); // 0 at the flash, 1 at the last wisp
@@ -884,7 +999,8 @@ Canvas impactFrame(const ImpactLook& k, int frame, uint32_t seed) {
             const float px = F(x) + 0.5f - cx, py = F(y) + 0.5f - (cy - 3.f * t);
             const float d = std::hypot(px, py * 1.15f);
             const float edge = smokeR * (0.8f + 0.35f * vnoise(F(x) / 3.f, F(y) / 3.f, seed, 0, 0));
-            if (d > edge || smokeA <= 0.f) continue;
+            if (d > edge || smokeA <= 0.f)
+                continue;
             const float shade = clamp01(0.35f + 0.5f * (-py / smokeR) + 0.3f * (1.f - d / edge));
             const float a = smokeA * smoothstep(edge, edge * 0.55f, d);
             c.over(x, y, withAlpha(step(k.smoke, shade + (bayer(x, y) - 0.5f) * 0.2f), a));
@@ -895,13 +1011,15 @@ Canvas impactFrame(const ImpactLook& k, int frame, uint32_t seed) {
         for (int x = 0; x < k.size; ++x) {
             const float d = std::hypot(F(x) + 0.5f - cx, (F(y) + 0.5f - cy) * 1.1f);
             const float wob = fireR * (0.75f + 0.4f * rnd(x, y, seed + 7u));
-            if (fireR <= 0.f || d > wob) continue;
+            if (fireR <= 0.f || d > wob)
+                continue;
             const float heat = clamp01(1.f - d / wob + (frame == 0 ? 0.35f : 0.f) - 0.5f * t);
             c.over(x, y, step(k.fire, heat), smoothstep(wob, wob * 0.7f, d));
         }
     // Thrown pieces fly out and fall; each leaves a short streak behind it.
-    for (const Piece& p : impactPieces(seed, k.size > 40 ? 14 : 9)) {
-        if (frame == 0) break;
+    for (const Piece &p : impactPieces(seed, k.size > 40 ? 14 : 9)) {
+        if (frame == 0)
+            break;
         for (int s = 0; s < 2; ++s) {
             const float tt = std::max(0.f, t - 0.06f * F(s));
             const float dist = k.reach * p.speed * (0.25f + 0.85f * tt);
@@ -931,24 +1049,36 @@ Canvas splashFrame(int size, int frames, int frame) {
             // the column of water thrown up in the middle
             const float colW = 3.f * (1.f - 0.5f * t);
             if (std::abs(dx) < colW && F(y) + 0.5f < cy && F(y) + 0.5f > cy - rise)
-                c.over(x, y, withAlpha(std::abs(dx) < colW * 0.5f ? white : water5, 0.95f * (1.f - t)));
+                c.over(x, y,
+                       withAlpha(std::abs(dx) < colW * 0.5f ? white : water5, 0.95f * (1.f - t)));
         }
-    for (const Piece& p : impactPieces(77u, 8)) {
+    for (const Piece &p : impactPieces(77u, 8)) {
         const float dist = 11.f * p.speed * t;
         const float x = cx + p.dx * dist, y = cy - 2.f - rise * p.speed + 14.f * t * t;
-        if (frame > 0) c.over(I(x), I(y), withAlpha(p.colour == 0 ? water4 : white, 1.f - 0.7f * t));
+        if (frame > 0)
+            c.over(I(x), I(y), withAlpha(p.colour == 0 ? water4 : white, 1.f - 0.7f * t));
     }
     return keyed(c, pal::keyBlack);
 }
 
 constexpr int kImpactFrames = 6;
 
-void drawImpacts(std::map<std::string, Canvas>& out) {
+void drawImpacts(std::map<std::string, Canvas> &out) {
     using namespace pal;
-    const ImpactLook blast{45, kImpactFrames, 18.f, 10.f, {ember0, ember1, ember2, ember3, windowBright},
-                           {iron1, iron2, iron3, grey3, grey4}, {iron0, wood1, ember2}};
-    const ImpactLook puff{33, kImpactFrames, 13.f, 5.f, {ember1, ember2, ember3, windowPale},
-                          {soil1, soil2, soil3, stone2, stone3}, {soil0, soil1, soil2}};
+    const ImpactLook blast{45,
+                           kImpactFrames,
+                           18.f,
+                           10.f,
+                           {ember0, ember1, ember2, ember3, windowBright},
+                           {iron1, iron2, iron3, grey3, grey4},
+                           {iron0, wood1, ember2}};
+    const ImpactLook puff{33,
+                          kImpactFrames,
+                          13.f,
+                          5.f,
+                          {ember1, ember2, ember3, windowPale},
+                          {soil1, soil2, soil3, stone2, stone3},
+                          {soil0, soil1, soil2}};
     for (int f = 0; f < kImpactFrames; ++f) {
         const std::string n = std::to_string(f + 1);
         out["blast" + n] = impactFrame(blast, f, 4242u);
@@ -963,14 +1093,19 @@ Canvas markFrame(Px outer, Px middle, Px inner, bool dot) {
     for (int y = 0; y < kRowStep; ++y)
         for (int x = 0; x < kTile; ++x) {
             const int e = std::min({x, y, kTile - 1 - x, kRowStep - 1 - y});
-            if (e == 0) t.set(x, y, outer);
-            else if (e == 1) t.set(x, y, middle);
-            else if (e == 2) t.set(x, y, inner);
+            if (e == 0)
+                t.set(x, y, outer);
+            else if (e == 1)
+                t.set(x, y, middle);
+            else if (e == 2)
+                t.set(x, y, inner);
         }
     if (dot) {
         for (int y = 4; y <= 7; ++y)
-            for (int x = 5; x <= 9; ++x) t.set(x, y, (y == 4 || y == 7 || x == 5 || x == 9) ? inner : middle);
-        for (auto [x, y] : {std::pair{5, 4}, {9, 4}, {5, 7}, {9, 7}}) t.set(x, y, Px{});
+            for (int x = 5; x <= 9; ++x)
+                t.set(x, y, (y == 4 || y == 7 || x == 5 || x == 9) ? inner : middle);
+        for (auto [x, y] : {std::pair{5, 4}, {9, 4}, {5, 7}, {9, 7}})
+            t.set(x, y, Px{});
     }
     return keyed(t, pal::keyWhite);
 }
@@ -984,18 +1119,23 @@ Canvas crossHair() {
     auto isRed = [&](int x, int y) {
         const float dx = F(x) + 0.5f - cx, dy = F(y) + 0.5f - cy;
         const float r = std::sqrt(dx * dx + dy * dy * 1.25f);
-        if (r >= 3.6f && r < 4.7f) return true;
-        if (x == 7 && (y <= 1 || y >= 9) && y <= 10) return true;
-        if (y == 5 && (x <= 2 || x >= 12)) return true;
+        if (r >= 3.6f && r < 4.7f)
+            return true;
+        if (x == 7 && (y <= 1 || y >= 9) && y <= 10)
+            return true;
+        if (y == 5 && (x <= 2 || x >= 12))
+            return true;
         return x == 7 && y == 5;
     };
     for (int y = 0; y < kRowStep; ++y)
         for (int x = 0; x < kTile; ++x)
-            if (!isRed(x, y) && (isRed(x - 1, y - 1) || isRed(x, y - 1) || isRed(x - 1, y)) && x > 0)
+            if (!isRed(x, y) && (isRed(x - 1, y - 1) || isRed(x, y - 1) || isRed(x - 1, y)) &&
+                x > 0)
                 t.set(x, y, dark);
     for (int y = 0; y < kRowStep; ++y)
         for (int x = 0; x < kTile; ++x)
-            if (isRed(x, y)) t.set(x, y, red);
+            if (isRed(x, y))
+                t.set(x, y, red);
     return keyed(t, pal::keyWhite);
 }
 
@@ -1011,23 +1151,26 @@ struct OvalStyle {
 };
 
 bool inSuper(float x, float y, float cx, float cy, float rx, float ry, float n) {
-    if (rx <= 0.f || ry <= 0.f) return false;
+    if (rx <= 0.f || ry <= 0.f)
+        return false;
     return std::pow(std::fabs(x - cx) / rx, n) + std::pow(std::fabs(y - cy) / ry, n) <= 1.f;
 }
 
 // An oval filling the rectangle, with soft edges; n = 2 is an ellipse, larger n squares it off.
-void drawOval(Canvas& c, float x0, float y0, float w, float h, float n, const OvalStyle& s) {
+void drawOval(Canvas &c, float x0, float y0, float w, float h, float n, const OvalStyle &s) {
     const float cx = x0 + w / 2.f, cy = y0 + h / 2.f, rx = w / 2.f, ry = h / 2.f;
     const float irx = rx - s.rimWidth, iry = ry - s.rimWidth;
     for (int y = std::max(0, I(y0)); y < std::min(c.h, I(y0 + h) + 1); ++y)
         for (int x = std::max(0, I(x0)); x < std::min(c.w, I(x0 + w) + 1); ++x) {
-            const float outer = coverage(x, y, [&](float px, float py) { return inSuper(px, py, cx, cy, rx, ry, n); });
-            if (outer <= 0.f) continue;
-            const float inner =
-                coverage(x, y, [&](float px, float py) { return inSuper(px, py, cx, cy, irx, iry, n); });
+            const float outer = coverage(
+                x, y, [&](float px, float py) { return inSuper(px, py, cx, cy, rx, ry, n); });
+            if (outer <= 0.f)
+                continue;
+            const float inner = coverage(
+                x, y, [&](float px, float py) { return inSuper(px, py, cx, cy, irx, iry, n); });
             const float bevel = coverage(x, y, [&](float px, float py) {
-                return inSuper(px, py, cx, cy, irx, iry, n) && !inSuper(px, py - 1.6f, cx, cy, irx, iry, n) &&
-                       py < cy;
+                return inSuper(px, py, cx, cy, irx, iry, n) &&
+                       !inSuper(px, py - 1.6f, cx, cy, irx, iry, n) && py < cy;
             });
             const float gloss = coverage(x, y, [&](float px, float py) {
                 return inSuper(px, py, cx, y0 + h * 0.33f, irx * 0.86f, h * 0.22f, 2.f);
@@ -1036,18 +1179,22 @@ void drawOval(Canvas& c, float x0, float y0, float w, float h, float n, const Ov
             c.over(x, y, s.rim, outer);
             c.over(x, y, ramp(s.body, t), inner);
             c.over(x, y, withAlpha(s.bevel, 0.75f), bevel);
-            if (s.gloss > 0.f) c.over(x, y, withAlpha(pal::white, s.gloss * (1.f - t * 1.4f)), gloss);
+            if (s.gloss > 0.f)
+                c.over(x, y, withAlpha(pal::white, s.gloss * (1.f - t * 1.4f)), gloss);
         }
 }
 
-const OvalStyle kGreenOval{pal::green0, {pal::green4, pal::green3, pal::green2, pal::green1}, pal::green5, 2.f,
-                           0.22f};
-const OvalStyle kBrownOval{pal::brown0, {pal::brown4, pal::brown3, pal::brown2, pal::brown1}, pal::brownBevel,
-                           2.f, 0.18f};
-const OvalStyle kOrangeOval{pal::orange0, {pal::orange4, pal::orange3, pal::orange2, pal::orange1}, pal::orange5,
-                            2.f, 0.28f};
-const OvalStyle kGreyOval{pal::oval0, {pal::oval4, pal::oval3, pal::oval2, pal::oval1},
-                          pal::oval5, 2.f, 0.12f};
+const OvalStyle kGreenOval{
+    pal::green0, {pal::green4, pal::green3, pal::green2, pal::green1}, pal::green5, 2.f, 0.22f};
+const OvalStyle kBrownOval{
+    pal::brown0, {pal::brown4, pal::brown3, pal::brown2, pal::brown1}, pal::brownBevel, 2.f, 0.18f};
+const OvalStyle kOrangeOval{pal::orange0,
+                            {pal::orange4, pal::orange3, pal::orange2, pal::orange1},
+                            pal::orange5,
+                            2.f,
+                            0.28f};
+const OvalStyle kGreyOval{
+    pal::oval0, {pal::oval4, pal::oval3, pal::oval2, pal::oval1}, pal::oval5, 2.f, 0.12f};
 
 // A round-cornered rectangle of coverage, for plates and text bands.
 bool inRoundRect(float x, float y, float x0, float y0, float w, float h, float r) {
@@ -1055,25 +1202,29 @@ bool inRoundRect(float x, float y, float x0, float y0, float w, float h, float r
     const float dx = x - cx, dy = y - cy;
     return x >= x0 && x <= x0 + w && y >= y0 && y <= y0 + h && dx * dx + dy * dy <= r * r;
 }
-void fillRoundRect(Canvas& c, float x0, float y0, float w, float h, float r, Px col) {
+void fillRoundRect(Canvas &c, float x0, float y0, float w, float h, float r, Px col) {
     for (int y = std::max(0, I(y0)); y < std::min(c.h, I(y0 + h) + 1); ++y)
         for (int x = std::max(0, I(x0)); x < std::min(c.w, I(x0 + w) + 1); ++x) {
-            const float cov = coverage(x, y, [&](float px, float py) { return inRoundRect(px, py, x0, y0, w, h, r); });
+            const float cov = coverage(
+                x, y, [&](float px, float py) { return inRoundRect(px, py, x0, y0, w, h, r); });
             c.over(x, y, col, cov);
         }
 }
 
 // A recess cut into a surface: dark inside, shadowed along its top, lit along its bottom lip.
-void recess(Canvas& c, float x0, float y0, float w, float h, float n, float depth) {
+void recess(Canvas &c, float x0, float y0, float w, float h, float n, float depth) {
     const float cx = x0 + w / 2.f, cy = y0 + h / 2.f, rx = w / 2.f, ry = h / 2.f;
     for (int y = std::max(0, I(y0) - 1); y < std::min(c.h, I(y0 + h) + 2); ++y)
         for (int x = std::max(0, I(x0) - 1); x < std::min(c.w, I(x0 + w) + 2); ++x) {
-            const float in = coverage(x, y, [&](float px, float py) { return inSuper(px, py, cx, cy, rx, ry, n); });
+            const float in = coverage(
+                x, y, [&](float px, float py) { return inSuper(px, py, cx, cy, rx, ry, n); });
             const float lip = coverage(x, y, [&](float px, float py) {
-                return inSuper(px, py - 1.5f, cx, cy, rx, ry, n) && !inSuper(px, py, cx, cy, rx, ry, n);
+                return inSuper(px, py - 1.5f, cx, cy, rx, ry, n) &&
+                       !inSuper(px, py, cx, cy, rx, ry, n);
             });
             const float top = coverage(x, y, [&](float px, float py) {
-                return inSuper(px, py, cx, cy, rx, ry, n) && !inSuper(px, py - 2.5f, cx, cy, rx, ry, n);
+                return inSuper(px, py, cx, cy, rx, ry, n) &&
+                       !inSuper(px, py - 2.5f, cx, cy, rx, ry, n);
             });
             c.over(x, y, withAlpha(pal::shadow, depth), in);
             c.over(x, y, withAlpha(pal::shadow, depth * 0.7f), top);
@@ -1094,13 +1245,17 @@ Canvas toolIcon(int tool) {
             }
     } else if (tool == 2) { // Industry: a saw-tooth factory and its chimney
         for (int x = 9; x <= 10; ++x)
-            for (int y = 0; y <= 5; ++y) t.set(x, y, x == 9 ? pal::brick2 : pal::brick0);
+            for (int y = 0; y <= 5; ++y)
+                t.set(x, y, x == 9 ? pal::brick2 : pal::brick0);
         for (int tooth = 0; tooth < 2; ++tooth)
             for (int i = 0; i < 4; ++i)
-                for (int y = 6 - i; y <= 5; ++y) t.set(tooth * 4 + i, y, i == 3 ? pal::glass : grey4);
+                for (int y = 6 - i; y <= 5; ++y)
+                    t.set(tooth * 4 + i, y, i == 3 ? pal::glass : grey4);
         for (int y = 5; y <= 10; ++y)
-            for (int x = 0; x <= 11; ++x) t.set(x, y, y == 5 ? grey5 : pal::brick1);
-        for (int x : {2, 3, 7, 8}) t.set(x, 7, gold4), t.set(x, 8, gold3);
+            for (int x = 0; x <= 11; ++x)
+                t.set(x, y, y == 5 ? grey5 : pal::brick1);
+        for (int x : {2, 3, 7, 8})
+            t.set(x, 7, gold4), t.set(x, 8, gold3);
     } else if (tool == 3) { // House: a grey dome with a door
         drawBumps(t, {{6.f, 7.5f, 5.6f, 6.6f, 3.0f, 5.f}}, kGreyDome.shades);
         door(t, 5, 7, 2, 3, pal::doorGrey);
@@ -1114,30 +1269,32 @@ Canvas toolIcon(int tool) {
         for (int y = 5; y <= 10; ++y)
             for (int x = 0; x <= 5; ++x) {
                 const int d = (x - 2) * (x - 2) + (y - 7) * (y - 7);
-                if (d <= 10 && x + (10 - y) >= 2) t.set(x, y, x + y < 11 ? grey5 : grey3);
+                if (d <= 10 && x + (10 - y) >= 2)
+                    t.set(x, y, x + y < 11 ? grey5 : grey3);
             }
     }
     outline(t, pal::ink);
     return t;
 }
 
-Canvas commandButton(Fonts& f, const std::string& words) {
+Canvas commandButton(Fonts &f, const std::string &words) {
     Canvas c(100, 40);
     drawOval(c, 0.5f, 0.5f, 99.f, 39.f, 2.f, kGreenOval);
     label(c, f.bold(13), words, 50.f, 19.5f, pal::white, pal::green0);
     return keyed(c, pal::keyBlack);
 }
 
-Canvas toolButton(Fonts& f, const std::string& words, int tool, bool selected) {
+Canvas toolButton(Fonts &f, const std::string &words, int tool, bool selected) {
     Canvas c(100, 40);
     drawOval(c, 0.5f, 0.5f, 99.f, 39.f, 2.f, selected ? kOrangeOval : kBrownOval);
-    TTF_Font* font = f.bold(12);
+    TTF_Font *font = f.bold(12);
     const Canvas icon = toolIcon(tool);
     const int tw = textWidth(font, words);
     const float total = F(icon.w + 5 + tw);
     const float left = 50.f - total / 2.f;
     blit(c, icon, I(left + 0.5f), 14, false);
-    label(c, font, words, left + F(icon.w + 5) + F(tw) / 2.f, 19.5f, pal::white, selected ? pal::orange0 : pal::brown0);
+    label(c, font, words, left + F(icon.w + 5) + F(tw) / 2.f, 19.5f, pal::white,
+          selected ? pal::orange0 : pal::brown0);
     return keyed(c, pal::keyBlack);
 }
 
@@ -1147,7 +1304,7 @@ Canvas greyButton() {
     return keyed(c, pal::keyBlack);
 }
 
-Canvas helpButton(Fonts& f) {
+Canvas helpButton(Fonts &f) {
     Canvas c(41, 41);
     drawOval(c, 0.5f, 0.5f, 40.f, 40.f, 2.f, kGreenOval);
     label(c, f.bold(27), "?", 20.5f, 19.5f, pal::white, pal::green0);
@@ -1156,7 +1313,8 @@ Canvas helpButton(Fonts& f) {
 
 Canvas questionPanel() {
     Canvas c(300, 200);
-    const OvalStyle panel{pal::green0, {pal::green3, pal::green2, pal::green2, pal::green1}, pal::green4, 3.f, 0.16f};
+    const OvalStyle panel{
+        pal::green0, {pal::green3, pal::green2, pal::green2, pal::green1}, pal::green4, 3.f, 0.16f};
     drawOval(c, 0.5f, 0.5f, 299.f, 199.f, 2.2f, panel);
     // a thin light ring inside the rim
     for (int y = 0; y < c.h; ++y)
@@ -1174,9 +1332,10 @@ Canvas questionPanel() {
     return keyed(c, pal::keyBlack);
 }
 
-Canvas helpPicture(Fonts& f) {
+Canvas helpPicture(Fonts &f) {
     Canvas c(740, 360);
-    const OvalStyle page{pal::green0, {pal::green2, pal::green2, pal::green1, pal::green1}, pal::green4, 4.f, 0.f};
+    const OvalStyle page{
+        pal::green0, {pal::green2, pal::green2, pal::green1, pal::green1}, pal::green4, 4.f, 0.f};
     drawOval(c, 0.5f, 0.5f, 739.f, 359.f, 4.f, page);
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
@@ -1194,7 +1353,9 @@ Canvas helpPicture(Fonts& f) {
         {"Help", 2},
         {"How to win:", 1},
         {"Hit enemy golden house", 0},
-        {"You must have at least one house, one industry and the golden house intact during each level", 0},
+        {"You must have at least one house, one industry and the golden house intact during each "
+         "level",
+         0},
         {"", 4},
         {"Ground:", 1},
         {"Demolish walls, houses and industries", 0},
@@ -1208,24 +1369,30 @@ Canvas helpPicture(Fonts& f) {
         {"Why: Your precision of aim increase", 0},
         {"", 4},
         {"Build an Industry:", 1},
-        {"How: Build four industries (look like small industries) in a square and a wall around it", 0},
+        {"How: Build four industries (look like small industries) in a square and a wall around it",
+         0},
         {"Why: The amount of bombs increase", 0},
         {"", 4},
         {"(click to close)", 3},
     };
     auto font = [&](int kind) {
         switch (kind) {
-        case 2: return f.bold(24);
-        case 1: return f.bold(13);
-        case 3: return f.sans(11);
-        default: return f.sans(13);
+        case 2:
+            return f.bold(24);
+        case 1:
+            return f.bold(13);
+        case 3:
+            return f.sans(11);
+        default:
+            return f.sans(13);
         }
     };
     auto height = [&](int kind) { return kind == 2 ? 32 : kind == 4 ? 7 : 15; };
     int total = 0;
-    for (const Line& l : lines) total += height(l.kind);
+    for (const Line &l : lines)
+        total += height(l.kind);
     float y = 180.f - F(total) / 2.f;
-    for (const Line& l : lines) {
+    for (const Line &l : lines) {
         const float hgt = F(height(l.kind));
         if (l.kind != 4) {
             const Px colour = l.kind == 3 ? pal::green5 : pal::white;
@@ -1237,7 +1404,8 @@ Canvas helpPicture(Fonts& f) {
 }
 
 // Gold letters with a dark outline and a drop shadow.
-void goldText(Canvas& c, TTF_Font* font, const std::string& s, float cx, float cy, int outlineWidth) {
+void goldText(Canvas &c, TTF_Font *font, const std::string &s, float cx, float cy,
+              int outlineWidth) {
     using namespace pal;
     const Canvas m = textMask(font, s);
     const Canvas edge = grow(m, outlineWidth);
@@ -1248,9 +1416,11 @@ void goldText(Canvas& c, TTF_Font* font, const std::string& s, float cx, float c
     int top = m.h, bottom = 0;
     for (int j = 0; j < m.h; ++j)
         for (int i = 0; i < m.w; ++i)
-            if (m.get(i, j).a > 64) top = std::min(top, j), bottom = std::max(bottom, j);
+            if (m.get(i, j).a > 64)
+                top = std::min(top, j), bottom = std::max(bottom, j);
     const std::vector<Px> grad{gold5, gold4, gold3, gold2, gold3};
-    paintMask(c, m, x, y, [&](int, int j) { return ramp(grad, F(j - top) / F(std::max(1, bottom - top))); });
+    paintMask(c, m, x, y,
+              [&](int, int j) { return ramp(grad, F(j - top) / F(std::max(1, bottom - top))); });
     // a light line along the top of every letter
     paintMask(c, m, x, y, [&](int i, int j) {
         const bool edgeTop = m.get(i, j - 1).a < 60;
@@ -1258,15 +1428,16 @@ void goldText(Canvas& c, TTF_Font* font, const std::string& s, float cx, float c
     });
 }
 
-Canvas logoPicture(Fonts& f) {
+Canvas logoPicture(Fonts &f) {
     Canvas c(245, 61);
     int size = 48;
-    while (size > 20 && textWidth(f.serifBold(size), "Kelvarn") > 215) --size;
+    while (size > 20 && textWidth(f.serifBold(size), "Kelvarn") > 215)
+        --size;
     goldText(c, f.serifBold(size), "Kelvarn", 122.5f, 30.f, 2);
     return keyed(c, pal::keyBlack);
 }
 
-Canvas creditsPicture(Fonts& f) {
+Canvas creditsPicture(Fonts &f) {
     Canvas c(300, 80);
     goldText(c, f.serifBold(28), "Kelvarn", 150.f, 28.f, 2);
     label(c, f.sans(12), "an artillery and building game", 150.f, 57.f, pal::sand5, pal::ink);
@@ -1302,13 +1473,15 @@ Canvas groundPicture() {
             const float big = fbm(F(x) / 110.f, F(y) / 80.f, 21, 3);
             const float mid = fbm(F(x) / 16.f, F(y) / 12.f, 22, 2);
             const float fine = rnd(x, y, 23);
-            const float v = 0.52f + (big - 0.5f) * 0.9f + (mid - 0.5f) * 0.55f + (fine - 0.5f) * 0.16f;
+            const float v =
+                0.52f + (big - 0.5f) * 0.9f + (mid - 0.5f) * 0.55f + (fine - 0.5f) * 0.16f;
             Px q = step(grass, v + (bayer(x, y) - 0.5f) * 0.2f);
             const float patch = fbm(F(x) / 40.f, F(y) / 30.f, 31, 2);
             // bare patches, their edges dithered into the grass
             const float into = (patch - 0.75f) / 0.035f;
             if (into > 0.f && (into >= 1.f || bayer(x, y) < into))
-                q = step(soil, 0.62f + (mid - 0.5f) * 0.8f + (fine - 0.5f) * 0.3f - clamp01(into - 1.f) * 0.15f);
+                q = step(soil, 0.62f + (mid - 0.5f) * 0.8f + (fine - 0.5f) * 0.3f -
+                                   clamp01(into - 1.f) * 0.15f);
             // the player's land a touch warmer, the computer's a touch cooler
             q = x < 375 ? mix(q, pal::warmTint, 0.06f) : mix(q, pal::coolTint, 0.07f);
             c.set(x, y, q);
@@ -1317,7 +1490,8 @@ Canvas groundPicture() {
     for (int i = 0; i < 2600; ++i) { // grass tufts
         const int x = r.i(1, c.w - 2), y = r.i(0, c.h - 3);
         const Px base = c.get(x, y + 1);
-        if (base.g < base.r + 10) continue; // not on bare earth
+        if (base.g < base.r + 10)
+            continue; // not on bare earth
         c.set(x - 1, y, mix(grassTip, base, 0.35f));
         c.set(x + 1, y, mix(grassTip, base, 0.35f));
         c.set(x, y + 1, grassTip);
@@ -1358,12 +1532,13 @@ struct StoneColours {
     std::vector<Px> tones; // dark to light
     Px high, low;
 };
-const StoneColours kSand{pal::sand0, {pal::sand1, pal::sand2, pal::sand3, pal::sand4}, pal::sand5, pal::sand1};
-const StoneColours kSlate{pal::slate0, {pal::slate2, pal::slate3, pal::slate3, pal::slate4}, pal::slate5,
-                          pal::slate1};
+const StoneColours kSand{
+    pal::sand0, {pal::sand1, pal::sand2, pal::sand3, pal::sand4}, pal::sand5, pal::sand1};
+const StoneColours kSlate{
+    pal::slate0, {pal::slate2, pal::slate3, pal::slate3, pal::slate4}, pal::slate5, pal::slate1};
 
 // Courses of blocks of random length, each block bevelled: lit on top and left, dark below.
-void masonry(Canvas& c, const StoneColours& s, uint32_t seed, int courseH, int minLen, int maxLen) {
+void masonry(Canvas &c, const StoneColours &s, uint32_t seed, int courseH, int minLen, int maxLen) {
     for (int course = 0; course * courseH < c.h; ++course) {
         Rng r(seed * 1000u + static_cast<uint32_t>(course));
         int x = -r.i(0, maxLen);
@@ -1374,16 +1549,23 @@ void masonry(Canvas& c, const StoneColours& s, uint32_t seed, int courseH, int m
             for (int y = y0; y < y0 + courseH && y < c.h; ++y)
                 for (int i = 0; i < len; ++i) {
                     const int px = x + i;
-                    if (px < 0 || px >= c.w) continue;
+                    if (px < 0 || px >= c.w)
+                        continue;
                     Px q;
-                    if (y == y0 + courseH - 1 || i == len - 1) q = s.mortar;
-                    else if (y == y0) q = s.high;
-                    else if (i == 0) q = mix(s.high, step(s.tones, tone), 0.5f);
-                    else if (y == y0 + courseH - 2 || i == len - 2) q = s.low;
+                    if (y == y0 + courseH - 1 || i == len - 1)
+                        q = s.mortar;
+                    else if (y == y0)
+                        q = s.high;
+                    else if (i == 0)
+                        q = mix(s.high, step(s.tones, tone), 0.5f);
+                    else if (y == y0 + courseH - 2 || i == len - 2)
+                        q = s.low;
                     else {
                         const float n = fbm(F(px) / 6.f, F(y) / 6.f, seed + 5u, 2) - 0.5f;
-                        q = step(s.tones, tone * 0.6f + 0.2f + n * 0.5f + (bayer(px, y) - 0.5f) * 0.15f);
-                        if (rnd(px, y, seed + 9u) > 0.97f) q = s.low;
+                        q = step(s.tones,
+                                 tone * 0.6f + 0.2f + n * 0.5f + (bayer(px, y) - 0.5f) * 0.15f);
+                        if (rnd(px, y, seed + 9u) > 0.97f)
+                            q = s.low;
                     }
                     c.set(px, y, q);
                 }
@@ -1392,8 +1574,9 @@ void masonry(Canvas& c, const StoneColours& s, uint32_t seed, int courseH, int m
     }
 }
 
-void rivet(Canvas& c, int x, int y, bool dark) {
-    const Px a = dark ? pal::iron3 : pal::gold4, b = dark ? pal::iron2 : pal::gold2, d = dark ? pal::iron0 : pal::gold0;
+void rivet(Canvas &c, int x, int y, bool dark) {
+    const Px a = dark ? pal::iron3 : pal::gold4, b = dark ? pal::iron2 : pal::gold2,
+             d = dark ? pal::iron0 : pal::gold0;
     c.set(x, y, a);
     c.set(x + 1, y, b);
     c.set(x, y + 1, b);
@@ -1403,8 +1586,9 @@ void rivet(Canvas& c, int x, int y, bool dark) {
 }
 
 // A flat plate sunk into the stone, with rivets at its corners.
-void plate(Canvas& c, int x0, int y0, int w, int h, bool dark) {
-    fillRoundRect(c, F(x0), F(y0), F(w), F(h), 4.f, dark ? withAlpha(pal::slate0, 0.85f) : withAlpha(pal::plateBrown, 0.85f));
+void plate(Canvas &c, int x0, int y0, int w, int h, bool dark) {
+    fillRoundRect(c, F(x0), F(y0), F(w), F(h), 4.f,
+                  dark ? withAlpha(pal::slate0, 0.85f) : withAlpha(pal::plateBrown, 0.85f));
     fillRoundRect(c, F(x0), F(y0), F(w), 2.f, 1.f, withAlpha(pal::shadow, 0.4f));
     fillRoundRect(c, F(x0 + 2), F(y0 + h - 1), F(w - 4), 1.2f, 0.5f, withAlpha(pal::white, 0.22f));
     rivet(c, x0 + 4, y0 + 4, dark);
@@ -1414,7 +1598,7 @@ void plate(Canvas& c, int x0, int y0, int w, int h, bool dark) {
 }
 
 // Tiny pictures beside the two gauges: a dome for houses, a cannon for industry.
-void gaugeIcons(Canvas& c, bool dark) {
+void gaugeIcons(Canvas &c, bool dark) {
     Canvas dome(11, 9);
     drawBumps(dome, {{5.5f, 6.5f, 4.8f, 5.6f, 2.0f, 4.f}}, kGreyDome.shades);
     outline(dome, pal::ink);
@@ -1429,7 +1613,8 @@ void gaugeIcons(Canvas& c, bool dark) {
     for (int y = 3; y <= 8; ++y) // the wheel
         for (int x = 1; x <= 6; ++x) {
             const float d = std::hypot(F(x) - 3.5f, F(y) - 6.f);
-            if (d <= 2.6f) gun.set(x, y, d < 1.f ? pal::wood3 : d < 1.8f ? pal::wood1 : pal::wood2);
+            if (d <= 2.6f)
+                gun.set(x, y, d < 1.f ? pal::wood3 : d < 1.8f ? pal::wood1 : pal::wood2);
         }
     outline(gun, pal::ink);
     blit(c, gun, 130, 111, false);
@@ -1446,7 +1631,9 @@ Canvas messageBoxPicture() {
     const float w = F(c.w) - 1.f, h = F(c.h) - 1.f;
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
-            const float in = coverage(x, y, [&](float px, float py) { return inRoundRect(px, py, 0.5f, 0.5f, w, h, 12.f); });
+            const float in = coverage(x, y, [&](float px, float py) {
+                return inRoundRect(px, py, 0.5f, 0.5f, w, h, 12.f);
+            });
             c.over(x, y, stone.get(x, y), in);
             const float rim = coverage(x, y, [&](float px, float py) {
                 return inRoundRect(px, py, 0.5f, 0.5f, w, h, 12.f) &&
@@ -1465,14 +1652,19 @@ Canvas messageBoxPicture() {
 }
 
 Canvas topFrame(bool dark) {
-    const StoneColours& s = dark ? kSlate : kSand;
+    const StoneColours &s = dark ? kSlate : kSand;
     Canvas c(800, 140);
     masonry(c, s, dark ? 301u : 201u, 14, 26, 64);
     // The cornice along the bottom, above the board.
     for (int y = 126; y < 140; ++y)
         for (int x = 0; x < 800; ++x) {
-            Px q = y == 126 ? s.mortar : y == 127 ? s.high : y < 134 ? s.tones[2] : y < 137 ? s.tones[0] : s.mortar;
-            if (y > 127 && y < 134 && wrapi(x, 40) == 0) q = s.low;
+            Px q = y == 126   ? s.mortar
+                   : y == 127 ? s.high
+                   : y < 134  ? s.tones[2]
+                   : y < 137  ? s.tones[0]
+                              : s.mortar;
+            if (y > 127 && y < 134 && wrapi(x, 40) == 0)
+                q = s.low;
             c.set(x, y, q);
         }
     for (int x = 0; x < 800; ++x) {
@@ -1481,25 +1673,31 @@ Canvas topFrame(bool dark) {
         c.over(x, 139, withAlpha(pal::shadow, 0.8f));
     }
     // Seats for the buttons, so that they sit in the stone rather than on it.
-    const int seats[8][2] = {{565, 8}, {664, 32}, {586, 71}, {685, 96}, {137, 8}, {38, 32}, {114, 71}, {15, 96}};
-    for (const auto& st : seats) recess(c, F(st[0] - 2), F(st[1] - 2), 104.f, 44.f, 2.f, 0.42f);
+    const int seats[8][2] = {{565, 8}, {664, 32}, {586, 71}, {685, 96},
+                             {137, 8}, {38, 32},  {114, 71}, {15, 96}};
+    for (const auto &st : seats)
+        recess(c, F(st[0] - 2), F(st[1] - 2), 104.f, 44.f, 2.f, 0.42f);
     recess(c, 754.f, -1.f, 47.f, 47.f, 2.f, 0.45f); // the "?"
-    plate(c, 268, 26, 269, 73, dark);                // under the title
-    fillRoundRect(c, 1.f, 1.f, 104.f, 21.f, 4.f, dark ? withAlpha(pal::slate0, 0.85f) : withAlpha(pal::plateBrown, 0.85f)); // behind "Level n"
+    plate(c, 268, 26, 269, 73, dark);               // under the title
+    fillRoundRect(c, 1.f, 1.f, 104.f, 21.f, 4.f,
+                  dark ? withAlpha(pal::slate0, 0.85f)
+                       : withAlpha(pal::plateBrown, 0.85f)); // behind "Level n"
     fillRoundRect(c, 1.f, 1.f, 104.f, 2.f, 1.f, withAlpha(pal::shadow, 0.4f));
     fillRoundRect(c, 3.f, 21.f, 100.f, 1.2f, 0.5f, withAlpha(pal::white, 0.18f));
     // Slots of the two gauges, a pixel around each.
-    for (const auto& g : {std::array<int, 2>{68, 72}, std::array<int, 2>{144, 111}}) {
+    for (const auto &g : {std::array<int, 2>{68, 72}, std::array<int, 2>{144, 111}}) {
         for (int x = g[0] - 2; x < g[0] + 42; ++x)
-            for (int y = g[1] - 2; y < g[1] + 11; ++y) c.set(x, y, pal::ink);
-        for (int x = g[0] - 2; x < g[0] + 42; ++x) c.set(x, g[1] + 11, s.high);
+            for (int y = g[1] - 2; y < g[1] + 11; ++y)
+                c.set(x, y, pal::ink);
+        for (int x = g[0] - 2; x < g[0] + 42; ++x)
+            c.set(x, g[1] + 11, s.high);
     }
     gaugeIcons(c, dark);
     return c;
 }
 
 Canvas bottomFrame(bool dark) {
-    const StoneColours& s = dark ? kSlate : kSand;
+    const StoneColours &s = dark ? kSlate : kSand;
     Canvas c(800, 96);
     masonry(c, s, dark ? 302u : 202u, 14, 26, 64);
     for (int x = 0; x < 800; ++x) { // row 0 lies under the board's edge; the lip starts at row 1
@@ -1513,7 +1711,7 @@ Canvas bottomFrame(bool dark) {
 }
 
 Canvas sideFrame(bool dark, bool left) {
-    const StoneColours& s = dark ? kSlate : kSand;
+    const StoneColours &s = dark ? kSlate : kSand;
     Canvas c(25, 396);
     masonry(c, s, (dark ? 303u : 203u) + (left ? 0u : 7u), 14, 12, 26);
     for (int y = 0; y < c.h; ++y) {
@@ -1546,7 +1744,8 @@ Canvas cloudPicture(int w, int h, uint32_t seed) {
     const int n = 7 + w / 60;
     for (int i = 0; i < n; ++i) {
         const float t = (F(i) + r.f(0.2f, 0.8f)) / F(n);
-        const float rr = m * r.f(0.15f, 0.2f) * (1.f - 0.5f * std::fabs(t - 0.5f) * 2.f) + m * 0.05f;
+        const float rr =
+            m * r.f(0.15f, 0.2f) * (1.f - 0.5f * std::fabs(t - 0.5f) * 2.f) + m * 0.05f;
         add(F(w) * (0.15f + 0.7f * t), baseY - rr * r.f(0.25f, 0.55f), rr);
     }
     for (int i = 0; i < 4 + w / 90; ++i)
@@ -1560,11 +1759,12 @@ Canvas cloudPicture(int w, int h, uint32_t seed) {
             // The normal is a soft blend of the puffs' own, weighted towards the one in front,
             // so that neighbouring puffs shade into each other instead of meeting at a crease.
             float inside = -1.f, wsum = 0.f, nx = 0.f, ny = 0.f, nz = 0.f;
-            for (const Puff& p : puffs) {
+            for (const Puff &p : puffs) {
                 const float dx = (px - p.x) / p.r, dy = (py - p.y) / p.r;
                 const float q = 1.f - dx * dx - dy * dy;
                 inside = std::max(inside, q);
-                if (q <= 0.f) continue;
+                if (q <= 0.f)
+                    continue;
                 const float hgt = std::sqrt(q) * p.r;
                 const float wgt = std::exp(hgt / (m * 0.025f));
                 nx += dx * wgt;
@@ -1576,7 +1776,8 @@ Canvas cloudPicture(int w, int h, uint32_t seed) {
             const float bottomCut =
                 1.f - smoothstep(baseY + m * 0.03f, baseY + m * 0.08f, py + noise * m * 0.03f);
             const float a = smoothstep(0.f, 0.1f, inside + noise * 0.22f) * bottomCut;
-            if (a <= 0.f) continue;
+            if (a <= 0.f)
+                continue;
             if (wsum > 0.f) {
                 nx /= wsum;
                 ny /= wsum;
@@ -1585,7 +1786,8 @@ Canvas cloudPicture(int w, int h, uint32_t seed) {
                 nz = 0.3f;
             }
             const float lit = nx * lx + ny * ly + nz * lz;
-            const float t = 0.55f + lit * 0.5f - (py - (baseY - m * 0.3f)) / m * 0.8f + noise * 0.2f + (1.f - a) * 0.3f;
+            const float t = 0.55f + lit * 0.5f - (py - (baseY - m * 0.3f)) / m * 0.8f +
+                            noise * 0.2f + (1.f - a) * 0.3f;
             c.over(x, y, withAlpha(step(shades, t + (bayer(x, y) - 0.5f) * 0.1f), 0.94f), a);
         }
     return keyed(c, keyGrey);
@@ -1600,34 +1802,45 @@ Canvas iconPicture() {
     Canvas c(256, 256);
     auto shield = [](float x, float y, float s) {
         const float u = (x - 128.f) / (114.f * s), v = (y - 132.f) / (118.f * s);
-        if (v < -1.f || v > 1.f) return false;
-        const float hw = v < 0.05f ? 1.f : std::pow(std::cos((v - 0.05f) / 0.95f * kPi / 2.f), 0.7f);
+        if (v < -1.f || v > 1.f)
+            return false;
+        const float hw =
+            v < 0.05f ? 1.f : std::pow(std::cos((v - 0.05f) / 0.95f * kPi / 2.f), 0.7f);
         return std::fabs(u) <= hw;
     };
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            const float outer = coverage(x, y, [&](float px, float py) { return shield(px, py, 1.f); });
-            if (outer <= 0.f) continue;
-            const float rim = coverage(x, y, [&](float px, float py) { return shield(px, py, 0.94f); });
-            const float field = coverage(x, y, [&](float px, float py) { return shield(px, py, 0.87f); });
+            const float outer =
+                coverage(x, y, [&](float px, float py) { return shield(px, py, 1.f); });
+            if (outer <= 0.f)
+                continue;
+            const float rim =
+                coverage(x, y, [&](float px, float py) { return shield(px, py, 0.94f); });
+            const float field =
+                coverage(x, y, [&](float px, float py) { return shield(px, py, 0.87f); });
             const float t = F(y) / 256.f;
             c.over(x, y, iron0, outer);
             c.over(x, y, ramp({grey5, grey3, grey2}, t), rim);
-            const Px side = x < 128 ? ramp({earth4, earth3, earth2}, t) : ramp({olive4, olive3, olive2}, t);
+            const Px side =
+                x < 128 ? ramp({earth4, earth3, earth2}, t) : ramp({olive4, olive3, olive2}, t);
             c.over(x, y, side, field);
         }
     // The gold house under a front gable, glowing.
     auto house = [](float px, float py, float grow) {
-        const bool roof = py >= 46.f - grow && py <= 122.f + grow && std::fabs(px - 128.f) <= (py - 46.f) * 1.12f + grow * 1.5f;
-        const bool body = px >= 80.f - grow && px <= 176.f + grow && py >= 110.f && py <= 204.f + grow;
+        const bool roof = py >= 46.f - grow && py <= 122.f + grow &&
+                          std::fabs(px - 128.f) <= (py - 46.f) * 1.12f + grow * 1.5f;
+        const bool body =
+            px >= 80.f - grow && px <= 176.f + grow && py >= 110.f && py <= 204.f + grow;
         return roof || body;
     };
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const float dx = (F(x) - 128.f) / 118.f, dy = (F(y) - 130.f) / 104.f;
             const float glow = clamp01(1.f - std::sqrt(dx * dx + dy * dy));
-            if (glow > 0.f) c.over(x, y, withAlpha(gold5, 0.55f * glow * glow));
-            const float edge = coverage(x, y, [&](float px, float py) { return house(px, py, 7.f); });
+            if (glow > 0.f)
+                c.over(x, y, withAlpha(gold5, 0.55f * glow * glow));
+            const float edge =
+                coverage(x, y, [&](float px, float py) { return house(px, py, 7.f); });
             const float in = coverage(x, y, [&](float px, float py) { return house(px, py, 0.f); });
             c.over(x, y, gold0, edge);
             const bool roof = F(y) < 118.f;
@@ -1635,7 +1848,8 @@ Canvas iconPicture() {
             c.over(x, y, col, in);
             const float door = coverage(x, y, [](float qx, float qy) {
                 return qx >= 110.f && qx <= 146.f && qy <= 204.f &&
-                       (qy >= 168.f || (qx - 128.f) * (qx - 128.f) + (qy - 168.f) * (qy - 168.f) <= 18.f * 18.f);
+                       (qy >= 168.f ||
+                        (qx - 128.f) * (qx - 128.f) + (qy - 168.f) * (qy - 168.f) <= 18.f * 18.f);
             });
             c.over(x, y, F(y) < 176.f ? ember2 : ember1, door);
             const float eaves = coverage(x, y, [](float qx, float qy) {
@@ -1654,16 +1868,15 @@ struct WallShape {
     bool L, R, U, D;
 };
 // The twelve wall pieces by the sides they join (there is no piece 8).
-const WallShape kWallShapes[12] = {{1, true, true, false, false},  {2, false, false, true, true},
-                                   {3, true, true, true, true},    {4, true, false, false, true},
-                                   {5, true, false, true, false},  {6, false, true, false, true},
-                                   {7, false, true, true, false},  {9, false, false, false, false},
-                                   {10, false, true, true, true},  {11, true, false, true, true},
-                                   {12, true, true, true, false},  {13, true, true, false, true}};
+const WallShape kWallShapes[12] = {
+    {1, true, true, false, false}, {2, false, false, true, true},   {3, true, true, true, true},
+    {4, true, false, false, true}, {5, true, false, true, false},   {6, false, true, false, true},
+    {7, false, true, true, false}, {9, false, false, false, false}, {10, false, true, true, true},
+    {11, true, false, true, true}, {12, true, true, true, false},   {13, true, true, false, true}};
 
 using PictureSet = std::map<std::string, Canvas>;
 
-PictureSet drawAll(Fonts& fonts) {
+PictureSet drawAll(Fonts &fonts) {
     PictureSet out;
     out["back1"] = groundPicture();
     out["top1"] = topFrame(false);
@@ -1679,7 +1892,7 @@ PictureSet drawAll(Fonts& fonts) {
     out["water1"] = waterTile(0);
     out["water2"] = waterTile(1);
     out["goldhouse"] = goldHouseTile();
-    for (const WallShape& s : kWallShapes) {
+    for (const WallShape &s : kWallShapes) {
         out["wall" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kPlayerWall);
         out["w" + std::to_string(s.number)] = wallTile(s.L, s.R, s.U, s.D, kComputerWall);
     }
@@ -1739,9 +1952,10 @@ PictureSet drawAll(Fonts& fonts) {
 
 std::vector<std::string> previewMap() {
     std::vector<std::string> m(30, std::string(50, 'X'));
-    auto put = [&](int row, int col, const std::string& s) {
+    auto put = [&](int row, int col, const std::string &s) {
         for (size_t i = 0; i < s.size(); ++i)
-            if (s[i] != ' ') m[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1) + i] = s[i];
+            if (s[i] != ' ')
+                m[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1) + i] = s[i];
     };
     put(3, 2, "1111111");
     put(4, 2, "1221221");
@@ -1775,23 +1989,36 @@ std::vector<std::string> previewMap() {
     put(25, 10, "3");
     put(27, 4, "1");
     // The computer's half: the same, mirrored, in its own characters.
-    for (auto& row : m)
+    for (auto &row : m)
         for (int c = 0; c < 25; ++c) {
             char ch0 = row[static_cast<size_t>(c)];
-            char mapped = ch0 == '1' ? 'A' : ch0 == '2' ? 'B' : ch0 == '3' ? 'C' : ch0 == 'P' ? 'G' : ch0;
+            char mapped = ch0 == '1'   ? 'A'
+                          : ch0 == '2' ? 'B'
+                          : ch0 == '3' ? 'C'
+                          : ch0 == 'P' ? 'G'
+                                       : ch0;
             row[static_cast<size_t>(49 - c)] = mapped;
         }
-    for (auto [r, c] : {std::pair{2, 3}, {9, 20}, {13, 16}, {17, 23}, {27, 19}, {29, 12}, {8, 44}, {20, 30}, {26, 37}})
+    for (auto [r, c] : {std::pair{2, 3},
+                        {9, 20},
+                        {13, 16},
+                        {17, 23},
+                        {27, 19},
+                        {29, 12},
+                        {8, 44},
+                        {20, 30},
+                        {26, 37}})
         put(r, c, "T");
     for (auto [r, c] : {std::pair{9, 15}, {16, 20}, {22, 22}, {12, 33}, {14, 38}, {6, 30}, {7, 31}})
         put(r, c, "H");
     return m;
 }
 
-Canvas previewBoard(const PictureSet& p) {
+Canvas previewBoard(const PictureSet &p) {
     const auto m = previewMap();
     auto at = [&](int r, int c) -> char {
-        if (r < 0 || r >= 30 || c < 0 || c >= 50) return 0;
+        if (r < 0 || r >= 30 || c < 0 || c >= 50)
+            return 0;
         return m[static_cast<size_t>(r)][static_cast<size_t>(c)];
     };
     // cannon quarters by cell
@@ -1799,12 +2026,15 @@ Canvas previewBoard(const PictureSet& p) {
     for (int r = 1; r < 28; ++r)
         for (int c = 1; c < 47; ++c)
             for (auto [ind, wall] : {std::pair{'2', '1'}, {'B', 'A'}}) {
-                if (at(r, c) != ind || at(r, c + 1) != ind || at(r + 1, c) != ind || at(r + 1, c + 1) != ind) continue;
+                if (at(r, c) != ind || at(r, c + 1) != ind || at(r + 1, c) != ind ||
+                    at(r + 1, c + 1) != ind)
+                    continue;
                 bool ring = true;
                 for (int i = -1; i <= 2; ++i)
-                    ring = ring && at(r - 1, c + i) == wall && at(r + 2, c + i) == wall && at(r + i, c - 1) == wall &&
-                           at(r + i, c + 2) == wall;
-                if (!ring) continue;
+                    ring = ring && at(r - 1, c + i) == wall && at(r + 2, c + i) == wall &&
+                           at(r + i, c - 1) == wall && at(r + i, c + 2) == wall;
+                if (!ring)
+                    continue;
                 const int base = ind == '2' ? 1 : 6;
                 quarter[{r, c}] = base;
                 quarter[{r, c + 1}] = base + 1;
@@ -1816,42 +2046,53 @@ Canvas previewBoard(const PictureSet& p) {
         for (int c = 0; c < 50; ++c) {
             const char ch0 = at(r, c);
             std::string name;
-            if (auto it = quarter.find({r, c}); it != quarter.end()) name = "kanon" + std::to_string(it->second);
-            else if (ch0 == 'W') name = (r * 7 + c * 3) % 2 ? "water1" : "water2";
-            else if (ch0 == 'P' || ch0 == 'G') name = "goldhouse";
-            else if (ch0 == 'T') name = "tree1";
-            else if (ch0 == 'H') name = (r + c) % 2 ? "hole1" : "hole2";
-            else if (ch0 == '2') name = "kanon5";
-            else if (ch0 == 'B') name = "kanon10";
-            else if (ch0 == '3') name = "house" + std::to_string(1 + (r * 5 + c) % 3);
-            else if (ch0 == 'C') name = "house" + std::to_string(4 + (r * 5 + c) % 3);
+            if (auto it = quarter.find({r, c}); it != quarter.end())
+                name = "kanon" + std::to_string(it->second);
+            else if (ch0 == 'W')
+                name = (r * 7 + c * 3) % 2 ? "water1" : "water2";
+            else if (ch0 == 'P' || ch0 == 'G')
+                name = "goldhouse";
+            else if (ch0 == 'T')
+                name = "tree1";
+            else if (ch0 == 'H')
+                name = (r + c) % 2 ? "hole1" : "hole2";
+            else if (ch0 == '2')
+                name = "kanon5";
+            else if (ch0 == 'B')
+                name = "kanon10";
+            else if (ch0 == '3')
+                name = "house" + std::to_string(1 + (r * 5 + c) % 3);
+            else if (ch0 == 'C')
+                name = "house" + std::to_string(4 + (r * 5 + c) % 3);
             else if (ch0 == '1' || ch0 == 'A') {
-                const bool L = at(r, c - 1) == ch0, R = at(r, c + 1) == ch0, U = at(r - 1, c) == ch0,
-                           D = at(r + 1, c) == ch0;
+                const bool L = at(r, c - 1) == ch0, R = at(r, c + 1) == ch0,
+                           U = at(r - 1, c) == ch0, D = at(r + 1, c) == ch0;
                 int number = 9;
                 if (L + R + U + D != 1)
-                    for (const WallShape& s : kWallShapes)
-                        if (s.L == L && s.R == R && s.U == U && s.D == D) number = s.number;
+                    for (const WallShape &s : kWallShapes)
+                        if (s.L == L && s.R == R && s.U == U && s.D == D)
+                            number = s.number;
                 name = (ch0 == '1' ? "wall" : "w") + std::to_string(number);
             }
-            if (!name.empty()) blit(b, p.at(name), 15 * c, 12 * r, true);
+            if (!name.empty())
+                blit(b, p.at(name), 15 * c, 12 * r, true);
         }
     return b;
 }
 
-void gauge(Canvas& c, int x, int y, int progress, int max) {
+void gauge(Canvas &c, int x, int y, int progress, int max) {
     for (int j = 0; j < 9; ++j)
         for (int i = 0; i < 40; ++i) // the game draws its gauges green on red
             c.set(x + i, y + j, i < 40 * progress / max ? hex(0x008000) : hex(0xff0000));
 }
 
-void text(Canvas& c, Fonts& f, const std::string& s, int px, int x, int y) {
+void text(Canvas &c, Fonts &f, const std::string &s, int px, int x, int y) {
     paintMask(c, textMask(f.bold(px), s), x, y, pal::white);
 }
 
 enum class Scene { Level, Question, Help, Start };
 
-Canvas previewScreen(const PictureSet& p, Fonts& f, Scene scene) {
+Canvas previewScreen(const PictureSet &p, Fonts &f, Scene scene) {
     const bool dark = scene == Scene::Level || scene == Scene::Help;
     Canvas s(800, 600, hex(0x000000));
     blit(s, p.at(dark ? "top2" : "top1"), 0, 0, false);
@@ -1864,14 +2105,16 @@ Canvas previewScreen(const PictureSet& p, Fonts& f, Scene scene) {
     }
     if (scene == Scene::Question || scene == Scene::Start) {
         blit(board, p.at("panelq"), 216, 72, true);
-        const Canvas m = textMask(f.bold(19), scene == Scene::Start ? "Click for level 4" : "Save game before quit?");
+        const Canvas m = textMask(f.bold(19), scene == Scene::Start ? "Click for level 4"
+                                                                    : "Save game before quit?");
         paintMask(board, m, 248 + (241 - m.w) / 2, 141 + (29 - m.h) / 2, pal::white);
         if (scene == Scene::Question) {
             blit(board, p.at("buttyes"), 263, 199, true);
             blit(board, p.at("buttno"), 375, 199, true);
         }
     }
-    if (scene == Scene::Help) blit(board, p.at("Imagehelp"), 1, 0, true);
+    if (scene == Scene::Help)
+        blit(board, p.at("Imagehelp"), 1, 0, true);
     blit(s, board, 25, 140, false);
     blit(s, crop(p.at(dark ? "left2" : "left1"), 0, 0, 25, 365), 0, 140, false);
     blit(s, crop(p.at(dark ? "right2" : "right1"), 0, 0, 25, 365), 775, 140, false);
@@ -1900,13 +2143,16 @@ Canvas previewScreen(const PictureSet& p, Fonts& f, Scene scene) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::string out, fontDir = "/usr/share/fonts/truetype/dejavu", preview;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--fonts" && i + 1 < argc) fontDir = argv[++i];
-        else if (a == "--preview" && i + 1 < argc) preview = argv[++i];
-        else if (out.empty() && a[0] != '-') out = a;
+        if (a == "--fonts" && i + 1 < argc)
+            fontDir = argv[++i];
+        else if (a == "--preview" && i + 1 < argc)
+            preview = argv[++i];
+        else if (out.empty() && a[0] != '-')
+            out = a;
         else {
             std::fprintf(stderr, "usage: make_assets OUT_DIR [--fonts DIR] [--preview DIR]\n");
             return 2;
@@ -1924,16 +2170,18 @@ int main(int argc, char** argv) {
     try {
         Fonts fonts(fontDir);
         const PictureSet pictures = drawAll(fonts);
-        for (const auto& [name, picture] : pictures) savePng(picture, out + "/" + name + ".png");
+        for (const auto &[name, picture] : pictures)
+            savePng(picture, out + "/" + name + ".png");
         std::printf("make_assets: wrote %zu pictures to %s\n", pictures.size(), out.c_str());
         if (!preview.empty()) {
             savePng(previewScreen(pictures, fonts, Scene::Level), preview + "/preview-level.png");
-            savePng(previewScreen(pictures, fonts, Scene::Question), preview + "/preview-question.png");
+            savePng(previewScreen(pictures, fonts, Scene::Question),
+                    preview + "/preview-question.png");
             savePng(previewScreen(pictures, fonts, Scene::Help), preview + "/preview-help.png");
             savePng(previewScreen(pictures, fonts, Scene::Start), preview + "/preview-start.png");
             savePng(previewBoard(pictures), preview + "/preview-board.png");
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         std::fprintf(stderr, "make_assets: %s\n", e.what());
         rc = 1;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pack_sounds: packs WAV files into a sound library file for the game.
 //
 //   pack_sounds OUTPUT.sdl INPUT.wav... [@LIST]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // synth_sounds: makes the game's 17 sounds from nothing but arithmetic and writes them as WAV
 // files (mono, 16-bit, 22050 Hz), with a list of them in order for pack_sounds.
 //
@@ -508,10 +509,14 @@ Buf buildThud() {
     struct Ring {
         double hz, gain, decay;
     };
-    for (const Ring ring : {Ring{360.0, 0.55, 30.0}, Ring{610.0, 0.4, 42.0}, Ring{1180.0, 0.18, 60.0}})
-        place(b, render(0.5, [ring](double t) {
-                  return std::sin(2 * kPi * ring.hz * t) * std::exp(-t * ring.decay) * std::min(1.0, t / 0.001);
-              }),
+    for (const Ring ring :
+         {Ring{360.0, 0.55, 30.0}, Ring{610.0, 0.4, 42.0}, Ring{1180.0, 0.18, 60.0}})
+        place(b,
+              render(0.5,
+                     [ring](double t) {
+                         return std::sin(2 * kPi * ring.hz * t) * std::exp(-t * ring.decay) *
+                                std::min(1.0, t / 0.001);
+                     }),
               0.002, ring.gain);
     place(b,
           filteredNoise(
@@ -540,7 +545,8 @@ Buf demolition() {
     return b;
 }
 
-// cue::kComputerGoldHouse: the computer has a new gold house: a regal call, minor to major, under bells.
+// cue::kComputerGoldHouse: the computer has a new gold house: a regal call, minor to major, under
+// bells.
 Buf goldHouseFanfare() {
     Buf b(samplesFor(1.9));
     for (double m : {55.0, 58.0, 62.0})
@@ -620,8 +626,9 @@ Buf explosion(uint64_t seed, double sec, double brightness, double boomHz, int d
         0.8, [](double t) { return std::min(1.0, t / 0.003) * std::exp(-t * 4.2); });
     place(b,
           filteredNoise(
-              seed + 2, len, Pass::Band, [=](double t) { return 700.0 + 0.25 * brightness * std::exp(-t * 5.0); },
-              0.9, [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t * 5.5); }),
+              seed + 2, len, Pass::Band,
+              [=](double t) { return 700.0 + 0.25 * brightness * std::exp(-t * 5.0); }, 0.9,
+              [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t * 5.5); }),
           0, 1.1);
     place(b,
           filteredNoise(
@@ -662,8 +669,8 @@ Buf splash() {
 // part is rendered long enough to fade out before the end.
 Buf groundHit(uint64_t seed, double brightness, double boomHz, double peakDb) {
     Buf b = filteredNoise(
-        seed, 1.0, Pass::Band, [=](double t) { return 250.0 + brightness * std::exp(-t * 10); }, 0.6,
-        [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t * 8); });
+        seed, 1.0, Pass::Band, [=](double t) { return 250.0 + brightness * std::exp(-t * 10); },
+        0.6, [](double t) { return std::min(1.0, t / 0.002) * std::exp(-t * 8); });
     place(b,
           filteredNoise(
               seed + 2, 0.6, Pass::Band, [](double) { return 420.0; }, 1.5,
@@ -746,14 +753,17 @@ int main(int argc, char **argv) {
     sounds.push_back({kv::cue::kUnused, "06-unused", unusedTick()});
     sounds.push_back({kv::cue::kPlayerCannon, "07-cannon-ready", playerCannonFanfare()});
     sounds.push_back({kv::cue::kComputerCannon, "08-enemy-cannon-ready", computerCannonFanfare()});
-    sounds.push_back({kv::cue::kShotOnBuilding, "09-hit-building", explosion(91, 1.4, 5200, 70, 28, -3.0)});
-    sounds.push_back({kv::cue::kComputerShotOnBuilding, "10-enemy-hit-building", explosion(101, 1.1, 2600, 58, 14, -4.0)});
+    sounds.push_back(
+        {kv::cue::kShotOnBuilding, "09-hit-building", explosion(91, 1.4, 5200, 70, 28, -3.0)});
+    sounds.push_back({kv::cue::kComputerShotOnBuilding, "10-enemy-hit-building",
+                      explosion(101, 1.1, 2600, 58, 14, -4.0)});
     sounds.push_back({kv::cue::kLevelWon, "11-victory", victory()});
     sounds.push_back({kv::cue::kComputerWall, "12-enemy-wall", computerWall()});
     sounds.push_back({kv::cue::kComputerHouse, "13-enemy-house", computerHouse()});
     sounds.push_back({kv::cue::kWater, "14-splash", splash()});
     sounds.push_back({kv::cue::kShotOnGround, "15-hit-ground", groundHit(151, 1800, 85, -5.0)});
-    sounds.push_back({kv::cue::kComputerShotOnGround, "16-enemy-hit-ground", groundHit(161, 1300, 75, -7.0)});
+    sounds.push_back(
+        {kv::cue::kComputerShotOnGround, "16-enemy-hit-ground", groundHit(161, 1300, 75, -7.0)});
 
     // The library holds the sounds in file order, and the game plays them by their cue numbers.
     for (size_t i = 0; i < sounds.size(); ++i)

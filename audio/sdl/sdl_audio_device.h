@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer's sound output for an AudioOutput: an SDL audio device whose callback mixes the
 // voices. Without a usable device the game runs silently; the voices keep their state.

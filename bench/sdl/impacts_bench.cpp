@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame of a running level with ten impacts showing, beside the same frame without them:
 // what the shots' animations add to a whole redraw of the scene, with SDL's software renderer at
 // the game's own 800 x 600 (the enlargement to the screen is measured in render_bench.cpp).
@@ -26,7 +27,7 @@ void sdlOnce() {
     (void)session;
 }
 
-void BM_DrawFrameWithImpacts(benchmark::State& state) {
+void BM_DrawFrameWithImpacts(benchmark::State &state) {
     sdlOnce();
     const int impacts = static_cast<int>(state.range(0));
     test::Game g;
@@ -42,11 +43,14 @@ void BM_DrawFrameWithImpacts(benchmark::State& state) {
     }
     // Eleven shots of one click land close together; the three looks mixed, two frames on.
     const ImpactKind kinds[] = {ImpactKind::Hit, ImpactKind::Ground, ImpactKind::Splash};
-    for (int k = 0; k < impacts; ++k) g.form.Impacts.Show(8 + k % 4, 30 + 3 * k, kinds[k % 3]);
-    for (int f = 0; f < 2 && impacts > 0; ++f) g.form.Impacts.TimerImpact.OnTimer();
-    sdl::SurfacePtr surface(
-        sdl::own(SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888), "surface"));
-    sdl::RendererPtr renderer(sdl::own(SDL_CreateSoftwareRenderer(surface.get()), "software renderer"));
+    for (int k = 0; k < impacts; ++k)
+        g.form.Impacts.Show(8 + k % 4, 30 + 3 * k, kinds[k % 3]);
+    for (int f = 0; f < 2 && impacts > 0; ++f)
+        g.form.Impacts.TimerImpact.OnTimer();
+    sdl::SurfacePtr surface(sdl::own(
+        SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888), "surface"));
+    sdl::RendererPtr renderer(
+        sdl::own(SDL_CreateSoftwareRenderer(surface.get()), "software renderer"));
     SceneRenderer scene(renderer.get());
     scene.draw(g.app.form()); // makes the textures
     for (auto _ : state) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing frames of a running level with SDL's software renderer, as the game does: the
 // control tree drawn at 800 x 600 into the game's frame, then enlarged onto a screen-sized
 // surface (as the window's own surface is written). Textures are cached by the renderer, so the
@@ -67,7 +68,8 @@ constexpr ScreenCase kScreens[] = {{800, 600, ScaleMode::Fit},
                                    {2560, 1440, ScaleMode::Fit}};
 void screenArgs(benchmark::internal::Benchmark *b) {
     b->ArgName("screen");
-    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i) b->Arg(i);
+    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i)
+        b->Arg(i);
 }
 void label(benchmark::State &state, const ScreenCase &c) {
     state.SetLabel(std::to_string(c.w) + "x" + std::to_string(c.h) +
@@ -100,7 +102,8 @@ void BM_FullFrame(benchmark::State &state) {
     // KELVARN_BENCH_FRAME=DIR keeps the frame drawn, to see that it is the whole game.
     if (const char *dir = std::getenv("KELVARN_BENCH_FRAME"))
         SDL_SaveBMP(screen.get(), (std::string(dir) + "/frame-" + std::to_string(c.w) + "x" +
-                                   std::to_string(c.h) + (c.mode == ScaleMode::Fit ? "-fit" : "-integer") + ".bmp")
+                                   std::to_string(c.h) +
+                                   (c.mode == ScaleMode::Fit ? "-fit" : "-integer") + ".bmp")
                                       .c_str());
 }
 BENCHMARK(BM_FullFrame)
@@ -128,7 +131,8 @@ void BM_MarkerMoveFrame(benchmark::State &state) {
         written += frame.present(g.app.form(), screen.get(), c.mode).size();
         benchmark::ClobberMemory();
     }
-    if (written == 0) state.SkipWithError("the marker did not move");
+    if (written == 0)
+        state.SkipWithError("the marker did not move");
 }
 BENCHMARK(BM_MarkerMoveFrame)
     ->Apply(screenArgs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/event_loop.h"
 
 #include "platform/sdl/sdl_handles.h"
@@ -36,22 +37,31 @@ constexpr KeyCode kKeyCodes[] = {
 } // namespace
 
 int virtualKeyCode(int32_t sym, int scancode) {
-    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
-    if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + (sym - SDLK_F1);
-    if (sym >= SDLK_F13 && sym <= SDLK_F24) return 124 + (sym - SDLK_F13);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return 97 + (sym - SDLK_KP_1);
-    for (const KeyCode& k : kKeyCodes)
-        if (k.sym == sym) return k.vk;
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return 'A' + (sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return '0' + (sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return 112 + (sym - SDLK_F1);
+    if (sym >= SDLK_F13 && sym <= SDLK_F24)
+        return 124 + (sym - SDLK_F13);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return 97 + (sym - SDLK_KP_1);
+    for (const KeyCode &k : kKeyCodes)
+        if (k.sym == sym)
+            return k.vk;
     // Every other key: its scancode moved above the codes used above, so never 27.
     return 256 + std::clamp(scancode, 0, static_cast<int>(SDL_NUM_SCANCODES));
 }
 
-void EventLoop::handle(const SDL_Event& e) {
+void EventLoop::handle(const SDL_Event &e) {
     switch (e.type) {
-    case SDL_QUIT: app_.close(); break;
+    case SDL_QUIT:
+        app_.close();
+        break;
     case SDL_WINDOWEVENT:
-        if (e.window.windowID != SDL_GetWindowID(window_.handle())) break;
+        if (e.window.windowID != SDL_GetWindowID(window_.handle()))
+            break;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_.resizeGame(app_);
@@ -59,13 +69,22 @@ void EventLoop::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: window_.invalidate(); break;
-        case SDL_WINDOWEVENT_CLOSE: app_.close(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            window_.invalidate();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            app_.close();
+            break;
         // No motion comes once the pointer is out, so a tip it rested on would stay.
-        case SDL_WINDOWEVENT_LEAVE: app_.mouseLeave(); break;
+        case SDL_WINDOWEVENT_LEAVE:
+            app_.mouseLeave();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: app_.deactivate(); break;
-        default: break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            app_.deactivate();
+            break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEMOTION: {
@@ -76,7 +95,8 @@ void EventLoop::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button != SDL_BUTTON_LEFT)
+            break;
         int x = 0, y = 0;
         window_.toGame(e.button.x, e.button.y, x, y);
         if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -87,7 +107,8 @@ void EventLoop::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN: {
         // A held key counts once: holding P must not pause and resume over and over.
-        if (e.key.repeat) break;
+        if (e.key.repeat)
+            break;
         const SDL_Keycode k = e.key.keysym.sym;
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         // The window's own keys; the game never sees them.
@@ -98,7 +119,8 @@ void EventLoop::handle(const SDL_Event& e) {
         app_.keyDown(virtualKeyCode(k, e.key.keysym.scancode));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -106,36 +128,44 @@ void EventLoop::toggleFullscreen() {
     DisplayMode m = window_.mode();
     m.fullscreen = !m.fullscreen;
     window_.setMode(m);
-    if (OnDisplayModeChanged) OnDisplayModeChanged(window_.mode());
+    if (OnDisplayModeChanged)
+        OnDisplayModeChanged(window_.mode());
 }
 
 void EventLoop::draw() {
-    if (window_.present(app_)) ++frames_;
+    if (window_.present(app_))
+        ++frames_;
 }
 
 void EventLoop::run() {
     window_.show();
     draw();
-    if (OnFirstFrame) OnFirstFrame();
+    if (OnFirstFrame)
+        OnFirstFrame();
     // The window's first activation runs the sound start-up; it comes after the first frame so
     // that a message box it may show stands over the drawn game.
     app_.activate();
-    if (OnReady) OnReady();
+    if (OnReady)
+        OnReady();
     while (!app_.closed()) {
         // Sleep until the next event or the next timer deadline: an idle game uses no CPU.
         int timeout = -1;
         if (const int64_t deadline = app_.timers().nextDeadline(); deadline >= 0)
-            timeout = static_cast<int>(std::clamp<int64_t>(deadline - app_.host().nowMs(), 0, INT_MAX));
+            timeout =
+                static_cast<int>(std::clamp<int64_t>(deadline - app_.host().nowMs(), 0, INT_MAX));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
             // Take every event already queued before drawing, so a burst of mouse motion
             // makes one frame, not one per event.
-            while (!app_.closed() && SDL_PollEvent(&e)) handle(e);
+            while (!app_.closed() && SDL_PollEvent(&e))
+                handle(e);
         }
-        if (app_.closed()) break;
+        if (app_.closed())
+            break;
         app_.runDueTimers();
-        if (app_.closed()) break;
+        if (app_.closed())
+            break;
         draw(); // draws nothing when nothing changed
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The event loop: SDL events become plain calls on the application, timers fire at their
 // deadlines, and the window is redrawn only where what shows has changed.
@@ -17,31 +18,31 @@ namespace kv {
 int virtualKeyCode(int32_t sdlKeycode, int sdlScancode);
 
 class EventLoop {
-public:
-    EventLoop(Application& app, GameWindow& window) : app_(app), window_(window) {}
+  public:
+    EventLoop(Application &app, GameWindow &window) : app_(app), window_(window) {}
 
     // Runs once, right after the first frame is on screen, and once the game is activated
     // (its sound started) and takes input.
     std::function<void()> OnFirstFrame;
     std::function<void()> OnReady;
     // Runs after F11 or Alt+Enter switched between full screen and a window.
-    std::function<void(const DisplayMode&)> OnDisplayModeChanged;
+    std::function<void(const DisplayMode &)> OnDisplayModeChanged;
 
     // Shows the window, draws the first frame, activates the game (once) and runs until the
     // application is closed.
     void run();
 
     // One SDL event handed to the application.
-    void handle(const SDL_Event& e);
+    void handle(const SDL_Event &e);
 
     int framesDrawn() const { return frames_; }
 
-private:
+  private:
     void draw();
     void toggleFullscreen();
 
-    Application& app_;
-    GameWindow& window_;
+    Application &app_;
+    GameWindow &window_;
     int frames_ = 0;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/fonts.h"
 
 // Defined by the generated font source (cmake/35-font.cmake), which pulls the font files in
@@ -10,7 +11,8 @@ extern "C" const unsigned char kv_font_sans_bold_end[];
 namespace kv {
 
 FontBytes embeddedFont(bool bold) {
-    if (bold) return {kv_font_sans_bold, static_cast<size_t>(kv_font_sans_bold_end - kv_font_sans_bold)};
+    if (bold)
+        return {kv_font_sans_bold, static_cast<size_t>(kv_font_sans_bold_end - kv_font_sans_bold)};
     return {kv_font_sans, static_cast<size_t>(kv_font_sans_end - kv_font_sans)};
 }
 

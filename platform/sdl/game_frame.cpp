@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/game_frame.h"
 
 #include "platform/sdl/scene_renderer.h"
@@ -10,9 +11,9 @@ namespace kv {
 
 namespace {
 // A screen the scaler may write straight into: four bytes a pixel, laid out as the frame.
-bool sameLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
-    return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
-           a->Bmask == b->Bmask;
+bool sameLayout(const SDL_PixelFormat *a, const SDL_PixelFormat *b) {
+    return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask &&
+           a->Gmask == b->Gmask && a->Bmask == b->Bmask;
 }
 } // namespace
 
@@ -22,7 +23,7 @@ struct GameFrame::Impl {
     std::unique_ptr<SceneRenderer> scene;
     std::optional<FrameScaler> scaler;
     // What the screen was last written for: a change of any of them writes it all again.
-    SDL_Surface* screen = nullptr;
+    SDL_Surface *screen = nullptr;
     int screenW = 0, screenH = 0;
     ScaleMode mode = ScaleMode::Fit;
     Rect view;
@@ -30,21 +31,25 @@ struct GameFrame::Impl {
     sdl::SurfacePtr staging; // for a screen of another pixel layout, converted by SDL's blit
 
     Impl()
-        : frame(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, kGameWidth, kGameHeight, 32, SDL_PIXELFORMAT_ARGB8888),
+        : frame(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, kGameWidth, kGameHeight, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888),
                          "frame surface")),
           renderer(sdl::own(SDL_CreateSoftwareRenderer(frame.get()), "frame renderer")),
           scene(std::make_unique<SceneRenderer>(renderer.get())) {}
 
     // `part` in screen pixels, on the screen and inside the view; the scaler counts from the
     // view's corner, which may lie off the screen (a whole factor on a screen smaller than it).
-    void put(SDL_Surface* dst, const Rect& part) {
+    void put(SDL_Surface *dst, const Rect &part) {
         const Rect inView{part.x - view.x, part.y - view.y, part.w, part.h};
-        uint32_t* at = static_cast<uint32_t*>(dst->pixels) + static_cast<ptrdiff_t>(part.y) * (dst->pitch / 4) + part.x;
-        scaler->scale(static_cast<const uint32_t*>(frame->pixels), frame->pitch / 4, inView, at, dst->pitch / 4);
+        uint32_t *at = static_cast<uint32_t *>(dst->pixels) +
+                       static_cast<ptrdiff_t>(part.y) * (dst->pitch / 4) + part.x;
+        scaler->scale(static_cast<const uint32_t *>(frame->pixels), frame->pitch / 4, inView, at,
+                      dst->pitch / 4);
     }
 
-    std::vector<Rect> present(const Control& root, SDL_Surface* s, ScaleMode m) {
-        if (!s) return {};
+    std::vector<Rect> present(const Control &root, SDL_Surface *s, ScaleMode m) {
+        if (!s)
+            return {};
         if (s != screen || s->w != screenW || s->h != screenH || m != mode) {
             screen = s;
             screenW = s->w;
@@ -55,36 +60,43 @@ struct GameFrame::Impl {
             whole = true;
         }
         std::vector<Rect> parts = scene->update(root);
-        if (!parts.empty()) SDL_RenderFlush(renderer.get()); // the frame's pixels are read next
+        if (!parts.empty())
+            SDL_RenderFlush(renderer.get()); // the frame's pixels are read next
         const Rect screenRect{0, 0, s->w, s->h};
         std::vector<Rect> out;
         if (whole) {
             parts.assign(1, Rect{0, 0, kGameWidth, kGameHeight});
             out.push_back(screenRect);
         }
-        if (parts.empty()) return out;
+        if (parts.empty())
+            return out;
         const bool direct = sameLayout(s->format, frame->format);
         if (!direct && (!staging || staging->w != s->w || staging->h != s->h)) {
-            staging.reset(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888));
-            if (!staging) return {};
+            staging.reset(
+                SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (!staging)
+                return {};
         }
-        SDL_Surface* dst = direct ? s : staging.get();
-        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        SDL_Surface *dst = direct ? s : staging.get();
+        if (SDL_MUSTLOCK(s))
+            SDL_LockSurface(s);
         if (whole) {
             SDL_FillRect(dst, nullptr, SDL_MapRGB(dst->format, 0, 0, 0)); // the border stays black
             whole = false;
         }
         const Rect shown = intersect(view, screenRect);
         std::vector<Rect> written;
-        for (const Rect& game : parts) {
+        for (const Rect &game : parts) {
             const Rect part = intersect(gameToWindow(view, game), shown);
-            if (part.empty()) continue;
+            if (part.empty())
+                continue;
             put(dst, part);
             written.push_back(part);
         }
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (SDL_MUSTLOCK(s))
+            SDL_UnlockSurface(s);
         if (!direct) {
-            for (const Rect& r : out.empty() ? written : out) {
+            for (const Rect &r : out.empty() ? written : out) {
                 SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
                 SDL_BlitSurface(staging.get(), &from, s, &to);
             }
@@ -96,7 +108,7 @@ struct GameFrame::Impl {
 GameFrame::GameFrame() : impl_(std::make_unique<Impl>()) {}
 GameFrame::~GameFrame() = default;
 
-std::vector<Rect> GameFrame::present(const Control& root, SDL_Surface* screen, ScaleMode mode) {
+std::vector<Rect> GameFrame::present(const Control &root, SDL_Surface *screen, ScaleMode mode) {
     return impl_->present(root, screen, mode);
 }
 
@@ -108,7 +120,7 @@ Rect GameFrame::view() const {
     return impl_->view;
 }
 
-SceneRenderer& GameFrame::scene() {
+SceneRenderer &GameFrame::scene() {
     return *impl_->scene;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's frame: the control tree drawn at game size into a frame of its own, then put on a
 // screen surface of any size, enlarged to the view the display mode gives. Only what changed
@@ -16,11 +17,11 @@ namespace kv {
 class SceneRenderer;
 
 class GameFrame {
-public:
+  public:
     // Throws when SDL cannot make the frame or its renderer.
     GameFrame();
-    GameFrame(const GameFrame&) = delete;
-    GameFrame& operator=(const GameFrame&) = delete;
+    GameFrame(const GameFrame &) = delete;
+    GameFrame &operator=(const GameFrame &) = delete;
     ~GameFrame();
 
     // Draws `root` where it changed and puts those parts on `screen`, the game in
@@ -28,14 +29,14 @@ public:
     // changed. After invalidate(), a new screen surface or a new size or mode, the whole
     // screen is written (black around the view) from the game's frame, which is only drawn
     // again where it changed.
-    std::vector<Rect> present(const Control& root, SDL_Surface* screen, ScaleMode mode);
+    std::vector<Rect> present(const Control &root, SDL_Surface *screen, ScaleMode mode);
     void invalidate();
 
     // The view of the last present.
     Rect view() const;
-    SceneRenderer& scene();
+    SceneRenderer &scene();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/game_window.h"
 
 #include "platform/assets.h"
@@ -11,28 +12,32 @@ namespace kv {
 
 namespace {
 
-void setIcon(SDL_Window* w) {
-    if (!AssetExists("icon")) return;
+void setIcon(SDL_Window *w) {
+    if (!AssetExists("icon"))
+        return;
     const PictureRef pic = AssetPicture("icon");
-    if (pic->width <= 0 || pic->height <= 0) return;
+    if (pic->width <= 0 || pic->height <= 0)
+        return;
     std::vector<uint32_t> argb(static_cast<size_t>(pic->width) * static_cast<size_t>(pic->height));
     pic->write(argb.data(), pic->width, [](uint32_t p) { return (p >> 8) | (p << 24); });
     sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), pic->width, pic->height, 32,
                                                          pic->width * 4, SDL_PIXELFORMAT_ARGB8888));
-    if (s) SDL_SetWindowIcon(w, s.get()); // the window keeps its own copy
+    if (s)
+        SDL_SetWindowIcon(w, s.get()); // the window keeps its own copy
 }
 
 // The display's area that windows may use (without panels and docks).
-SDL_Rect usableArea(SDL_Window* w) {
+SDL_Rect usableArea(SDL_Window *w) {
     const int display = w ? std::max(0, SDL_GetWindowDisplayIndex(w)) : 0;
     SDL_Rect area{0, 0, kGameWidth, kGameHeight};
     if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0)
-        if (SDL_GetDisplayBounds(display, &area) != 0) area = SDL_Rect{0, 0, kGameWidth, kGameHeight};
+        if (SDL_GetDisplayBounds(display, &area) != 0)
+            area = SDL_Rect{0, 0, kGameWidth, kGameHeight};
     return area;
 }
 
 // A window's first size: the game at the largest whole factor that fits the desktop, centred.
-SDL_Rect windowedPlace(const SDL_Rect& area) {
+SDL_Rect windowedPlace(const SDL_Rect &area) {
     const int s = displayScale(area.w, area.h);
     const int w = kGameWidth * s, h = kGameHeight * s;
     return SDL_Rect{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
@@ -46,7 +51,7 @@ struct GameWindow::Impl {
     GameFrame frame;
 
     void place() {
-        SDL_Window* w = window.get();
+        SDL_Window *w = window.get();
         const SDL_Rect area = usableArea(w);
         if (mode.fullscreen) {
             SDL_SetWindowResizable(w, SDL_FALSE);
@@ -64,7 +69,7 @@ struct GameWindow::Impl {
     }
 };
 
-GameWindow::GameWindow(const DisplayMode& mode) : impl_(std::make_unique<Impl>()) {
+GameWindow::GameWindow(const DisplayMode &mode) : impl_(std::make_unique<Impl>()) {
     impl_->mode = mode;
     // The frame is put on the window's own surface, in shared memory: a GL context for it would
     // cost a hundred milliseconds at start and gain nothing for one enlarged copy. The player
@@ -72,15 +77,17 @@ GameWindow::GameWindow(const DisplayMode& mode) : impl_(std::make_unique<Impl>()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SDL_Rect area = usableArea(nullptr);
     const SDL_Rect r = mode.fullscreen ? area : windowedPlace(area);
-    const Uint32 flags = SDL_WINDOW_HIDDEN | (mode.fullscreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
-    impl_->window = sdl::own(SDL_CreateWindow(kAppTitle, r.x, r.y, r.w, r.h, flags), "SDL_CreateWindow");
+    const Uint32 flags =
+        SDL_WINDOW_HIDDEN | (mode.fullscreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    impl_->window =
+        sdl::own(SDL_CreateWindow(kAppTitle, r.x, r.y, r.w, r.h, flags), "SDL_CreateWindow");
     SDL_SetWindowMinimumSize(impl_->window.get(), kGameWidth / 4, kGameHeight / 4);
     setIcon(impl_->window.get());
 }
 
 GameWindow::~GameWindow() = default;
 
-SDL_Window* GameWindow::handle() const {
+SDL_Window *GameWindow::handle() const {
     return impl_->window.get();
 }
 
@@ -89,18 +96,19 @@ void GameWindow::show() {
     SDL_RaiseWindow(impl_->window.get());
 }
 
-const DisplayMode& GameWindow::mode() const {
+const DisplayMode &GameWindow::mode() const {
     return impl_->mode;
 }
 
-void GameWindow::setMode(const DisplayMode& mode) {
+void GameWindow::setMode(const DisplayMode &mode) {
     const bool moved = mode.fullscreen != impl_->mode.fullscreen;
     impl_->mode = mode;
-    if (moved) impl_->place();
+    if (moved)
+        impl_->place();
     impl_->frame.invalidate();
 }
 
-void GameWindow::size(int& w, int& h) const {
+void GameWindow::size(int &w, int &h) const {
     SDL_GetWindowSize(impl_->window.get(), &w, &h);
 }
 
@@ -110,11 +118,11 @@ Rect GameWindow::view() const {
     return gameView(w, h, impl_->mode.scale);
 }
 
-void GameWindow::toGame(int wx, int wy, int& gx, int& gy) const {
+void GameWindow::toGame(int wx, int wy, int &gx, int &gy) const {
     windowToGame(view(), wx, wy, gx, gy);
 }
 
-void GameWindow::resizeGame(Application& app) const {
+void GameWindow::resizeGame(Application &app) const {
     app.resize(kGameWidth, kGameHeight);
 }
 
@@ -122,15 +130,18 @@ void GameWindow::invalidate() {
     impl_->frame.invalidate();
 }
 
-bool GameWindow::present(Application& app) {
-    SDL_Window* w = impl_->window.get();
-    SDL_Surface* screen = SDL_GetWindowSurface(w);
-    if (!screen) return false;
+bool GameWindow::present(Application &app) {
+    SDL_Window *w = impl_->window.get();
+    SDL_Surface *screen = SDL_GetWindowSurface(w);
+    if (!screen)
+        return false;
     const std::vector<Rect> parts = impl_->frame.present(app.form(), screen, impl_->mode.scale);
-    if (parts.empty()) return false;
+    if (parts.empty())
+        return false;
     std::vector<SDL_Rect> rects;
     rects.reserve(parts.size());
-    for (const Rect& r : parts) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    for (const Rect &r : parts)
+        rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     SDL_UpdateWindowSurfaceRects(w, rects.data(), static_cast<int>(rects.size()));
     return true;
 }

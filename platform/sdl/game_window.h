@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's one window: borderless over the display's usable area, or a normal resizable
 // decorated one, black, with the fixed-size game enlarged to fill it (see scaling.h).
@@ -12,35 +13,35 @@ struct SDL_Window;
 namespace kv {
 
 class GameWindow {
-public:
+  public:
     // Created hidden, in `mode`; throws when SDL cannot make the window or the game's frame.
-    explicit GameWindow(const DisplayMode& mode = {});
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
+    explicit GameWindow(const DisplayMode &mode = {});
+    GameWindow(const GameWindow &) = delete;
+    GameWindow &operator=(const GameWindow &) = delete;
     ~GameWindow();
 
-    SDL_Window* handle() const;
+    SDL_Window *handle() const;
     void show();
 
-    const DisplayMode& mode() const;
+    const DisplayMode &mode() const;
     // Full screen or a window, and the scale mode; the window is resized and redrawn.
-    void setMode(const DisplayMode& mode);
+    void setMode(const DisplayMode &mode);
 
     // The window's size in screen pixels, and where in it the game is shown.
-    void size(int& w, int& h) const;
+    void size(int &w, int &h) const;
     Rect view() const;
     // The game pixel under a window position (outside the game when outside the view).
-    void toGame(int wx, int wy, int& gx, int& gy) const;
+    void toGame(int wx, int wy, int &gx, int &gy) const;
 
     // Hands the game its size (the 800 x 600 frame, whatever the window's); runs the game's
     // resize handler.
-    void resizeGame(Application& app) const;
+    void resizeGame(Application &app) const;
     // The next present redraws the whole window (after an expose, a lost surface).
     void invalidate();
     // Draws what changed and puts it on screen; false when nothing had changed.
-    bool present(Application& app);
+    bool present(Application &app);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/scene_renderer.h"
 
 #include "platform/sdl/fonts.h"
@@ -15,7 +16,7 @@ namespace kv {
 
 namespace {
 
-SDL_Rect sdlRect(const Rect& r) {
+SDL_Rect sdlRect(const Rect &r) {
     return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
@@ -43,7 +44,7 @@ constexpr size_t kTextCacheLimit = 512;
 } // namespace
 
 struct SceneRenderer::Impl {
-    SDL_Renderer* r;
+    SDL_Renderer *r;
 
     struct PictureTextures {
         PictureRef keep; // holds the picture so that its address cannot be reused while cached
@@ -51,7 +52,7 @@ struct SceneRenderer::Impl {
         bool plainTried = false, keyedTried = false;
         bool plainOpaque = false, keyedOpaque = false; // every pixel painted, none blended
     };
-    std::unordered_map<const Picture*, PictureTextures> pictures;
+    std::unordered_map<const Picture *, PictureTextures> pictures;
     size_t pictureTextures = 0;
 
     using TextKey = std::tuple<std::string, int, bool, uint32_t>;
@@ -63,48 +64,53 @@ struct SceneRenderer::Impl {
     std::map<std::pair<int, bool>, sdl::FontPtr> fonts;
     bool fontFailed = false;
 
-    explicit Impl(SDL_Renderer* renderer) : r(renderer) {}
+    explicit Impl(SDL_Renderer *renderer) : r(renderer) {}
 
-
-    void setClip(const Rect& clip) {
+    void setClip(const Rect &clip) {
         const SDL_Rect c = sdlRect(clip);
         SDL_RenderSetClipRect(r, &c);
     }
 
     // `area` is already cut to what may be painted; the clip is set anyway, since another
     // control's clip may still be in force.
-    void fill(const Rect& area, uint32_t colour) {
-        if (area.empty()) return;
+    void fill(const Rect &area, uint32_t colour) {
+        if (area.empty())
+            return;
         setClip(area);
-        SDL_SetRenderDrawBlendMode(r, alpha(colour) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(r,
+                                   alpha(colour) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, red(colour), green(colour), blue(colour), alpha(colour));
         const SDL_Rect a = sdlRect(area);
         SDL_RenderFillRect(r, &a);
     }
 
     // The texture of a picture, drawn plain or with its lower-left colour left out; made once.
-    SDL_Texture* pictureTexture(const PictureRef& pic, bool transparent) {
-        PictureTextures& e = pictures[pic.get()];
-        if (!e.keep) e.keep = pic;
-        sdl::TexturePtr& slot = transparent ? e.keyed : e.plain;
-        bool& tried = transparent ? e.keyedTried : e.plainTried;
-        if (tried) return slot.get();
+    SDL_Texture *pictureTexture(const PictureRef &pic, bool transparent) {
+        PictureTextures &e = pictures[pic.get()];
+        if (!e.keep)
+            e.keep = pic;
+        sdl::TexturePtr &slot = transparent ? e.keyed : e.plain;
+        bool &tried = transparent ? e.keyedTried : e.plainTried;
+        if (tried)
+            return slot.get();
         tried = true;
-        if (pic->width <= 0 || pic->height <= 0) return nullptr;
+        if (pic->width <= 0 || pic->height <= 0)
+            return nullptr;
         // Written straight into the texture's own pixels (with SDL's software renderer, the
         // surface it draws from), from the picture's runs: no pixels kept beside it.
-        slot.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pic->width,
-                                     pic->height));
-        void* pixels = nullptr;
+        slot.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     pic->width, pic->height));
+        void *pixels = nullptr;
         int pitch = 0;
         if (!slot || SDL_LockTexture(slot.get(), nullptr, &pixels, &pitch) != 0) {
-            std::fprintf(stderr, "Kelvarn: picture %s not drawn: %s\n", pic->name.c_str(), SDL_GetError());
+            std::fprintf(stderr, "Kelvarn: picture %s not drawn: %s\n", pic->name.c_str(),
+                         SDL_GetError());
             slot.reset();
             return nullptr;
         }
         const uint32_t key = pic->lowerLeft();
         bool translucent = false;
-        pic->write(static_cast<uint32_t*>(pixels), pitch / 4, [&](uint32_t p) {
+        pic->write(static_cast<uint32_t *>(pixels), pitch / 4, [&](uint32_t p) {
             if (transparent && p == key) {
                 translucent = true;
                 return uint32_t{0};
@@ -119,8 +125,8 @@ struct SceneRenderer::Impl {
         return slot.get();
     }
 
-    TTF_Font* font(int px, bool bold) {
-        auto& slot = fonts[{px, bold}];
+    TTF_Font *font(int px, bool bold) {
+        auto &slot = fonts[{px, bold}];
         if (!slot && !fontFailed) {
             const FontBytes f = embeddedFont(bold);
             slot.reset(TTF_OpenFontRW(SDL_RWFromConstMem(f.data, static_cast<int>(f.size)), 1, px));
@@ -132,118 +138,153 @@ struct SceneRenderer::Impl {
         return slot.get();
     }
 
-    const TextTexture* text(const std::string& caption, int px, bool bold, uint32_t colour) {
-        if (caption.empty() || px <= 0) return nullptr;
+    const TextTexture *text(const std::string &caption, int px, bool bold, uint32_t colour) {
+        if (caption.empty() || px <= 0)
+            return nullptr;
         TextKey key{caption, px, bold, colour};
-        if (auto it = texts.find(key); it != texts.end()) return it->second.tex ? &it->second : nullptr;
-        if (texts.size() >= kTextCacheLimit) texts.clear();
-        TextTexture& t = texts[key];
-        TTF_Font* f = font(px, bold);
-        if (!f) return nullptr;
+        if (auto it = texts.find(key); it != texts.end())
+            return it->second.tex ? &it->second : nullptr;
+        if (texts.size() >= kTextCacheLimit)
+            texts.clear();
+        TextTexture &t = texts[key];
+        TTF_Font *f = font(px, bold);
+        if (!f)
+            return nullptr;
         const SDL_Color c{red(colour), green(colour), blue(colour), alpha(colour)};
         sdl::SurfacePtr s(TTF_RenderUTF8_Blended(f, caption.c_str(), c));
-        if (!s) return nullptr;
+        if (!s)
+            return nullptr;
         t.tex.reset(SDL_CreateTextureFromSurface(r, s.get()));
-        if (!t.tex) return nullptr;
+        if (!t.tex)
+            return nullptr;
         SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
         t.w = s->w;
         t.h = s->h;
         return &t;
     }
 
-    void copy(SDL_Texture* tex, const Rect& dst, const Rect& clip) {
-        if (!tex || clip.empty()) return;
+    void copy(SDL_Texture *tex, const Rect &dst, const Rect &clip) {
+        if (!tex || clip.empty())
+            return;
         setClip(clip);
         const SDL_Rect d = sdlRect(dst);
         SDL_RenderCopy(r, tex, nullptr, &d);
     }
 
-    void drawImage(const Image& img, const Rect& bounds, const Rect& clip) {
-        if (!img.Picture) return;
-        SDL_Texture* tex = pictureTexture(img.Picture, img.Transparent);
-        const Rect dst =
-            img.Stretch ? bounds
-                        : Rect{bounds.x, bounds.y, img.Picture->width, img.Picture->height};
+    void drawImage(const Image &img, const Rect &bounds, const Rect &clip) {
+        if (!img.Picture)
+            return;
+        SDL_Texture *tex = pictureTexture(img.Picture, img.Transparent);
+        const Rect dst = img.Stretch
+                             ? bounds
+                             : Rect{bounds.x, bounds.y, img.Picture->width, img.Picture->height};
         copy(tex, dst, intersect(clip, bounds));
     }
 
-    void drawLabel(const Label& l, const Rect& bounds, const Rect& clip) {
-        const TextTexture* t = text(l.Caption, l.FontPx, l.Bold, l.Color);
+    void drawLabel(const Label &l, const Rect &bounds, const Rect &clip) {
+        const TextTexture *t = text(l.Caption, l.FontPx, l.Bold, l.Color);
         // A fixed-size label whose text is wider than the label takes a smaller size of the
         // font rather than losing its ends: our font runs wider than the one it was laid out for.
-        for (int px = l.FontPx - 1; t && !l.AutoSize && t->w > bounds.w && px >= l.FontPx * 2 / 3; --px)
+        for (int px = l.FontPx - 1; t && !l.AutoSize && t->w > bounds.w && px >= l.FontPx * 2 / 3;
+             --px)
             t = text(l.Caption, px, l.Bold, l.Color);
         Rect area = bounds;
-        if (l.AutoSize) area = Rect{bounds.x, bounds.y, t ? t->w : 0, t ? t->h : 0};
+        if (l.AutoSize)
+            area = Rect{bounds.x, bounds.y, t ? t->w : 0, t ? t->h : 0};
         const Rect visible = intersect(clip, area);
-        if (visible.empty()) return;
-        if (!l.TransparentBack) fill(visible, l.BackColor);
-        if (!t) return;
+        if (visible.empty())
+            return;
+        if (!l.TransparentBack)
+            fill(visible, l.BackColor);
+        if (!t)
+            return;
         const int x = l.Centered && !l.AutoSize ? area.x + (area.w - t->w) / 2 : area.x;
         copy(t->tex.get(), Rect{x, area.y, t->w, t->h}, visible);
     }
 
-    void drawGauge(const Gauge& g, const Rect& bounds, const Rect& clip) {
+    void drawGauge(const Gauge &g, const Rect &bounds, const Rect &clip) {
         fill(intersect(clip, bounds), g.BackColor);
-        if (g.MaxValue <= 0) return;
+        if (g.MaxValue <= 0)
+            return;
         const int w = static_cast<int>(static_cast<int64_t>(bounds.w) * g.Progress() / g.MaxValue);
         fill(intersect(clip, Rect{bounds.x, bounds.y, w, bounds.h}), g.ForeColor);
     }
 
-    void drawButton(const Button& b, const Rect& bounds, const Rect& clip) {
+    void drawButton(const Button &b, const Rect &bounds, const Rect &clip) {
         const Rect visible = intersect(clip, bounds);
-        if (visible.empty()) return;
+        if (visible.empty())
+            return;
         fill(visible, kButtonEdge);
-        fill(intersect(visible,
-                       Rect{bounds.x + 1, bounds.y + 1, bounds.w - 2, bounds.h - 2}),
+        fill(intersect(visible, Rect{bounds.x + 1, bounds.y + 1, bounds.w - 2, bounds.h - 2}),
              kButtonFace);
-        if (const TextTexture* t = text(b.Caption, kButtonFontPx, false, rgba(0, 0, 0)))
+        if (const TextTexture *t = text(b.Caption, kButtonFontPx, false, rgba(0, 0, 0)))
             copy(t->tex.get(),
-                 Rect{bounds.x + (bounds.w - t->w) / 2, bounds.y + (bounds.h - t->h) / 2, t->w, t->h},
+                 Rect{bounds.x + (bounds.w - t->w) / 2, bounds.y + (bounds.h - t->h) / 2, t->w,
+                      t->h},
                  visible);
     }
 
     // What an image paints: its bounds, or its picture's size from its corner when smaller.
-    static Rect imageArea(const Image& img, const Rect& bounds) {
-        if (img.Stretch || !img.Picture) return bounds;
+    static Rect imageArea(const Image &img, const Rect &bounds) {
+        if (img.Stretch || !img.Picture)
+            return bounds;
         return intersect(bounds, Rect{bounds.x, bounds.y, img.Picture->width, img.Picture->height});
     }
 
     // A visible child that paints every pixel of `area` without blending: the panel's own fill
     // there would be covered at once.
-    bool coveredByChild(const Control& panel, int x, int y, const Rect& area) {
-        for (const Control* c : panel.children()) {
-            if (!c->Visible || c->kind() != ControlKind::Image) continue;
-            const auto& img = static_cast<const Image&>(*c);
-            if (!img.Picture) continue;
+    bool coveredByChild(const Control &panel, int x, int y, const Rect &area) {
+        for (const Control *c : panel.children()) {
+            if (!c->Visible || c->kind() != ControlKind::Image)
+                continue;
+            const auto &img = static_cast<const Image &>(*c);
+            if (!img.Picture)
+                continue;
             const Rect painted = imageArea(img, Rect{x + c->Left, y + c->Top, c->Width, c->Height});
-            if (!painted.contains(area)) continue;
-            if (!pictureTexture(img.Picture, img.Transparent)) continue;
-            const PictureTextures& e = pictures[img.Picture.get()];
-            if (img.Transparent ? e.keyedOpaque : e.plainOpaque) return true;
+            if (!painted.contains(area))
+                continue;
+            if (!pictureTexture(img.Picture, img.Transparent))
+                continue;
+            const PictureTextures &e = pictures[img.Picture.get()];
+            if (img.Transparent ? e.keyedOpaque : e.plainOpaque)
+                return true;
         }
         return false;
     }
 
     // (x, y): the control's top-left; clip: what may be painted. All in target pixels.
-    void drawControl(const Control& c, int ox, int oy, const Rect& clip) {
-        if (!c.Visible) return;
+    void drawControl(const Control &c, int ox, int oy, const Rect &clip) {
+        if (!c.Visible)
+            return;
         const int x = ox + c.Left, y = oy + c.Top;
         const Rect bounds{x, y, c.Width, c.Height};
         const Rect inner = intersect(clip, bounds);
         // An auto-sized label may paint beyond its bounds; every other control stays inside.
-        if (inner.empty() && !(c.kind() == ControlKind::Label && static_cast<const Label&>(c).AutoSize)) return;
+        if (inner.empty() &&
+            !(c.kind() == ControlKind::Label && static_cast<const Label &>(c).AutoSize))
+            return;
         switch (c.kind()) {
         case ControlKind::Panel:
-            if (!coveredByChild(c, x, y, inner)) fill(inner, static_cast<const Panel&>(c).Color);
+            if (!coveredByChild(c, x, y, inner))
+                fill(inner, static_cast<const Panel &>(c).Color);
             break;
-        case ControlKind::Image: drawImage(static_cast<const Image&>(c), bounds, clip); break;
-        case ControlKind::Label: drawLabel(static_cast<const Label&>(c), bounds, clip); break;
-        case ControlKind::Gauge: drawGauge(static_cast<const Gauge&>(c), bounds, clip); break;
-        case ControlKind::Button: drawButton(static_cast<const Button&>(c), bounds, clip); break;
+        case ControlKind::Image:
+            drawImage(static_cast<const Image &>(c), bounds, clip);
+            break;
+        case ControlKind::Label:
+            drawLabel(static_cast<const Label &>(c), bounds, clip);
+            break;
+        case ControlKind::Gauge:
+            drawGauge(static_cast<const Gauge &>(c), bounds, clip);
+            break;
+        case ControlKind::Button:
+            drawButton(static_cast<const Button &>(c), bounds, clip);
+            break;
         }
-        if (c.children().empty() || inner.empty()) return;
-        for (const Control* child : c.children()) drawControl(*child, x, y, inner);
+        if (c.children().empty() || inner.empty())
+            return;
+        for (const Control *child : c.children())
+            drawControl(*child, x, y, inner);
     }
 
     void clearTarget() {
@@ -263,37 +304,39 @@ struct SceneRenderer::Impl {
         uint64_t look = 0;
         uint64_t frame = 0;
     };
-    std::unordered_map<const Control*, Seen> seen;
+    std::unordered_map<const Control *, Seen> seen;
     uint64_t frame = 0;
     bool everything = true;
     std::vector<Rect> changed;
 
-    void mark(const Rect& area) {
-        if (!area.empty()) changed.push_back(area);
+    void mark(const Rect &area) {
+        if (!area.empty())
+            changed.push_back(area);
     }
 
     // What a control may paint, cut to its parent's clip.
-    Rect paintArea(const Control& c, const Rect& bounds, const Rect& clip) {
+    Rect paintArea(const Control &c, const Rect &bounds, const Rect &clip) {
         Rect area = bounds;
         if (c.kind() == ControlKind::Label) {
-            const auto& l = static_cast<const Label&>(c);
+            const auto &l = static_cast<const Label &>(c);
             if (l.AutoSize) {
-                const TextTexture* t = text(l.Caption, l.FontPx, l.Bold, l.Color);
+                const TextTexture *t = text(l.Caption, l.FontPx, l.Bold, l.Color);
                 area = Rect{bounds.x, bounds.y, t ? t->w : 0, t ? t->h : 0};
             }
         }
         return intersect(clip, area);
     }
 
-    void compare(const Control& c, int ox, int oy, const Rect& clip) {
-        if (!c.Visible) return; // its record, and its children's, go stale: their areas are marked
+    void compare(const Control &c, int ox, int oy, const Rect &clip) {
+        if (!c.Visible)
+            return; // its record, and its children's, go stale: their areas are marked
         const int x = ox + c.Left, y = oy + c.Top;
         const Rect bounds{x, y, c.Width, c.Height};
         uint64_t look = 0;
         c.digest(look);
         const Rect area = paintArea(c, bounds, clip);
         auto [it, added] = seen.try_emplace(&c, Seen{area, look, frame});
-        Seen& s = it->second;
+        Seen &s = it->second;
         if (added) {
             mark(area);
         } else if (s.look != look || s.area != area) {
@@ -304,7 +347,8 @@ struct SceneRenderer::Impl {
         }
         s.frame = frame;
         const Rect inner = intersect(clip, bounds);
-        for (const Control* child : c.children()) compare(*child, x, y, inner);
+        for (const Control *child : c.children())
+            compare(*child, x, y, inner);
     }
 
     // Overlapping or nearby areas become one; many become their bounding box, which is cheaper
@@ -325,18 +369,21 @@ struct SceneRenderer::Impl {
         }
         if (rs.size() > 16) {
             Rect all;
-            for (const Rect& part : rs) all = unite(all, part);
+            for (const Rect &part : rs)
+                all = unite(all, part);
             rs.assign(1, all);
         }
         return rs;
     }
 
-    std::vector<Rect> update(const Control& root) {
+    std::vector<Rect> update(const Control &root) {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return {};
+        if (SDL_GetRendererOutputSize(r, &w, &h) != 0)
+            return {};
         const Rect target{0, 0, w, h};
         int ox = 0, oy = 0;
-        if (root.Parent) absolutePosition(*root.Parent, ox, oy);
+        if (root.Parent)
+            absolutePosition(*root.Parent, ox, oy);
         ++frame;
         changed.clear();
         compare(root, ox, oy, target);
@@ -355,9 +402,10 @@ struct SceneRenderer::Impl {
             drawControl(root, ox, oy, target);
             out.push_back(target);
         } else {
-            for (const Rect& part : merged(changed)) {
+            for (const Rect &part : merged(changed)) {
                 const Rect cut = intersect(part, target);
-                if (cut.empty()) continue;
+                if (cut.empty())
+                    continue;
                 // Outside the root nothing is ever drawn: it keeps the black of the first frame.
                 drawControl(root, ox, oy, cut);
                 out.push_back(cut);
@@ -368,16 +416,16 @@ struct SceneRenderer::Impl {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer *renderer) : impl_(std::make_unique<Impl>(renderer)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::draw(const Control& root) {
+void SceneRenderer::draw(const Control &root) {
     impl_->everything = true;
     impl_->update(root);
 }
 
-std::vector<Rect> SceneRenderer::update(const Control& root) {
+std::vector<Rect> SceneRenderer::update(const Control &root) {
     return impl_->update(root);
 }
 
@@ -391,7 +439,7 @@ size_t SceneRenderer::pictureTextureCount() const {
 
 size_t SceneRenderer::textTextureCount() const {
     return static_cast<size_t>(std::count_if(impl_->texts.begin(), impl_->texts.end(),
-                                             [](const auto& kv) { return bool(kv.second.tex); }));
+                                             [](const auto &kv) { return bool(kv.second.tex); }));
 }
 
 } // namespace kv

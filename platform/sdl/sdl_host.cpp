@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/sdl_host.h"
 
 #include "platform/application.h"
@@ -9,15 +10,17 @@
 
 namespace kv {
 
-bool IsRealVideoDriver(const std::string& driver, const char* asked) {
-    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return true;
+bool IsRealVideoDriver(const std::string &driver, const char *asked) {
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev")
+        return true;
     // Asked for by name (SDL_VIDEODRIVER may list several, comma-separated): tests and
     // benchmarks run the game on purpose without a screen.
     const std::string list = asked ? asked : "";
     size_t start = 0;
     while (start <= list.size()) {
         const size_t end = std::min(list.find(',', start), list.size());
-        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0)
+            return true;
         start = end + 1;
     }
     return false;
@@ -27,15 +30,17 @@ SdlSession::SdlSession() {
     SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
     // A stretched picture stays pixel art: sharp, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl::fail("SDL_Init");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        sdl::fail("SDL_Init");
     // With no display SDL falls back to a driver that draws nowhere, and the game would run
     // unseen until killed.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char *driver = SDL_GetCurrentVideoDriver();
     if (!IsRealVideoDriver(driver ? driver : "", SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
         SDL_Quit();
-        const char* display = SDL_getenv("DISPLAY");
-        throw NoDisplayError(std::string("cannot open a window: no X or Wayland display answers (") +
-                             (display && *display ? "DISPLAY=" + std::string(display) : "DISPLAY is not set") + ")");
+        const char *display = SDL_getenv("DISPLAY");
+        throw NoDisplayError(
+            std::string("cannot open a window: no X or Wayland display answers (") +
+            (display && *display ? "DISPLAY=" + std::string(display) : "DISPLAY is not set") + ")");
     }
     if (TTF_Init() != 0) {
         const std::string why = SDL_GetError();
@@ -54,8 +59,10 @@ SdlSession::~SdlSession() {
 // System cursors, made on first use (they need the video subsystem) and kept for the run.
 struct SdlHost::Cursors {
     sdl::CursorPtr arrow, hand, cross;
-    SDL_Cursor* get(CursorKind k) {
-        sdl::CursorPtr& slot = k == CursorKind::Hand ? hand : k == CursorKind::Cross ? cross : arrow;
+    SDL_Cursor *get(CursorKind k) {
+        sdl::CursorPtr &slot = k == CursorKind::Hand    ? hand
+                               : k == CursorKind::Cross ? cross
+                                                        : arrow;
         if (!slot) {
             const SDL_SystemCursor id = k == CursorKind::Hand    ? SDL_SYSTEM_CURSOR_HAND
                                         : k == CursorKind::Cross ? SDL_SYSTEM_CURSOR_CROSSHAIR
@@ -74,23 +81,25 @@ int64_t SdlHost::nowMs() const {
     return static_cast<int64_t>(SDL_GetTicks64());
 }
 
-void SdlHost::showMessage(const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kAppTitle, text.c_str(), window_) != 0) {
+void SdlHost::showMessage(const std::string &text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kAppTitle, text.c_str(), window_) !=
+        0) {
         // No way to show a box (no display): the text must not be lost.
         std::fprintf(stderr, "%s: %s\n", kAppTitle, text.c_str());
     }
 }
 
 void SdlHost::setCursor(CursorKind kind) {
-    if (kind == shown_ && SDL_GetCursor() == cursors_->get(kind)) return;
+    if (kind == shown_ && SDL_GetCursor() == cursors_->get(kind))
+        return;
     // A cursor that cannot be made (no mouse) leaves the current one.
-    if (SDL_Cursor* c = cursors_->get(kind)) {
+    if (SDL_Cursor *c = cursors_->get(kind)) {
         SDL_SetCursor(c);
         shown_ = kind;
     }
 }
 
-void reportStartupFailure(const std::string& text) {
+void reportStartupFailure(const std::string &text) {
     std::fprintf(stderr, "%s: %s\n", kAppTitle, text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kAppTitle, text.c_str(), nullptr);
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole unit suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Any report fails the run.
 set -euo pipefail

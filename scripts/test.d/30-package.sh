@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and checks it (tests/package/package_test.sh), so that a packaging
 # fault fails the run like any other.
 set -euo pipefail

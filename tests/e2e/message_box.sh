@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's message boxes in the real window, on an X server without core fonts (its font path
 # an empty folder: only the server's built-in "fixed" and "cursor", as on a machine without
 # xfonts-base), where a box of the desktop's own could not be drawn:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced first by the end-to-end scripts, with the name of the test: skips (exit 77) when
 # there is no X server to run on, fails when a tool or the built game is missing, and gives the
 # script its tally of checks (ok, bad, check; the script ends on "$failures").

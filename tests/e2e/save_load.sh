@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Save and load in the real game, as a player does it: New Game, build a wall, Save, Yes;
 # Quit, Yes; start the game again, Load, Yes. The saved file and the screen must both show
 # the wall that was built.

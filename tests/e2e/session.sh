@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The player's controls around the game, in the real game under Xvfb: the command line, settings
 # files that cannot be used, pause (P) for 30 s with the sound captured, and mute (M) remembered
 # from one run to the next.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game's start-up to its first frame on screen under Xvfb, several times, and
 # prints every run and the median. A measurement only: nothing is asserted.
 #   tests/e2e/startup_time.sh PATH/TO/build/game/kelvarn [RUNS] [WxH]

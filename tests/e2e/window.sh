@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game in a real X window (Xvfb): where the 800 x 600 panel lands on screens of
 # several sizes, sharp at whole and fractional scales, real clicks at two fractional scales,
 # the keys, and F11 between full screen and a window.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts: a private X server (Xvfb) and the real game in it,
 # driven with xdotool and read back with ImageMagick screenshots.
 #   x_start W H          start Xvfb on a free display (-displayfd), set DISPLAY; $XVFB_ARGS

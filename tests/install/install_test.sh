@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Kelvarn as a player would get it and plays the installed copy under Xvfb.
 #
 #   install_test.sh BUILD_DIR [BINDIR EXEDIR DATADIR SHAREDIR]   (install folders, relative to the prefix)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the package on a clean Debian system with apt, starts it from its menu entry, and
 # purges it again; run as root.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package as Debian and a player would meet it.
 #
 #   package_test.sh DEB VERSION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL audio device: it feeds the mixer's samples to the sound output, and without a usable
 // output the game goes on silently with its voices intact.
 #include "audio/sdl/sdl_audio_device.h"
@@ -75,14 +76,17 @@ TEST(SdlAudioDevice, PlaysTheMixedVoicesThroughTheDevice) {
     std::filesystem::remove(file);
     ASSERT_GE(bytes.size(), 16384u);
     auto sample = [&](size_t i) {
-        return static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+        return static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                    static_cast<uint8_t>(bytes[i + 1]) << 8);
     };
     // The device may hand out a block of silence before the first callback's samples arrive;
     // from the first sound on, every sample is the looping 1000 (mono 16-bit, as asked for).
     size_t first = 0;
-    while (first + 1 < 8192 && sample(first) == 0) first += 2;
+    while (first + 1 < 8192 && sample(first) == 0)
+        first += 2;
     ASSERT_LT(first, 8192u) << "no sound in the first blocks";
-    for (size_t i = first; i + 1 < first + 8192; i += 2) ASSERT_EQ(sample(i), 1000) << i;
+    for (size_t i = first; i + 1 < first + 8192; i += 2)
+        ASSERT_EQ(sample(i), 1000) << i;
     EXPECT_EQ(l.out.state(0), VoiceState::Looping);
 }
 
@@ -116,17 +120,21 @@ TEST(SdlAudioDevice, SleepsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
         EXPECT_EQ(l.out.position(0), 0u);
     }
     std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
     std::vector<int16_t> samples;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                               static_cast<uint8_t>(bytes[i + 1]) << 8));
     // Silence, the whole sound (2205 samples of 1000) and its fade back to silence.
     size_t first = 0;
-    while (first < samples.size() && samples[first] == 0) ++first;
+    while (first < samples.size() && samples[first] == 0)
+        ++first;
     ASSERT_LT(first, samples.size()) << "the sound was never heard";
     size_t n = 0;
-    while (first + n < samples.size() && samples[first + n] == 1000) ++n;
+    while (first + n < samples.size() && samples[first + n] == 1000)
+        ++n;
     EXPECT_EQ(n, 2205u + 1); // the fade-out begins at the sound's last level
     for (size_t i = first + n; i < samples.size(); ++i) {
         ASSERT_LT(samples[i], 1000) << i;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and its event loop on SDL's dummy video driver: scale, input, keys, timers and
 // redraw-on-change.
 #include "platform/sdl/event_loop.h"
@@ -15,26 +16,29 @@ TEST(VirtualKeys, WindowsCodesForTheKeysTheGameKnows) {
     struct Case {
         SDL_Keycode sym;
         int vk;
-    } cases[] = {{SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 32}, {SDLK_a, 'A'},
-                 {SDLK_z, 'Z'},     {SDLK_0, '0'},     {SDLK_9, '9'},       {SDLK_LEFT, 37},  {SDLK_UP, 38},
-                 {SDLK_RIGHT, 39},  {SDLK_DOWN, 40},   {SDLK_F1, 112},      {SDLK_F12, 123}};
-    for (const Case& c : cases)
+    } cases[] = {{SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 32},
+                 {SDLK_a, 'A'},     {SDLK_z, 'Z'},     {SDLK_0, '0'},       {SDLK_9, '9'},
+                 {SDLK_LEFT, 37},   {SDLK_UP, 38},     {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},
+                 {SDLK_F1, 112},    {SDLK_F12, 123}};
+    for (const Case &c : cases)
         EXPECT_EQ(virtualKeyCode(c.sym, SDL_GetScancodeFromKey(c.sym)), c.vk) << c.sym;
 }
 
 TEST(VirtualKeys, OnlyEscapeGivesTheEscapeCode) {
     for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
         const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
-        if (sym == SDLK_ESCAPE) continue;
+        if (sym == SDLK_ESCAPE)
+            continue;
         const int vk = virtualKeyCode(sym, sc);
         EXPECT_NE(vk, 27) << sc;
         EXPECT_TRUE(vk >= 0 && vk < 65536) << sc; // the game's key codes are 16-bit
     }
-    EXPECT_EQ(virtualKeyCode(0, SDL_SCANCODE_NONUSBACKSLASH), virtualKeyCode(0, SDL_SCANCODE_NONUSBACKSLASH));
+    EXPECT_EQ(virtualKeyCode(0, SDL_SCANCODE_NONUSBACKSLASH),
+              virtualKeyCode(0, SDL_SCANCODE_NONUSBACKSLASH));
 }
 
 class Loop : public test::SdlTest {
-protected:
+  protected:
     HeadlessHost host;
     Application app{host};
     GameWindow window;
@@ -55,7 +59,8 @@ protected:
     void resizeTo(int w, int h) {
         SDL_SetWindowSize(window.handle(), w, h);
         SDL_Event e{};
-        while (SDL_PollEvent(&e)) loop.handle(e);
+        while (SDL_PollEvent(&e))
+            loop.handle(e);
     }
     void send(SDL_Event e) {
         e.common.timestamp = SDL_GetTicks();
@@ -85,20 +90,20 @@ TEST_F(Loop, TheMouseReachesTheGamePixelDrawnUnderItAtEveryScale) {
         ScaleMode mode;
         int wx, wy, gx, gy;
     } cases[] = {
-        {1920, 1080, ScaleMode::Fit, 1347, 51, 615, 28},   // 1.8: New Game's centre
-        {1920, 1080, ScaleMode::Fit, 240, 0, 0, 0},        // the view's first pixel
+        {1920, 1080, ScaleMode::Fit, 1347, 51, 615, 28},    // 1.8: New Game's centre
+        {1920, 1080, ScaleMode::Fit, 240, 0, 0, 0},         // the view's first pixel
         {1920, 1080, ScaleMode::Fit, 1679, 1079, 799, 599}, // and its last
         {1920, 1080, ScaleMode::Fit, 239, 500, kNone, 0},   // the black border, left
         {1920, 1080, ScaleMode::Fit, 1680, 5, kNone, 0},    // and right
         {1280, 1024, ScaleMode::Fit, 640, 32, 400, 0},      // 1.6, the border above and below
         {1280, 1024, ScaleMode::Fit, 640, 31, kNone, 0},
-        {1024, 768, ScaleMode::Fit, 1023, 767, 799, 599},   // 1.28
+        {1024, 768, ScaleMode::Fit, 1023, 767, 799, 599}, // 1.28
         {1024, 768, ScaleMode::Fit, 100, 101, 78, 79},
         {1920, 1080, ScaleMode::Integer, 1175, 268, 615, 28},
         {1920, 1080, ScaleMode::Integer, 559, 300, kNone, 0},
         {1600, 1200, ScaleMode::Integer, 1001, 601, 500, 300},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         window.setMode(DisplayMode{true, c.mode});
         resizeTo(c.w, c.h);
         EXPECT_EQ(app.form().Width, 800);
@@ -108,8 +113,8 @@ TEST_F(Loop, TheMouseReachesTheGamePixelDrawnUnderItAtEveryScale) {
         send(mouse(SDL_MOUSEMOTION, c.wx, c.wy));
         send(mouse(SDL_MOUSEBUTTONDOWN, c.wx, c.wy));
         send(mouse(SDL_MOUSEBUTTONUP, c.wx, c.wy));
-        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.wx) +
-                                  "," + std::to_string(c.wy);
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
+                                  std::to_string(c.wx) + "," + std::to_string(c.wy);
         if (c.gx == kNone) {
             EXPECT_TRUE(moves.empty()) << where;
             EXPECT_TRUE(clicks.empty()) << where;
@@ -126,7 +131,7 @@ TEST_F(Loop, TheMouseReachesTheGamePixelDrawnUnderItAtEveryScale) {
 // The game sees neither key; a plain Enter still reaches it.
 TEST_F(Loop, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
     std::vector<DisplayMode> changes;
-    loop.OnDisplayModeChanged = [&](const DisplayMode& m) { changes.push_back(m); };
+    loop.OnDisplayModeChanged = [&](const DisplayMode &m) { changes.push_back(m); };
     const auto key = [&](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -141,8 +146,9 @@ TEST_F(Loop, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
         int x = 0, y = 0, w = 0, h = 0;
         SDL_GetWindowPosition(window.handle(), &x, &y);
         SDL_GetWindowSize(window.handle(), &w, &h);
-        return std::string(window.mode().fullscreen ? "full screen " : "window ") + std::to_string(w) + "x" +
-               std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+        return std::string(window.mode().fullscreen ? "full screen " : "window ") +
+               std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
+               std::to_string(y);
     };
     EXPECT_EQ(state(), "full screen 1024x768+0+0");
     key(SDLK_F11);
@@ -167,8 +173,8 @@ TEST_F(Loop, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
 TEST_F(Loop, LosingTheFocusOrMinimisingDeactivatesTheGame) {
     int deactivated = 0;
     app.OnDeactivate = [&] { ++deactivated; };
-    for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED,
-                     SDL_WINDOWEVENT_RESTORED}) {
+    for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                     SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED}) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = SDL_GetWindowID(window.handle());
@@ -200,7 +206,8 @@ TEST_F(Loop, APointerThatLeavesTheWindowIsReportedOffIt) {
     send(e);
     ASSERT_EQ(pointer.size(), 2u);
     const auto [x, y] = pointer[1];
-    EXPECT_FALSE(x >= 0 && y >= 0 && x < app.form().Width && y < app.form().Height) << x << "," << y;
+    EXPECT_FALSE(x >= 0 && y >= 0 && x < app.form().Width && y < app.form().Height)
+        << x << "," << y;
 }
 
 TEST_F(Loop, KeysArriveAsVirtualKeyCodesAndQuitCloses) {
@@ -264,7 +271,8 @@ TEST(LoopRun, ActivatesOnceWakesForTimersAndRedrawsOnlyOnChange) {
             framesBeforeChange = loop.framesDrawn();
             box.Color = rgba(255, 0, 0);
         }
-        if (ticks == 8) app.close();
+        if (ticks == 8)
+            app.close();
     };
     t.setEnabled(true);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's frame put on screens of several sizes: black around the view, and after any
 // change only the parts that changed written, with the same pixels a whole new frame gives.
 #include "platform/sdl/game_frame.h"
@@ -18,17 +19,19 @@ namespace {
 struct Screen {
     sdl::SurfacePtr surface;
     Screen(int w, int h)
-        : surface(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888), "screen")) {}
+        : surface(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888),
+                           "screen")) {}
     uint32_t at(int x, int y) const {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                 y * surface->pitch)[x] &
+        return reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(surface->pixels) +
+                                                  y * surface->pitch)[x] &
                0xFFFFFF;
     }
     // The first pixel where the two differ, or "".
-    std::string differenceFrom(const Screen& o) const {
+    std::string differenceFrom(const Screen &o) const {
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x)
-                if (at(x, y) != o.at(x, y)) return std::to_string(x) + "," + std::to_string(y);
+                if (at(x, y) != o.at(x, y))
+                    return std::to_string(x) + "," + std::to_string(y);
         return "";
     }
 };
@@ -36,7 +39,7 @@ struct Screen {
 class Frame : public test::SdlTest {};
 
 // The shipped first level, beside the game, so that New Game starts it.
-void withLevelOne(test::Game& g) {
+void withLevelOne(test::Game &g) {
     std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/b1.qwe", std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -50,14 +53,17 @@ TEST_F(Frame, FillsTheHeightOfAWideScreenWithABlackBorder) {
     test::Game g;
     GameFrame frame;
     Screen screen(1920, 1080);
-    const std::vector<Rect> parts = frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit);
+    const std::vector<Rect> parts =
+        frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0], (Rect{0, 0, 1920, 1080}));
     EXPECT_EQ(frame.view(), (Rect{240, 0, 1440, 1080}));
     for (int y = 0; y < 1080; y += 5)
-        for (int x : {0, 120, 239, 1680, 1800, 1919}) ASSERT_EQ(screen.at(x, y), 0u) << x << "," << y;
+        for (int x : {0, 120, 239, 1680, 1800, 1919})
+            ASSERT_EQ(screen.at(x, y), 0u) << x << "," << y;
     int inked = 0;
-    for (int x = 240; x < 1680; x += 3) inked += screen.at(x, 540) != 0;
+    for (int x = 240; x < 1680; x += 3)
+        inked += screen.at(x, 540) != 0;
     EXPECT_GT(inked, 400) << "the middle row of the view is drawn";
     // Game pixel (400, 300) covers screen [960, 961.8) x [540, 541.8): pixel (960, 540) lies
     // wholly inside it and keeps its colour.
@@ -82,26 +88,29 @@ TEST_F(Frame, FillsTheHeightOfAWideScreenWithABlackBorder) {
 // nothing changed.
 TEST_F(Frame, ChangedPartsMatchAWholeNewFrame) {
     struct Change {
-        const char* what;
-        std::function<void(test::Game&)> apply;
+        const char *what;
+        std::function<void(test::Game &)> apply;
     };
     const Change changes[] = {
-        {"New Game", [](test::Game& g) {
+        {"New Game",
+         [](test::Game &g) {
              g.clickOn(g.form.buttnew);
              ASSERT_TRUE(g.form.musyta.Enabled) << "level 1 did not start";
          }},
-        {"nothing", [](test::Game&) {}},
-        {"the marker over the board", [](test::Game& g) { g.moveOver(g.form.musyta, 100, 100); }},
-        {"the marker a cell on", [](test::Game& g) { g.moveOver(g.form.musyta, 116, 100); }},
-        {"the marker over the computer's half", [](test::Game& g) { g.moveOver(g.form.musyta, 600, 200); }},
-        {"a tool chosen", [](test::Game& g) { g.clickOn(g.form.buttwall); }},
-        {"three seconds of play", [](test::Game& g) { g.advance(3000); }},
-        {"a question shown", [](test::Game& g) { g.clickOn(g.form.buttsave); }},
-        {"and answered", [](test::Game& g) { g.clickOn(g.form.buttno); }},
-        {"the level label's text shorter", [](test::Game& g) { g.form.Labellevel.Caption = "L"; }},
-        {"a panel moved with all it holds", [](test::Game& g) { g.form.Panel1.Left += 7; }},
-        {"and hidden", [](test::Game& g) { g.form.Panel1.Visible = false; }},
-        {"and shown again where it was", [](test::Game& g) {
+        {"nothing", [](test::Game &) {}},
+        {"the marker over the board", [](test::Game &g) { g.moveOver(g.form.musyta, 100, 100); }},
+        {"the marker a cell on", [](test::Game &g) { g.moveOver(g.form.musyta, 116, 100); }},
+        {"the marker over the computer's half",
+         [](test::Game &g) { g.moveOver(g.form.musyta, 600, 200); }},
+        {"a tool chosen", [](test::Game &g) { g.clickOn(g.form.buttwall); }},
+        {"three seconds of play", [](test::Game &g) { g.advance(3000); }},
+        {"a question shown", [](test::Game &g) { g.clickOn(g.form.buttsave); }},
+        {"and answered", [](test::Game &g) { g.clickOn(g.form.buttno); }},
+        {"the level label's text shorter", [](test::Game &g) { g.form.Labellevel.Caption = "L"; }},
+        {"a panel moved with all it holds", [](test::Game &g) { g.form.Panel1.Left += 7; }},
+        {"and hidden", [](test::Game &g) { g.form.Panel1.Visible = false; }},
+        {"and shown again where it was",
+         [](test::Game &g) {
              g.form.Panel1.Left -= 7;
              g.form.Panel1.Visible = true;
          }},
@@ -115,17 +124,18 @@ TEST_F(Frame, ChangedPartsMatchAWholeNewFrame) {
                  {1920, 1080, ScaleMode::Integer},
                  {640, 480, ScaleMode::Fit},
                  {640, 480, ScaleMode::Integer}}; // the view larger than the screen, cut evenly
-    for (const Size& s : sizes) {
+    for (const Size &s : sizes) {
         test::Game g;
         withLevelOne(g);
         GameFrame frame;
         Screen screen(s.w, s.h), fresh(s.w, s.h);
         frame.present(g.app.form(), screen.surface.get(), s.mode);
-        for (const Change& c : changes) {
+        for (const Change &c : changes) {
             const std::string where = std::to_string(s.w) + "x" + std::to_string(s.h) +
                                       (s.mode == ScaleMode::Fit ? " fit, " : " integer, ") + c.what;
             c.apply(g);
-            const std::vector<Rect> parts = frame.present(g.app.form(), screen.surface.get(), s.mode);
+            const std::vector<Rect> parts =
+                frame.present(g.app.form(), screen.surface.get(), s.mode);
             GameFrame whole;
             whole.present(g.app.form(), fresh.surface.get(), s.mode);
             EXPECT_EQ(screen.differenceFrom(fresh), "") << where;
@@ -135,7 +145,8 @@ TEST_F(Frame, ChangedPartsMatchAWholeNewFrame) {
             if (std::strcmp(c.what, "the marker a cell on") == 0) {
                 // One cell to the next: two small areas, written as one or two parts.
                 int64_t area = 0;
-                for (const Rect& r : parts) area += int64_t{r.w} * r.h;
+                for (const Rect &r : parts)
+                    area += int64_t{r.w} * r.h;
                 const double f = frame.view().w / 800.0;
                 EXPECT_LE(area, static_cast<int64_t>((2 * 17 * 17) * f * f) + 64 * 64) << where;
                 EXPECT_FALSE(parts.empty()) << where;
@@ -154,7 +165,7 @@ TEST_F(Frame, TheSceneReportsTheAreasThatChanged) {
     test::Canvas canvas(800, 600);
     ASSERT_EQ(canvas.update(g.app.form()), (std::vector<Rect>{{0, 0, 800, 600}}));
     EXPECT_TRUE(canvas.update(g.app.form()).empty());
-    Image& m = g.form.marker;
+    Image &m = g.form.marker;
     m.Left = 30;
     m.Top = 24;
     canvas.update(g.app.form());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer: what lands on which pixel, drawn with SDL's software renderer into a surface.
 #include "tests/sdl/sdl_fixture.h"
 #include "tests/test_support.h"
@@ -13,10 +14,11 @@ namespace {
 constexpr uint32_t kBlack = rgba(0, 0, 0), kRed = rgba(255, 0, 0), kGreen = rgba(0, 255, 0),
                    kBlue = rgba(0, 0, 255), kWhite = rgba(255, 255, 255), kKey = rgba(1, 2, 3);
 
-PictureRef picture(int w, int h, const std::function<uint32_t(int, int)>& at) {
+PictureRef picture(int w, int h, const std::function<uint32_t(int, int)> &at) {
     std::vector<uint32_t> pixels;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels.push_back(at(x, y));
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(at(x, y));
     return std::make_shared<const Picture>(w, h, std::move(pixels));
 }
 
@@ -36,21 +38,22 @@ class Render : public test::SdlTest {};
 // ---- the started game, at 1024 x 768 ------------------------------------------------------
 
 class RenderGame : public test::SdlTest {
-protected:
+  protected:
     // The screen rectangle (sx, sy, w, h) shows `expected` on every pixel where that gives an
     // opaque colour.
-    static void expectRegion(const Canvas& c, const char* what, int sx, int sy, int w, int h,
-                             const std::function<uint32_t(int, int)>& expected) {
+    static void expectRegion(const Canvas &c, const char *what, int sx, int sy, int w, int h,
+                             const std::function<uint32_t(int, int)> &expected) {
         int bad = 0;
         std::string first;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint32_t e = expected(x, y);
-                if (!opaque(e)) continue;
+                if (!opaque(e))
+                    continue;
                 const uint32_t got = c.at(sx + x, sy + y);
                 if (got != e && bad++ == 0)
-                    first =
-                        std::to_string(x) + "," + std::to_string(y) + " is " + hex(got) + ", not " + hex(e);
+                    first = std::to_string(x) + "," + std::to_string(y) + " is " + hex(got) +
+                            ", not " + hex(e);
             }
         EXPECT_EQ(bad, 0) << what << ": " << first;
     }
@@ -58,7 +61,7 @@ protected:
 
 TEST_F(RenderGame, PanelFramesCoverAndTransparentTile) {
     test::Game g;
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     ASSERT_EQ(f.PanelMain.Left, 112);
     ASSERT_EQ(f.PanelMain.Top, 84);
     // Cell 1's tile: its left half in the colour of its lower-left pixel, which is not painted.
@@ -72,35 +75,40 @@ TEST_F(RenderGame, PanelFramesCoverAndTransparentTile) {
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) {
             const bool in = x >= ox && x < ox + 800 && y >= oy && y < oy + 600;
-            if (!in && c.at(x, y) != kBlack) ++outside;
+            if (!in && c.at(x, y) != kBlack)
+                ++outside;
         }
     EXPECT_EQ(outside, 0) << "pixels not black around the panel";
 
     // The frames: left and right show their 25 x 396 pictures cut to 365 rows; the bottom one
     // lies one row up, so its row 1 is the panel's first (the credits image covers its middle).
-    const Picture& left = *f.backleft.Picture;
-    const Picture& right = *f.backright.Picture;
-    const Picture& bottom = *f.backbottom.Picture;
-    expectRegion(c, "left frame", ox, oy + 140, 25, 365, [&](int x, int y) { return left.at(x, y); });
-    expectRegion(c, "right frame", ox + 775, oy + 140, 25, 365, [&](int x, int y) { return right.at(x, y); });
+    const Picture &left = *f.backleft.Picture;
+    const Picture &right = *f.backright.Picture;
+    const Picture &bottom = *f.backbottom.Picture;
+    expectRegion(c, "left frame", ox, oy + 140, 25, 365,
+                 [&](int x, int y) { return left.at(x, y); });
+    expectRegion(c, "right frame", ox + 775, oy + 140, 25, 365,
+                 [&](int x, int y) { return right.at(x, y); });
     expectRegion(c, "bottom frame", ox, oy + 505, 800, 95,
                  [&](int x, int y) { return x >= 257 && x < 557 ? 0u : bottom.at(x, y + 1); });
 
     // The grey cover over the Wall button: where the cover leaves its own lower-left colour out,
     // the button shows, and where the button does too, the top frame.
-    const auto layer = [](const Image& img, int x, int y, uint32_t& out) {
-        const Picture* p = img.Picture.get();
-        if (!p || x >= p->width || y >= p->height) return false;
+    const auto layer = [](const Image &img, int x, int y, uint32_t &out) {
+        const Picture *p = img.Picture.get();
+        if (!p || x >= p->width || y >= p->height)
+            return false;
         out = p->at(x, y);
         return !(img.Transparent && out == p->lowerLeft());
     };
     expectRegion(c, "cover over the Wall button", ox + 15, oy + 96, 100, 40, [&](int x, int y) {
         uint32_t v = 0;
-        if (layer(f.Imagegrey5, x, y, v) || layer(f.buttwall, x, y, v)) return v;
+        if (layer(f.Imagegrey5, x, y, v) || layer(f.buttwall, x, y, v))
+            return v;
         return f.backtop.Picture->at(15 + x, 96 + y);
     });
 
-    const Picture& back = *f.back.Picture;
+    const Picture &back = *f.back.Picture;
     expectRegion(c, "transparent tile", ox + 25, oy + 140, 15, 15,
                  [&](int x, int y) { return x < 7 ? back.at(x, y) : kBlue; });
     // The hidden store of picture holders (Panel2 at 200, 32 on the board) is not drawn.
@@ -110,19 +118,19 @@ TEST_F(RenderGame, PanelFramesCoverAndTransparentTile) {
 
 TEST_F(RenderGame, AnOpenMessageBoxStandsOverTheHelpAndTheQuestion) {
     test::Game g;
-    TMainForm& f = g.form;
+    TMainForm &f = g.form;
     f.QuitClick();
     f.ImagefrageClick();
     g.app.showMessage("Error occured, try again");
     Canvas c(1024, 768);
     c.draw(g.app.form());
 
-    const MessageBox& box = g.app.messageBox();
+    const MessageBox &box = g.app.messageBox();
     int bx = 0, by = 0;
     absolutePosition(box.Box, bx, by);
     EXPECT_EQ(bx, 512 - MessageBox::kWidth / 2);
-    const Picture& frame = *box.Frame.Picture;
-    const Picture& ok = *box.OK.Picture;
+    const Picture &frame = *box.Frame.Picture;
+    const Picture &ok = *box.OK.Picture;
     // The OK button, and the frame where the button's corners leave it out.
     expectRegion(c, "OK on the box", bx + box.OK.Left, by + box.OK.Top, ok.width, ok.height,
                  [&](int x, int y) {
@@ -161,7 +169,8 @@ TEST_F(Render, PanelsFillAndClipTheirChildren) {
     } cases[] = {{0, 0, kRed},   {12, 12, kBlue}, {15, 15, kGreen}, {29, 29, kGreen},
                  {30, 29, kRed}, {29, 30, kRed},  {0, 36, kWhite},  {4, 39, kWhite},
                  {5, 36, kRed},  {61, 5, kBlack}, {10, 45, kBlack}};
-    for (const Case& k : cases) EXPECT_EQ(hex(c.at(k.x, k.y)), hex(k.want)) << k.x << "," << k.y;
+    for (const Case &k : cases)
+        EXPECT_EQ(hex(c.at(k.x, k.y)), hex(k.want)) << k.x << "," << k.y;
 }
 
 TEST_F(Render, ImagesDrawAtTheirCornerCutToTheirBoundsOrStretched) {
@@ -175,7 +184,7 @@ TEST_F(Render, ImagesDrawAtTheirCornerCutToTheirBoundsOrStretched) {
     cut.setBounds(20, 0, 4, 3);    // smaller than its picture
     stretched.setBounds(40, 0, 8, 20);
     stretched.Stretch = true;
-    for (Image* i : {&small, &cut, &stretched}) {
+    for (Image *i : {&small, &cut, &stretched}) {
         i->Picture = p;
         root.add(*i);
     }
@@ -187,7 +196,8 @@ TEST_F(Render, ImagesDrawAtTheirCornerCutToTheirBoundsOrStretched) {
     } cases[] = {{0, 0, kRed},    {3, 3, kBlue},   {4, 0, kWhite},  {0, 4, kWhite}, {23, 1, kRed},
                  {23, 2, kBlue},  {23, 3, kWhite}, {40, 0, kRed},   {47, 9, kRed},  {47, 10, kBlue},
                  {47, 19, kBlue}, {48, 5, kWhite}, {40, 20, kWhite}};
-    for (const Case& k : cases) EXPECT_EQ(hex(c.at(k.x, k.y)), hex(k.want)) << k.x << "," << k.y;
+    for (const Case &k : cases)
+        EXPECT_EQ(hex(c.at(k.x, k.y)), hex(k.want)) << k.x << "," << k.y;
 }
 
 TEST_F(Render, TransparentImagesLeaveOutTheirLowerLeftColourAndBlendAlpha) {
@@ -196,15 +206,17 @@ TEST_F(Render, TransparentImagesLeaveOutTheirLowerLeftColourAndBlendAlpha) {
     root.Color = kWhite;
     // Lower-left pixel red; one red pixel elsewhere too, one blue, one half-transparent black.
     const PictureRef p = picture(3, 3, [](int x, int y) {
-        if (x == 1 && y == 1) return kBlue;
-        if (x == 2 && y == 0) return rgba(0, 0, 0, 128);
+        if (x == 1 && y == 1)
+            return kBlue;
+        if (x == 2 && y == 0)
+            return rgba(0, 0, 0, 128);
         return kRed;
     });
     Image keyed, plain;
     keyed.setBounds(0, 0, 3, 3);
     keyed.Transparent = true;
     plain.setBounds(10, 0, 3, 3);
-    for (Image* i : {&keyed, &plain}) {
+    for (Image *i : {&keyed, &plain}) {
         i->Picture = p;
         root.add(*i);
     }
@@ -257,7 +269,8 @@ TEST_F(Render, OneTexturePerPictureAcrossImagesAndFrames) {
     d.setBounds(20, 0, 5, 5);
     a.Picture = b.Picture = shared;
     d.Picture = picture(5, 5, [](int, int) { return kBlue; });
-    for (Image* i : {&a, &b, &d}) root.add(*i);
+    for (Image *i : {&a, &b, &d})
+        root.add(*i);
     Canvas c(40, 10);
     c.draw(root);
     c.draw(root);
@@ -272,10 +285,12 @@ TEST_F(Render, OneTexturePerPictureAcrossImagesAndFrames) {
 struct Ink {
     int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1, count = 0;
 };
-Ink inkOf(const Canvas& c, uint32_t colour, int x0 = 0, int y0 = 0, int w = -1, int h = -1) {
+Ink inkOf(const Canvas &c, uint32_t colour, int x0 = 0, int y0 = 0, int w = -1, int h = -1) {
     Ink k;
-    if (w < 0) w = c.width();
-    if (h < 0) h = c.height();
+    if (w < 0)
+        w = c.width();
+    if (h < 0)
+        h = c.height();
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x)
             if (c.at(x, y) == colour) {
@@ -348,20 +363,20 @@ TEST_F(Render, LabelsDrawTheirTextInTheirColourCentredOrAtNaturalSize) {
 // pixel, with the same text at the expected size in a label that takes its natural size.
 TEST_F(Render, ANarrowLabelShrinksItsTextToTwoThirdsAtMost) {
     struct Case {
-        const char* what;
+        const char *what;
         int width;
         int expectedPx;
     } cases[] = {
         {"far too narrow", 30, 12},
         {"wide enough", 280, 18},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         Panel root;
         root.setBounds(0, 0, 300, 100);
         root.Color = kBlack;
         Label fixed, natural;
-        for (Label* l : {&fixed, &natural}) {
+        for (Label *l : {&fixed, &natural}) {
             l->Caption = "Click for level 10";
             l->Color = kWhite;
             l->TransparentBack = true;
@@ -399,7 +414,7 @@ TEST_F(Render, GaugesShowTheirProgressAsAShareOfTheirWidth) {
     struct Case {
         int progress, foreWidth;
     } cases[] = {{0, 0}, {1, 2}, {5, 10}, {20, 40}, {25, 40}};
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         g.setProgress(k.progress);
         c.draw(root);
         const Ink fore = inkOf(c, kGreen);
@@ -425,7 +440,8 @@ TEST_F(Render, ButtonsHaveAPlainFaceWithTheirCaption) {
     EXPECT_EQ(hex(c.at(9, 7)), hex(kBlack));
     int dark = 0; // the caption, in black on the light face
     for (int y = 6; y < 29; ++y)
-        for (int x = 11; x < 84; ++x) dark += (c.at(x, y) >> 24) < 100;
+        for (int x = 11; x < 84; ++x)
+            dark += (c.at(x, y) >> 24) < 100;
     EXPECT_GT(dark, 10);
 }
 

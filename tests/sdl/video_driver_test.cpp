@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which video drivers count as a screen the game can be seen on.
 #include "platform/sdl/sdl_host.h"
 

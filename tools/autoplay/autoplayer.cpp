@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic player. Each step it looks at the board, picks one action (a salvo at the
 // computer's gold house, a click on a tool button, or a click that builds on its own half) and
 // then lets the virtual clock run for one pace, so the computer's timers play meanwhile.
@@ -591,10 +592,8 @@ bool Player::connectTask(std::vector<Task> &out, const Site &s, int priority) {
     }
     if (bestN == 0)
         return false;
-    out.push_back({priority,
-                   {RowOf(bestN), ColumnOf(bestN)},
-                   map::kPlayerWall,
-                   "wall towards a cannon"});
+    out.push_back(
+        {priority, {RowOf(bestN), ColumnOf(bestN)}, map::kPlayerWall, "wall towards a cannon"});
     return true;
 }
 
@@ -802,8 +801,8 @@ void Player::look() {
     // The last build click: a cell that did not take the build is left alone for a while.
     if (checkTool_ != 0) {
         if (mapAt(checkBuild_.r, checkBuild_.c) != checkTool_)
-            blockedUntil_[static_cast<size_t>(CellNumber(checkBuild_.r, checkBuild_.c) -
-                                              1)] = now() + kBlockedMs;
+            blockedUntil_[static_cast<size_t>(CellNumber(checkBuild_.r, checkBuild_.c) - 1)] =
+                now() + kBlockedMs;
         checkTool_ = 0;
     }
 }

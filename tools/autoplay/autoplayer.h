@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The automatic player: plays the level on the board of a headless game the way a person
 // would, with mouse moves and clicks through the application's own routing, at a human pace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The balance run: the automatic players play each level with many seeds, in parallel worker
 // processes, and the table of how often and how fast they win is printed.
 //
