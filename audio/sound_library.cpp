@@ -4,8 +4,6 @@
 #include "audio/resample.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace kv {
@@ -15,8 +13,8 @@ constexpr char kMagic[4] = {'K', 'V', 'S', 'L'};
 // Version 1 had no sample rate field and was always at 22050 Hz; it is still read.
 constexpr uint16_t kVersion = 2;
 
-[[noreturn]] void invalid() {
-    throw std::runtime_error("Not a valid Sound Library File");
+[[noreturn]] void invalid(const std::string &reason) {
+    throw InvalidSoundLibrary(reason);
 }
 
 // Reads little-endian values; every read is checked against the bytes that are left.
@@ -25,7 +23,7 @@ struct Reader {
     size_t left;
     const uint8_t *take(size_t n) {
         if (n > left)
-            invalid();
+            invalid("it is cut short");
         const uint8_t *at = p;
         p += n;
         left -= n;
@@ -36,31 +34,33 @@ struct Reader {
     }
 };
 
-
 // The smallest entry: a name length byte and a sample count.
 constexpr size_t kMinEntryBytes = 1 + 4;
 } // namespace
 
 void SoundLibrary::loadFromBytes(const uint8_t *data, size_t size) {
-    sounds_.clear();
+    clear();
     Reader r{data, size};
     if (std::memcmp(r.take(4), kMagic, 4) != 0)
-        invalid();
+        invalid("it does not begin with KVSL");
     const uint32_t version = r.u(2);
     if (version != 1 && version != kVersion)
-        invalid();
+        invalid("version " + std::to_string(version) + " is not one this game reads");
     const uint32_t count = r.u(2);
     uint32_t rate = kSampleRate;
     if (version >= 2)
         rate = r.u(4);
     if (rate < uint32_t(kMinFileSampleRate) || rate > uint32_t(kMaxFileSampleRate))
-        invalid();
+        invalid("a sample rate of " + std::to_string(rate) + " Hz");
     // A library without sounds is of no use to anyone; a count the bytes cannot hold is a lie.
-    if (count == 0 || count > r.left / kMinEntryBytes)
-        invalid();
+    if (count == 0)
+        invalid("it holds no sounds");
+    if (count > r.left / kMinEntryBytes)
+        invalid("it is cut short");
 
     std::vector<std::shared_ptr<const Sound>> loaded;
     loaded.reserve(count);
+    uint64_t heldSamples = 0; // at the game's rate, over all sounds so far
     for (uint32_t i = 0; i < count; ++i) {
         Sound s;
         const uint32_t nameLen = r.u(1);
@@ -68,7 +68,11 @@ void SoundLibrary::loadFromBytes(const uint8_t *data, size_t size) {
         s.name.assign(reinterpret_cast<const char *>(name), nameLen);
         const uint32_t samples = r.u(4);
         if (samples > r.left / 2)
-            invalid();
+            invalid("sound " + std::to_string(i) + " runs past the end of the file");
+        heldSamples += resampledLength(samples, static_cast<int>(rate), kSampleRate);
+        if (heldSamples * 2 > kMaxLibrarySampleBytes)
+            invalid("its sounds would take more than " + DescribeSize(kMaxLibrarySampleBytes) +
+                    " at " + std::to_string(kSampleRate) + " Hz");
         const uint8_t *pcm = r.take(size_t(samples) * 2);
         s.samples.resize(samples);
         for (uint32_t j = 0; j < samples; ++j)
@@ -77,28 +81,28 @@ void SoundLibrary::loadFromBytes(const uint8_t *data, size_t size) {
             s.samples = resampleMono(s.samples, static_cast<int>(rate), kSampleRate);
         loaded.push_back(std::make_shared<const Sound>(std::move(s)));
     }
-    if (r.left != 0)
-        invalid(); // trailing bytes: not a file this program wrote
+    if (r.left != 0) // trailing bytes: not a file this program wrote
+        invalid(std::to_string(r.left) + " bytes after the last sound");
     sounds_ = std::move(loaded);
 }
 
 void SoundLibrary::LoadFromFile(const std::string &name) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(name, ec))
-        throw std::runtime_error("Cannot open file " + name);
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("Cannot open file " + name);
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (length < 0 || !in)
-        throw std::runtime_error("Cannot open file " + name);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    in.read(reinterpret_cast<char *>(bytes.data()), length);
-    if (in.gcount() != length)
-        throw std::runtime_error("Cannot open file " + name);
-    loadFromBytes(bytes.data(), bytes.size());
+    RegularFile file(name, "Cannot open file " + name);
+    if (loadedFrom_ && *loadedFrom_ == file.identity() && loadedName_ == name)
+        return; // the file loaded last, untouched since: its sounds are held already
+    const char *const notALibrary = "Not a valid Sound Library File";
+    if (uint64_t(file.identity().size) > kMaxLibraryFileBytes) {
+        clear();
+        throw FileError(notALibrary, name, "larger than " + DescribeSize(kMaxLibraryFileBytes));
+    }
+    const std::vector<uint8_t> bytes = file.readAll(kMaxLibraryFileBytes);
+    try {
+        loadFromBytes(bytes.data(), bytes.size());
+    } catch (const InvalidSoundLibrary &e) {
+        throw FileError(e.what(), name, e.reason());
+    }
+    loadedFrom_ = file.identity();
+    loadedName_ = name;
 }
 
 std::vector<uint8_t> encodeSoundLibrary(const std::vector<Sound> &sounds) {

@@ -1,9 +1,13 @@
 #pragma once
 // The sound library: numbered sounds loaded from a sound library file, in file order. The file
 // format is described in docs/sound-library-format.md.
+#include "platform/file_read.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,14 +20,27 @@ struct Sound {
     std::vector<int16_t> samples;
 };
 
+// A sound library file refused: what() is "Not a valid Sound Library File", reason() says why.
+class InvalidSoundLibrary : public std::runtime_error {
+  public:
+    explicit InvalidSoundLibrary(std::string reason)
+        : std::runtime_error("Not a valid Sound Library File"), reason_(std::move(reason)) {}
+    const std::string &reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+};
+
 class SoundLibrary {
   public:
-    // Replaces every sound held. Throws std::runtime_error "Cannot open file NAME" when the file
-    // cannot be opened or read (the sounds held stay), and "Not a valid Sound Library File" when
-    // it is not one (no sounds are left).
+    // Replaces every sound held. Throws FileError "Cannot open file NAME" when the file cannot be
+    // opened or read or is no regular file (the sounds held stay), and FileError "Not a valid
+    // Sound Library File" when it is not one (no sounds are left). Loading the very file loaded
+    // last (the same file, size and times) keeps the sounds it gave without reading it again.
     void LoadFromFile(const std::string &name);
-    // The same check on bytes in memory; throws "Not a valid Sound Library File" and then holds
-    // no sounds. Reads nothing outside the bytes given and allocates no more than they can back.
+    // The same check on bytes in memory; throws InvalidSoundLibrary and then holds no sounds.
+    // Reads nothing outside the bytes given and allocates no more than they can back, nor more
+    // than the limits below.
     void loadFromBytes(const uint8_t *data, size_t size);
 
     int Count() const { return static_cast<int>(sounds_.size()); }
@@ -32,11 +49,20 @@ class SoundLibrary {
     const std::shared_ptr<const Sound> &sound(int i) const {
         return sounds_[static_cast<size_t>(i)];
     }
-    void clear() { sounds_.clear(); }
-    void add(Sound s) { sounds_.push_back(std::make_shared<const Sound>(std::move(s))); }
+    void clear() {
+        sounds_.clear();
+        loadedFrom_.reset();
+    }
+    void add(Sound s) {
+        sounds_.push_back(std::make_shared<const Sound>(std::move(s)));
+        loadedFrom_.reset();
+    }
 
   private:
     std::vector<std::shared_ptr<const Sound>> sounds_;
+    // The file the sounds came from, while they are exactly what it gave.
+    std::optional<FileIdentity> loadedFrom_;
+    std::string loadedName_;
 };
 
 // The limits of the format.
@@ -44,6 +70,10 @@ inline constexpr size_t kMaxSounds = 65535;
 inline constexpr size_t kMaxSoundNameBytes = 255;
 inline constexpr int kMinFileSampleRate = 4000;
 inline constexpr int kMaxFileSampleRate = 192000;
+// A library larger than this, or whose sounds at the game's rate would take more, is refused
+// before it is read or converted: the game's own is under 2 MiB.
+inline constexpr size_t kMaxLibraryFileBytes = 64 * 1024 * 1024;
+inline constexpr size_t kMaxLibrarySampleBytes = 64 * 1024 * 1024;
 
 // The bytes of a sound library file (the current version) holding `sounds` at kSampleRate.
 // Names longer than the format allows are cut; throws std::length_error for more than

@@ -1,6 +1,7 @@
 // Level files and the level start.
 #include "app/main_form.h"
 #include "board/level_format.h"
+#include "platform/file_read.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -17,8 +18,9 @@ void TMainForm::StartLevel(int number) {
     Impacts.Stop(); // nothing of the last level's shots stays over the new board
     MemoBana.clear();
     LevelNumber = 1;
+    const std::string file = "b" + std::to_string(number) + ".qwe";
     try {
-        MemoBana.loadFromFile("b" + std::to_string(number) + ".qwe");
+        MemoBana.loadFromFile(file, kMaxLevelFileBytes);
         // Short rows are refused where line 0 is read, so either failure leaves LevelNumber 1.
         const int fileNumber = ParseLevelNumber(MemoBana.get(0));
         CheckRows(MemoBana);
@@ -43,7 +45,11 @@ void TMainForm::StartLevel(int number) {
         RefreshBoard();
         StopSound(cue::kTheme);
         StopSound(cue::kLevelWon);
-    } catch (const std::exception&) {
+    } catch (const FileError& e) {
+        App.reportFileError(e.file(), e.reason());
+        ShowGameMessage("File error. Run setup-file again");
+    } catch (const std::exception& e) {
+        App.reportFileError(file, e.what()); // what the file holds: "row 7 has 49 characters"
         ShowGameMessage("File error. Run setup-file again");
     }
 }

@@ -3,9 +3,14 @@
 // The level start reads by these rules and the save writes only what they accept.
 #include "platform/text_lines.h"
 
+#include <cstddef>
 #include <string>
 
 namespace kv {
+
+// No level or saved game comes near this: the largest holds a few kilobytes. A larger file is
+// refused before more than this is read.
+inline constexpr size_t kMaxLevelFileBytes = 1024 * 1024;
 
 // Line 0 as a number: an optional sign and decimal digits that fit 32 bits, nothing else.
 // Throws std::runtime_error otherwise.

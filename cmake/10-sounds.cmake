@@ -3,7 +3,8 @@
 set(SOUND_CODEC_SOURCES
   ${CMAKE_SOURCE_DIR}/audio/wav_file.cpp
   ${CMAKE_SOURCE_DIR}/audio/resample.cpp
-  ${CMAKE_SOURCE_DIR}/audio/sound_library.cpp)
+  ${CMAKE_SOURCE_DIR}/audio/sound_library.cpp
+  ${CMAKE_SOURCE_DIR}/platform/file_read.cpp)
 
 add_executable(synth_sounds tools/synth_sounds.cpp ${CMAKE_SOURCE_DIR}/audio/wav_file.cpp)
 target_include_directories(synth_sounds PRIVATE ${CMAKE_SOURCE_DIR})

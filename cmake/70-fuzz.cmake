@@ -1,6 +1,12 @@
 # Fuzz targets (libFuzzer): configure a separate build with
 #   cmake -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKELVARN_FUZZ=ON -DKELVARN_TESTS=OFF
 if(KELVARN_FUZZ)
+  # The board refresh compares every one of the 1500 cells with the same few map characters at
+  # every refresh, dozens of times an input; tracing those compares for the fuzzer's table took
+  # a third of each run, and the rules that place the characters trace them anyway. Its
+  # branches stay covered.
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/board/refresh.cpp TARGET_DIRECTORY kelvarn_core
+    APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
   foreach(src ${FUZZ_SOURCES})
     get_filename_component(name ${src} NAME_WE)

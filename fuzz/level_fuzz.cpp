@@ -1,6 +1,7 @@
 // Any bytes as b1.qwe: the level starts (or reports its file error), then the rest of the input
 // plays a few hundred mouse moves, clicks on the board, tool choices, commands, keys, clock
-// steps and computer ticks, and after every one of them the game's invariants are checked.
+// steps and computer ticks, and after every one of them the game's invariants are checked: the
+// whole board where the step may have redrawn it, and elsewhere that nothing changed.
 //
 // Input: byte 0 picks the sound library (a full one, none, or one that holds too few sounds);
 // bytes 1-2 (little-endian) are the length of the level file that follows; the rest drives
@@ -11,6 +12,8 @@
 #include "shell/save_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -56,11 +59,22 @@ const std::string &shortLibrary() {
     return bytes;
 }
 
+// The folder the game runs in, one per process; removed when the run ends normally and left
+// behind after a crash, with the files the crashing input had.
+std::filesystem::path &workFolder() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
 bool setUp() {
-    const auto dir =
+    workFolder() =
         std::filesystem::temp_directory_path() / ("kelvarn-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    std::filesystem::create_directories(workFolder());
+    std::filesystem::current_path(workFolder());
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(workFolder(), ec);
+    });
     return true;
 }
 
@@ -168,6 +182,7 @@ void checkMapStep(const std::vector<std::string> &before, const std::vector<std:
 struct Fixed {
     kv::Image *views[kv::kCells];
     int left[kv::kCells], top[kv::kCells];
+    const kv::Picture *shown[kv::kCells]; // each cell's picture at the last check, known good
     static constexpr unsigned kSlots = 512;
     const kv::Picture *pictures[kSlots] = {};
     static unsigned slot(const kv::Picture *p) {
@@ -192,23 +207,36 @@ void fixParts(TMainForm &f, Fixed &x) {
         x.views[i] = f.Board[static_cast<size_t>(i)].View;
         x.left[i] = x.views[i]->Left;
         x.top[i] = x.views[i]->Top;
+        x.shown[i] = nullptr;
     }
     for (kv::Image *h : f.PictureHolders())
         if (h->Picture)
             x.addPicture(h->Picture.get());
 }
 
-// The board keeps its binding, and every mark and picture is one the rules know.
-void checkBoard(const TMainForm &f, const Fixed &fixed) {
+// Every mark and picture on the board is one the rules know. A picture is looked up only when
+// it is not the one the cell showed at the last check.
+void checkBoard(const TMainForm &f, Fixed &fixed) {
     const kv::TBoardCell *const b = f.Board.data();
     for (int i = 0; i < kv::kCells; ++i) {
         const kv::TBoardCell &c = b[i];
-        CHECK(c.View == fixed.views[i]);
-        CHECK(c.View->Left == fixed.left[i] && c.View->Top == fixed.top[i]);
         CHECK(isCode(c.Code));
         CHECK(isShown(c.Shown));
         const kv::Picture *p = c.View->Picture.get();
-        CHECK(!p || fixed.known(p));
+        if (p != fixed.shown[i]) {
+            CHECK(!p || fixed.known(p));
+            fixed.shown[i] = p;
+        }
+    }
+}
+
+// The board keeps its binding: each cell its view, each view its place. Nothing but the
+// start-up sets them, so a fault here stays, and is caught at the end of the input.
+void checkBinding(const TMainForm &f, const Fixed &fixed) {
+    const kv::TBoardCell *const b = f.Board.data();
+    for (int i = 0; i < kv::kCells; ++i) {
+        CHECK(b[i].View == fixed.views[i]);
+        CHECK(b[i].View->Left == fixed.left[i] && b[i].View->Top == fixed.top[i]);
     }
 }
 
@@ -216,6 +244,49 @@ kv::TextLines asLoaded(const std::string &bytes) {
     kv::TextLines t;
     t.setText(bytes);
     return t;
+}
+
+// The save makes its real calls; what it wrote and where it put it are kept, so that the
+// checks need not read the file back after every step.
+struct WatchedSteps final : kv::FileSteps {
+    std::string name, data; // the last file put in place, and what it holds
+    std::string writing;    // what has gone into the temporary file so far
+    int writes = 0;
+    int open(const char *path, int flags, mode_t mode) override {
+        if (flags & O_CREAT)
+            writing.clear();
+        return kv::FileSteps::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void *bytes, size_t n) override {
+        const ssize_t done = kv::FileSteps::write(fd, bytes, n);
+        if (done > 0)
+            writing.append(static_cast<const char *>(bytes), static_cast<size_t>(done));
+        return done;
+    }
+    int rename(const char *from, const char *to) override {
+        const int rc = kv::FileSteps::rename(from, to);
+        if (rc == 0) {
+            name = to;
+            data = writing;
+            ++writes;
+        }
+        return rc;
+    }
+};
+
+// Writes a file only when it is to hold something new: most inputs share their sound library
+// with the one before.
+void keepFile(const char *name, const std::string &data, std::string &held, bool &present) {
+    if (present && held == data)
+        return;
+    writeFile(name, data);
+    held = data;
+    present = true;
+}
+void dropFile(const char *name, bool &present) {
+    if (present)
+        std::filesystem::remove(name);
+    present = false;
 }
 
 } // namespace
@@ -232,18 +303,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider in(data + 3 + levelLen, size - 3 - levelLen);
 
     // b1.qwe and b2.qwe (a won level leads there) are the input; b0.qwe only what the game saves.
-    writeFile("b1.qwe", level);
-    writeFile("b2.qwe", level);
+    static std::string heldLevel, heldLibrary;
+    static bool levelPresent = false, libraryPresent = false;
+    if (!levelPresent || heldLevel != level) {
+        writeFile("b1.qwe", level);
+        writeFile("b2.qwe", level);
+        heldLevel = level;
+        levelPresent = true;
+    }
     std::filesystem::remove("b0.qwe");
     std::filesystem::remove(kv::AtomicFileWriter::TemporaryName("b0.qwe"));
     if (soundMode == 2)
-        std::filesystem::remove("sndfx.sdl");
+        dropFile("sndfx.sdl", libraryPresent);
     else
-        writeFile("sndfx.sdl", soundMode == 3 ? shortLibrary() : fullLibrary());
+        keepFile("sndfx.sdl", soundMode == 3 ? shortLibrary() : fullLibrary(), heldLibrary,
+                 libraryPresent);
+    const kv::TextLines levelAsRead = asLoaded(level);
 
     kv::HeadlessHost host;
     kv::Application app(host);
     TMainForm form(app);
+    WatchedSteps saves;
+    form.SaveFileSteps = &saves;
     form.FormCreate();
     form.Rng.seed(in.ConsumeIntegral<uint64_t>());
     app.resize(1024, 768);
@@ -255,60 +336,90 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int ax = 0, ay = 0;
     kv::absolutePosition(form.Panel1, ax, ay);
     bool countsValid = true; // false while a handler cut short by a failure left no refresh
-    std::string lastSaved;
+    int savesSeen = 0;
+    kv::TextLines savedAsRead; // b0.qwe as the level start reads it, once there is one
+    std::vector<std::string> before = form.MemoBana.lines();
+    // The handlers that redraw the board note that they ran: the board click (which the mouse
+    // routing may or may not reach) and the two timers that refresh it.
+    bool boardClicked = false, ticked = false;
+    form.musyta.OnClick = [&boardClicked, game = form.musyta.OnClick] {
+        boardClicked = true;
+        game();
+    };
+    for (kv::Timer *t : {&form.Timerrita, &form.TimerDator})
+        t->OnTimer = [&ticked, game = t->OnTimer] {
+            ticked = true;
+            game();
+        };
 
     // One step of play. `refreshes`: the action ends with a board refresh when it runs to its end.
     auto step = [&](Step kind, bool refreshes, const auto &action) {
-        const std::vector<std::string> before = form.MemoBana.lines();
         const size_t messages = host.messages.size();
         const std::string caption = form.Labellevel.Caption;
+        const std::string counters[] = {form.AntalKan1.Caption, form.AntalKan2.Caption,
+                                        form.AntalHus1.Caption, form.AntalHus2.Caption};
+        const int gauges[] = {form.GaugeIndustry.Progress(), form.GaugeHouse.Progress()};
+        const bool gold = form.ComputerGoldHouse;
         form.Labellevel.Caption = "\x01"; // only a level start that read its file writes it
+        boardClicked = ticked = false;
         action();
+        if (boardClicked) { // the mouse routing took the click to the board: the player's click
+            kind = Step::BoardClick;
+            refreshes = true;
+        }
         const bool started = form.Labellevel.Caption != "\x01";
         if (!started)
             form.Labellevel.Caption = caption;
         const bool failed = host.messages.size() != messages;
+
+        // What the save was given is what the map text held, and only b0.qwe is ever written.
+        if (saves.writes != savesSeen) {
+            CHECK(saves.writes == savesSeen + 1);
+            CHECK(saves.name == "b0.qwe");
+            CHECK(saves.data == form.MemoBana.text());
+            savesSeen = saves.writes;
+            savedAsRead = asLoaded(saves.data);
+        }
 
         const std::vector<std::string> &after = form.MemoBana.lines();
         const bool fileError =
             std::find(host.messages.begin() + static_cast<std::ptrdiff_t>(messages),
                       host.messages.end(),
                       "File error. Run setup-file again") != host.messages.end();
+        const bool mapChanged = after != before;
         if (started || fileError) {
             // A level start: the map text is the file as read, or nothing when it could not be.
-            bool fromFile = after.empty();
-            for (const char *name : {"b0.qwe", "b1.qwe", "b2.qwe"})
-                if (std::filesystem::exists(name) && asLoaded(readFile(name)).lines() == after)
-                    fromFile = true;
-            CHECK(fromFile);
+            CHECK(after.empty() || after == levelAsRead.lines() ||
+                  (savesSeen > 0 && after == savedAsRead.lines()));
             if (!started) {
                 CHECK(form.LevelNumber == 1);
                 CHECK(!form.musyta.Enabled && !form.TimerDator.Enabled() &&
                       !form.Timerrita.Enabled());
             }
-        } else {
+        } else if (mapChanged) {
             checkMapStep(before, after, kind);
         }
-        checkBoard(form, fixed);
+        if (mapChanged)
+            before = after;
+
+        // The board, the counters and the gauges change only where a refresh or a level start
+        // ran; everywhere else they must stand as they were.
+        const bool mayRedraw = started || fileError || refreshes || ticked || mapChanged;
+        if (mayRedraw) {
+            checkBoard(form, fixed);
+        } else {
+            CHECK(form.AntalKan1.Caption == counters[0] && form.AntalKan2.Caption == counters[1] &&
+                  form.AntalHus1.Caption == counters[2] && form.AntalHus2.Caption == counters[3]);
+            CHECK(form.GaugeIndustry.Progress() == gauges[0] &&
+                  form.GaugeHouse.Progress() == gauges[1] && form.ComputerGoldHouse == gold);
+        }
         if (failed)
             countsValid = false;
-        else if (refreshes || started)
+        else if (refreshes || ticked || started)
             countsValid = true;
-        if (countsValid)
+        if (countsValid && mayRedraw)
             checkCounts(form);
 
-        // Nothing is ever written but the saved game, and that only whole: it holds the map text
-        // exactly as it stood.
-        CHECK(readFile("b1.qwe") == level && readFile("b2.qwe") == level);
-        CHECK(!std::filesystem::exists(kv::AtomicFileWriter::TemporaryName("b0.qwe")));
-        if (std::filesystem::exists("b0.qwe")) {
-            const std::string saved = readFile("b0.qwe");
-            if (saved != lastSaved) {
-                CHECK(!failed);
-                CHECK(saved == form.MemoBana.text());
-                lastSaved = saved;
-            }
-        }
         // A box holds the mouse and the keys until it is closed: the player closes it, as the
         // next thing they do (closing runs the window's activation, which may raise one more).
         for (int boxes = 0; app.messageOpen(); ++boxes) {
@@ -318,11 +429,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     };
 
     // A click goes where the mouse routing sends it: on the board's input surface it is the
-    // player's click, anywhere else a command, a tool or nothing.
+    // player's click, anywhere else a command, a tool or nothing. The board's own handler says
+    // which, so that the routing is not walked twice.
     auto clickAt = [&](int x, int y, Step elsewhere) {
-        int lx = 0, ly = 0;
-        const bool onBoard = kv::hitTest(app.form(), x, y, lx, ly) == &form.musyta;
-        step(onBoard ? Step::BoardClick : elsewhere, onBoard, [&] { app.click(x, y); });
+        step(elsewhere, false, [&] { app.click(x, y); });
     };
     auto clickCentre = [&](const kv::Control &c, Step elsewhere) {
         int cx = 0, cy = 0;
@@ -331,6 +441,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     };
 
     step(Step::Command, false, [&] { app.dispatch([&] { form.StartLevel(1); }); });
+
 
     kv::Image *const tools[] = {&form.buttwall, &form.buttindustry, &form.butthouse,
                                 &form.buttground};
@@ -368,7 +479,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 step(Step::Clock, true, [&] { app.dispatch([&] { form.TimerDatorTimer(); }); });
             break;
         case 7:
-            step(Step::Still, true, [&] { form.RefreshBoard(); });
+            // As the refresh timer runs it: through dispatch, so that a failure ends the handler
+            // and is shown, as it is in the game.
+            step(Step::Still, true, [&] { app.dispatch([&] { form.RefreshBoard(); }); });
             break;
         case 8: { // a key: Escape closes the game, any other does nothing
             const int key = in.ConsumeIntegralInRange<int>(0, 300);
@@ -381,5 +494,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             break;
         }
     }
+
+    // Nothing was written but the saved game, and that whole, as the save was given it: no
+    // temporary file is left, and the level files are byte for byte as they were.
+    checkBinding(form, fixed);
+    CHECK(readFile("b1.qwe") == level && readFile("b2.qwe") == level);
+    CHECK(!std::filesystem::exists(kv::AtomicFileWriter::TemporaryName("b0.qwe")));
+    CHECK(std::filesystem::exists("b0.qwe") == (savesSeen > 0));
+    if (savesSeen > 0)
+        CHECK(readFile("b0.qwe") == saves.data);
     return 0;
 }

@@ -62,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         at += 2 * samples;
     }
     CHECK(at == size); // nothing after the last sound
+    size_t held = 0;
+    for (int i = 0; i < lib.Count(); ++i)
+        held += lib.sound(i)->samples.size();
+    CHECK(held * 2 <= kv::kMaxLibrarySampleBytes);
 
     kv::AudioOutput out;
     out.setSoundLibrary(&lib);

@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/file_read.h"
+
 #include <exception>
 
 namespace kv {
@@ -14,11 +16,18 @@ void Application::dispatch(const std::function<void()>& handler) {
     if (!handler) return;
     try {
         handler();
+    } catch (const FileError& e) {
+        reportFileError(e.file(), e.reason());
+        showMessage(e.what());
     } catch (const std::exception& e) {
         showMessage(e.what());
     } catch (...) {
         showMessage("Unknown error");
     }
+}
+
+void Application::reportFileError(const std::string& file, const std::string& reason) {
+    host_.reportCause(std::string("kelvarn: ") + file + ": " + reason);
 }
 
 void Application::showMessage(const std::string& text, std::function<void()> onClose) {

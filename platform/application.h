@@ -41,6 +41,8 @@ public:
     // Runs a handler; a failure that escapes it is shown in the default error box and the
     // program goes on.
     void dispatch(const std::function<void()>& handler);
+    // Reports why `file` could not be used on the host's cause line.
+    void reportFileError(const std::string& file, const std::string& reason);
 
     // The modal message box, drawn over everything in the window. It does not stop the
     // program: the handler that raised it runs to its end, the timers keep firing and the
@@ -108,9 +110,11 @@ public:
     void showMessage(const std::string& text) override { outsideWindow.push_back(text); }
     void messageRaised(const std::string& text) override { messages.push_back(text); }
     void setCursor(CursorKind k) override { cursor = k; }
+    void reportCause(const std::string& line) override { causes.push_back(line); }
     bool window = true;
     std::vector<std::string> messages;      // every box raised, in order
     std::vector<std::string> outsideWindow; // those shown before there was a window
+    std::vector<std::string> causes;        // the lines the real game writes to stderr
     CursorKind cursor = CursorKind::Default;
 };
 

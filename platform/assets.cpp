@@ -7,14 +7,14 @@
 
 namespace kv {
 
-// Filled by the generated file: one entry per picture, its pixels run-length coded as
-// pairs (count, 0xRRGGBBAA).
+// Filled by the generated file: one entry per picture, its pixels run-length coded as a
+// Picture reads them.
 struct EmbeddedPicture {
     const char* name;
     int width;
     int height;
-    const uint32_t* runs;
-    size_t runCount;
+    const uint32_t* code;
+    size_t words;
 };
 extern const EmbeddedPicture kEmbeddedPictures[];
 extern const size_t kEmbeddedPictureCount;
@@ -31,21 +31,9 @@ const EmbeddedPicture* find(std::string_view name) {
     return nullptr;
 }
 
+// Kept run-length coded: the pixels are written straight into a texture when first drawn.
 PictureRef decode(const EmbeddedPicture& e) {
-    auto p = std::make_shared<Picture>();
-    p->name = e.name;
-    p->width = e.width;
-    p->height = e.height;
-    const size_t total = static_cast<size_t>(e.width) * static_cast<size_t>(e.height);
-    // Each run filled at once; runs beyond the picture's size are cut, a short tail left 0.
-    p->pixels.assign(total, 0);
-    size_t at = 0;
-    for (size_t i = 0; i < e.runCount && at < total; ++i) {
-        const size_t count = std::min<size_t>(e.runs[2 * i], total - at);
-        std::fill_n(p->pixels.begin() + static_cast<ptrdiff_t>(at), count, e.runs[2 * i + 1]);
-        at += count;
-    }
-    return p;
+    return std::make_shared<const Picture>(e.width, e.height, e.code, e.words, e.name);
 }
 } // namespace
 

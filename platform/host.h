@@ -4,6 +4,7 @@
 #include "platform/control.h"
 #include "platform/timer.h"
 
+#include <cstdio>
 #include <string>
 
 namespace kv {
@@ -22,6 +23,9 @@ public:
     virtual void messageRaised(const std::string&) {}
     // The mouse cursor to show now.
     virtual void setCursor(CursorKind) {}
+    // Why a file could not be used, one line for whoever started the game from a terminal:
+    // "kelvarn: b1.qwe: row 7 has 49 characters". The message boxes keep their own texts.
+    virtual void reportCause(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 };
 
 } // namespace kv

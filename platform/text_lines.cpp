@@ -1,8 +1,6 @@
 #include "platform/text_lines.h"
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include "platform/file_read.h"
 
 namespace kv {
 
@@ -19,29 +17,18 @@ void TextLines::set(int i, std::string s) {
 void TextLines::setText(const std::string& text) {
     lines_.clear();
     endsWithBreak_ = false;
-    std::string cur;
-    size_t i = 0;
     const size_t n = text.size();
-    bool pending = false; // characters seen since the last break
+    size_t i = 0;
     while (i < n) {
-        const char ch = text[i];
-        if (ch == '\r' || ch == '\n') {
-            lines_.push_back(std::move(cur));
-            cur.clear();
-            pending = false;
-            if (ch == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            ++i;
-            continue;
+        const size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string::npos) {
+            lines_.push_back(text.substr(i)); // the last line, without a break
+            return;
         }
-        cur.push_back(ch);
-        pending = true;
-        ++i;
+        lines_.push_back(text.substr(i, end - i));
+        i = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
     }
-    if (pending) {
-        lines_.push_back(std::move(cur));
-    } else if (n > 0) {
-        endsWithBreak_ = true;
-    }
+    endsWithBreak_ = n > 0;
 }
 
 std::string TextLines::text() const {
@@ -53,13 +40,8 @@ std::string TextLines::text() const {
     return out;
 }
 
-void TextLines::loadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open file " + path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("Cannot read file " + path);
-    setText(ss.str());
+void TextLines::loadFromFile(const std::string& path, size_t maxBytes) {
+    setText(ReadRegularFile(path, maxBytes, "Cannot open file " + path));
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 // A list of text lines, as the map text is held: reading a missing line gives "",
 // writing a missing line does nothing.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ public:
     std::string text() const;
     bool endsWithBreak() const { return endsWithBreak_; }
 
-    // Throws std::runtime_error when the file cannot be opened or read.
-    void loadFromFile(const std::string& path);
+    // Reads a regular file of at most maxBytes bytes. Throws FileError (platform/file_read.h)
+    // when the file cannot be opened or read, is no regular file, or is larger.
+    void loadFromFile(const std::string& path, size_t maxBytes);
 
 private:
     std::vector<std::string> lines_;

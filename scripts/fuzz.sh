@@ -16,7 +16,9 @@ command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed (scripts
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-D_GLIBCXX_ASSERTIONS -fsanitize-coverage-ignorelist=$root/fuzz/coverage.ignore" \
   -DKELVARN_FUZZ=ON -DKELVARN_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target level_fuzz soundlib_fuzz sounds 2>&1 | tail -n 3
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8 # a shared machine: leave the other cores alone
+cmake --build "$build" -j"$jobs" --target level_fuzz soundlib_fuzz sounds 2>&1 | tail -n 3
 
 # Level inputs: a byte choosing the sound library, the level's length (two bytes, little-endian),
 # the level, then the bytes that drive the play. The play bytes of a seed are fixed

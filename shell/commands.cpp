@@ -3,9 +3,12 @@
 #include "board/level_format.h"
 #include "shell/save_file.h"
 
+#include "platform/file_read.h"
+
 #include <exception>
 #include <initializer_list>
 #include <stdexcept>
+#include <system_error>
 
 namespace kv {
 
@@ -16,6 +19,11 @@ const char *const kSaveError = "Error occured, try again";
 
 // Saves the map text as the saved game; on any failure shows the save error and returns false.
 bool TrySave(TMainForm &f) {
+    auto failed = [&](const std::string &reason) {
+        f.App.reportFileError(kSavedGame, reason);
+        f.ShowGameMessage(kSaveError);
+        return false;
+    };
     try {
         std::string line0 = f.MemoBana.get(0);
         if (line0.size() > 2)
@@ -25,13 +33,21 @@ bool TrySave(TMainForm &f) {
         // file) while the Save button may still be uncovered; writing that over b0.qwe would
         // destroy the game saved before for a file that cannot be loaded.
         if (!IsLevelText(f.MemoBana))
-            throw std::runtime_error("the map text is not a level");
+            throw std::runtime_error("the board holds no level to save");
+        const std::string text = f.MemoBana.text();
+        // The level start would refuse it: a file of lone line feeds grows as each becomes CR LF.
+        if (text.size() > kMaxLevelFileBytes)
+            throw std::runtime_error("the game would be larger than " +
+                                     DescribeSize(kMaxLevelFileBytes));
         AtomicFileWriter(f.SaveFileSteps ? *f.SaveFileSteps : PosixFileSteps())
-            .write(kSavedGame, f.MemoBana.text());
+            .write(kSavedGame, text);
         return true;
-    } catch (const std::exception &) {
-        f.ShowGameMessage(kSaveError);
-        return false;
+    } catch (const FileError &e) {
+        return failed(e.reason());
+    } catch (const std::system_error &e) {
+        return failed(e.code().message()); // the system's own words: "No space left on device"
+    } catch (const std::exception &e) {
+        return failed(e.what());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/save_file.h"
 
+#include "platform/file_read.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -46,6 +48,17 @@ namespace {
 
 } // namespace
 
+void RequireRegularOrMissing(const std::string &name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return; // nothing there yet: the save makes the file
+        Fail(errno, "Cannot replace file " + name);
+    }
+    if (!S_ISREG(st.st_mode))
+        throw FileError("Cannot replace file " + name, name, NotRegularReason(st.st_mode));
+}
+
 std::string SaveTarget(const std::string &name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -59,6 +72,7 @@ std::string SaveTarget(const std::string &name) {
 
 void AtomicFileWriter::write(const std::string &linkOrFile, const std::string &data) {
     const std::string name = SaveTarget(linkOrFile);
+    RequireRegularOrMissing(name);
     const std::string tmp = TemporaryName(name);
     // The permissions of the file replaced, kept; a new file gets the usual ones.
     struct stat old {};

@@ -30,6 +30,11 @@ std::string SaveTarget(const std::string &name);
 // The real calls, shared by every writer that is given no steps of its own.
 FileSteps &PosixFileSteps();
 
+// The save replaces a regular file or makes a new one, and nothing else: a FIFO, a device, a
+// socket or a folder of that name was put there by someone for a purpose of their own. Called
+// with the link's target when b0.qwe is a link. Throws FileError naming the file and its type.
+void RequireRegularOrMissing(const std::string &name);
+
 class AtomicFileWriter final {
   public:
     explicit AtomicFileWriter(FileSteps &steps = PosixFileSteps()) : steps_(steps) {}

@@ -63,13 +63,13 @@ TEST(AssetPictures, OnlyClearPixelsCarryTheTransparentColour) {
         const uint32_t key = p->lowerLeft();
         EXPECT_EQ(alphaOf(key), 255) << n;
         int bad = 0;
-        for (uint32_t px : p->pixels)
+        for (uint32_t px : p->pixels())
             if (px != key && rgbDistance(px, key) < 8) ++bad;
         EXPECT_EQ(bad, 0) << n << ": painted pixels that (nearly) match the transparent colour";
     }
     for (const char* n : {"back1", "top1", "top2", "bottom1", "bottom2", "left1", "left2", "right1", "right2"}) {
         const PictureRef p = picture(n);
-        EXPECT_TRUE(std::all_of(p->pixels.begin(), p->pixels.end(), [](uint32_t px) { return alphaOf(px) == 255; }))
+        EXPECT_TRUE(std::all_of(p->pixels().begin(), p->pixels().end(), [](uint32_t px) { return alphaOf(px) == 255; }))
             << n << " must be fully opaque: it is drawn plain";
     }
 }

@@ -238,6 +238,42 @@ TEST(Resample, KeepsToneAndLengthAndRemovesWhatTheLowerRateCannotHold) {
     }
 }
 
+// The fast conversion against the plain one, sample for sample, at the rates files use and at
+// odd ones, on noise (every frequency at once) and on a loud tone, both ends included.
+TEST(Resample, TheFastWayGivesWhatThePlainWayGives) {
+    std::vector<int16_t> noise(20000);
+    uint32_t x = 12345;
+    for (int16_t &v : noise) {
+        x = x * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(x >> 16);
+    }
+    // Twenty seconds at 4000 Hz: long enough to be shared out among threads.
+    std::vector<int16_t> longNoise(80000);
+    for (int16_t &v : longNoise) {
+        x = x * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(x >> 16);
+    }
+    const auto plainLong = resampleMonoReference(longNoise, 4000, 22050);
+    EXPECT_EQ(resampleMono(longNoise, 4000, 22050).size(), plainLong.size());
+    for (int from : {4000, 8000, 11025, 16000, 22051, 44100, 48000, 96000, 192000, 4001, 191999}) {
+        for (const auto &in : {noise, tone(3000, from, 0.5, 32000)}) {
+            SCOPED_TRACE(from);
+            const auto fast = resampleMono(in, from, 22050);
+            const auto plain = resampleMonoReference(in, from, 22050);
+            ASSERT_EQ(fast.size(), plain.size());
+            int worst = 0;
+            for (size_t i = 0; i < fast.size(); ++i)
+                worst = std::max(worst, std::abs(int(fast[i]) - int(plain[i])));
+            EXPECT_LE(worst, 1); // rounding of the last bit, summed in another order
+        }
+    }
+    const auto fastLong = resampleMono(longNoise, 4000, 22050);
+    int worst = 0;
+    for (size_t i = 0; i < fastLong.size() && i < plainLong.size(); ++i)
+        worst = std::max(worst, std::abs(int(fastLong[i]) - int(plainLong[i])));
+    EXPECT_LE(worst, 1);
+}
+
 TEST(Resample, SameRateCopiesAndBadRatesAreRefused) {
     const std::vector<int16_t> s = {1, 2, 3};
     EXPECT_EQ(resampleMono(s, 22050, 22050), s);

@@ -187,6 +187,42 @@ TEST(SaveFile, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
     EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "b0.qwe"));
 }
 
+// Through the game: a failed save shows the game's own box and writes the system's reason to
+// stderr, naming the saved game.
+TEST(SaveFile, AFailedSaveSaysWhyOnStderr) {
+    struct Case {
+        Step step;
+        int err;
+        size_t diskSpace;
+        const char *why;
+    };
+    const Case cases[] = {
+        {Step::None, 0, 100, "No space left on device"},
+        {Step::Open, EACCES, SIZE_MAX, "Permission denied"},
+        {Step::Fsync, EIO, SIZE_MAX, "Input/output error"},
+        {Step::Rename, EROFS, SIZE_MAX, "Read-only file system"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        test::Game g;
+        TMainForm &f = g.form;
+        g.dir.write("b1.qwe", test::levelText("1", {}));
+        FaultySteps steps;
+        steps.failAt = c.step;
+        steps.err = c.err;
+        steps.diskSpace = c.diskSpace;
+        f.SaveFileSteps = &steps;
+        g.clickOn(f.buttnew);
+        ASSERT_TRUE(f.LevelInProgress());
+        g.clickOn(f.buttsave);
+        g.clickOn(f.buttyes);
+        EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
+        EXPECT_EQ(g.host.causes, std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + c.why});
+        EXPECT_FALSE(g.dir.exists("b0.qwe"));
+        f.SaveFileSteps = nullptr;
+    }
+}
+
 namespace {
 
 std::filesystem::perms modeOf(const std::filesystem::path &p) {

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -19,6 +23,7 @@ namespace {
 
 const std::string kFileError = "File error. Run setup-file again";
 const std::string kNotALibrary = "Not a valid Sound Library File";
+using Bytes = std::vector<uint8_t>;
 
 std::vector<std::string> playableRows() { return test::PlayableMap().rows; }
 
@@ -80,23 +85,35 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
     struct Case {
         const char *what;
         std::function<std::string()> bytes;
-        int plays; // the level number it plays as, or 0: the file error
+        int plays;          // the level number it plays as, or 0: the file error
+        const char *why{};  // the file error's cause on stderr, after "kelvarn: FILE: "
     };
     const std::string good = level();
+    // The playable level with lines after the map up to `total` bytes in all.
+    auto padded = [&](size_t total) {
+        std::string s = good;
+        while (s.size() + 52 <= total)
+            s += std::string(50, 'X') + "\r\n";
+        return s + std::string(total - s.size(), 'X');
+    };
     const std::vector<Case> cases = {
-        {"empty", [] { return std::string(); }, 0},
+        {"empty", [] { return std::string(); }, 0, "line 0 \"\" is not a level number"},
         {"a single line", [] { return std::string("3\r\n"); }, 0},
         {"a single line without a break", [] { return std::string("3"); }, 0},
         {"29 rows", [] { return level().substr(0, level().rfind("\r\n", level().size() - 3) + 2); },
-         0},
+         0, "only 29 map rows, not 30"},
         {"binary", [] { return noise(5000); }, 0},
         {"binary after a good line 0", [] { return "3\r\n" + noise(5000); }, 0},
         {"NUL bytes in the rows",
          [&] { return replaced(good, "XXXXX", std::string("X\0X\0X", 5)); }, 3},
-        {"a NUL byte on line 0", [] { return level(std::string("3\0", 2)); }, 0},
-        {"a 10 MB row", [] { return withRow(7, std::string(10 << 20, '1')); }, 3},
-        {"a 10 MB line 0", [] { return level(std::string(10 << 20, '7')); }, 0},
-        {"10 MB without a line break", [] { return std::string(10 << 20, '3'); }, 0},
+        {"a NUL byte on line 0", [] { return level(std::string("3\0", 2)); }, 0,
+         "line 0 \"3\\x00\" is not a level number"},
+        {"a 10 MB row", [] { return withRow(7, std::string(10 << 20, '1')); }, 0,
+         "larger than 1 MiB"},
+        {"a 10 MB line 0", [] { return level(std::string(10 << 20, '7')); }, 0,
+         "larger than 1 MiB"},
+        {"10 MB without a line break", [] { return std::string(10 << 20, '3'); }, 0,
+         "larger than 1 MiB"},
         {"a million lines after the map",
          [] {
              std::string s = level();
@@ -104,9 +121,12 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                  s += "XXXX\r\n";
              return s;
          },
-         3},
+         0, "larger than 1 MiB"},
+        {"exactly 1 MiB", [&] { return padded(1 << 20); }, 3},
+        {"1 MiB and one byte", [&] { return padded((1 << 20) + 1); }, 0, "larger than 1 MiB"},
+        {"a row of 900 KB", [] { return withRow(7, std::string(900 << 10, '1')); }, 3},
         {"a million lines of nothing", [] { return std::string(1000000, '\n'); }, 0},
-        {"line 0 \"1e3\"", [] { return level("1e3"); }, 0},
+        {"line 0 \"1e3\"", [] { return level("1e3"); }, 0, "line 0 \"1e3\" is not a level number"},
         {"line 0 \"-1\"", [] { return level("-1"); }, -1},
         {"line 0 \" 3\"", [] { return level(" 3"); }, 0},
         {"line 0 \"99999999999\"", [] { return level("99999999999"); }, 0},
@@ -121,7 +141,8 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
         {"only LF line ends", [&] { return replaced(good, "\r\n", "\n"); }, 3},
         {"CR CR LF line ends", [&] { return replaced(good, "\r\n", "\r\r\n"); }, 0},
         {"a row of 0 characters", [] { return withRow(12, ""); }, 0},
-        {"a row of 49 characters", [] { return withRow(12, std::string(49, 'X')); }, 0},
+        {"a row of 49 characters", [] { return withRow(12, std::string(49, 'X')); }, 0,
+         "row 12 has 49 characters"},
         {"the last row of 49 characters", [] { return withRow(30, std::string(49, 'X')); }, 0},
         {"a row of 51 characters", [] { return withRow(12, std::string(51, 'A')); }, 3},
         {"a row of 300 characters", [] { return withRow(12, std::string(300, 'G')); }, 3},
@@ -157,8 +178,10 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                 g.clickOn(f.buttload);
                 g.clickOn(f.buttyes);
             }
+            const std::string file = way == Way::NewGame ? "b1.qwe" : "b0.qwe";
             if (c.plays != 0) {
                 EXPECT_TRUE(g.host.messages.empty());
+                EXPECT_TRUE(g.host.causes.empty()) << g.host.causes.front();
                 EXPECT_EQ(f.LevelNumber, c.plays);
                 EXPECT_TRUE(f.LevelInProgress() && f.musyta.Enabled && f.TimerDator.Enabled());
                 TextLines asRead;
@@ -167,6 +190,13 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                     << "the map text is not the file as read";
             } else {
                 EXPECT_EQ(g.host.messages, std::vector<std::string>{kFileError});
+                // One line on stderr, naming the file and why.
+                ASSERT_EQ(g.host.causes.size(), 1u);
+                EXPECT_EQ(g.host.causes[0].rfind("kelvarn: " + file + ": ", 0), 0u)
+                    << g.host.causes[0];
+                if (c.why) {
+                    EXPECT_EQ(g.host.causes[0], "kelvarn: " + file + ": " + c.why);
+                }
                 EXPECT_EQ(f.LevelNumber, 1);
                 EXPECT_FALSE(f.musyta.Enabled || f.TimerDator.Enabled() || f.Timerrita.Enabled());
             }
@@ -223,7 +253,187 @@ TEST(BadFiles, AFolderInPlaceOfAFile) {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+// Something other than a regular file at `path`, made as someone might leave it there.
+struct Special {
+    const char *what;
+    const char *why; // the cause on stderr
+    std::function<void(const std::filesystem::path &)> make;
+};
+
+void makeSocket(const std::filesystem::path &path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    // A relative name: the test folder's full path may be longer than a socket name can be.
+    const std::string name = path.filename().string();
+    std::memcpy(addr.sun_path, name.c_str(), name.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+    ::close(fd); // the socket file stays
+}
+
+const std::vector<Special> &specials() {
+    static const std::vector<Special> all = {
+        {"a FIFO", "not a regular file but a FIFO",
+         [](const std::filesystem::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a FIFO", "not a regular file but a FIFO",
+         [](const std::filesystem::path &p) {
+             ASSERT_EQ(::mkfifo((p.string() + ".fifo").c_str(), 0600), 0);
+             std::filesystem::create_symlink(p.filename().string() + ".fifo", p);
+         }},
+        {"a link to /dev/zero", "not a regular file but a device",
+         [](const std::filesystem::path &p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a link to /dev/null", "not a regular file but a device",
+         [](const std::filesystem::path &p) { std::filesystem::create_symlink("/dev/null", p); }},
+        {"a socket", "not a regular file but a socket", makeSocket},
+        {"a folder", "not a regular file but a folder",
+         [](const std::filesystem::path &p) { std::filesystem::create_directory(p); }},
+    };
+    return all;
+}
+
+} // namespace
+
+// A FIFO, a device, a socket or a folder where a level, the saved game or the sound library
+// should be: each is refused at once, as an unreadable file is, with one line on stderr saying
+// what it is. A FIFO with no writer would block a plain open for ever: a hang here is the
+// fault.
+TEST(BadFiles, SpecialFilesAreRefusedWithoutWaiting) {
+    for (const Special &sp : specials()) {
+        SCOPED_TRACE(sp.what);
+        for (const char *name : {"b1.qwe", "b0.qwe"}) {
+            SCOPED_TRACE(name);
+            test::Game g;
+            TMainForm &f = g.form;
+            sp.make(g.dir.path() / name);
+            if (std::string(name) == "b1.qwe") {
+                g.clickOn(f.buttnew);
+            } else {
+                g.clickOn(f.buttload);
+                g.clickOn(f.buttyes);
+            }
+            EXPECT_EQ(g.host.messages, std::vector<std::string>{kFileError});
+            EXPECT_EQ(g.host.causes,
+                      std::vector<std::string>{"kelvarn: " + std::string(name) + ": " + sp.why});
+            EXPECT_FALSE(f.musyta.Enabled || f.TimerDator.Enabled());
+        }
+        {
+            SCOPED_TRACE("sndfx.sdl");
+            test::Game g(false);
+            TMainForm &f = g.form;
+            g.host.messages.clear();
+            g.host.causes.clear();
+            sp.make(g.dir.path() / "sndfx.sdl");
+            g.app.activate();
+            EXPECT_EQ(g.host.messages, std::vector<std::string>{"Cannot open file sndfx.sdl"});
+            EXPECT_EQ(g.host.causes,
+                      std::vector<std::string>{std::string("kelvarn: sndfx.sdl: ") + sp.why});
+            EXPECT_EQ(f.DGCAudio1.voiceCount(), 0);
+        }
+    }
+}
+
+// The save writes over a regular file or makes a new one, and over nothing else: what stands
+// at b0.qwe is left as it was, the player sees the save error and stderr says why.
+TEST(BadFiles, TheSaveRefusesToReplaceAnythingButARegularFile) {
+    for (const Special &sp : specials()) {
+        SCOPED_TRACE(sp.what);
+        test::Game g;
+        TMainForm &f = g.form;
+        g.dir.write("b1.qwe", level("1"));
+        const std::filesystem::path saved = g.dir.path() / "b0.qwe";
+        sp.make(saved);
+        const auto type = std::filesystem::symlink_status(saved).type();
+        g.clickOn(f.buttnew);
+        ASSERT_TRUE(f.musyta.Enabled);
+        g.clickOn(f.buttsave);
+        g.clickOn(f.buttyes);
+        EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
+        EXPECT_EQ(g.host.causes, std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + sp.why});
+        EXPECT_EQ(std::filesystem::symlink_status(saved).type(), type);
+        EXPECT_FALSE(g.dir.exists(AtomicFileWriter::TemporaryName("b0.qwe")));
+        EXPECT_TRUE(f.musyta.Enabled && f.TimerDator.Enabled());
+    }
+}
+
+// A library over 64 MiB is refused before it is read; one whose sounds would take more than
+// 64 MiB at the game's rate before they are converted. Either leaves no sounds, and the game
+// says why.
+TEST(BadFiles, SoundLibrariesOverTheLimitsAreRefused) {
+    auto header = [](uint32_t rate, uint32_t samples) {
+        std::vector<kv::Sound> one(1);
+        Bytes b = kv::encodeSoundLibrary(one);
+        for (int i = 0; i < 4; ++i) {
+            b[8 + size_t(i)] = static_cast<uint8_t>(rate >> (8 * i));
+            b[13 + size_t(i)] = static_cast<uint8_t>(samples >> (8 * i));
+        }
+        return b;
+    };
+    {
+        SCOPED_TRACE("a 200 MB file (sparse: it takes no disk)");
+        test::Game g;
+        TMainForm &f = g.form;
+        const uint32_t samples = 100u << 20;
+        const Bytes head = header(4000, samples);
+        g.dir.write("sndfx.sdl", std::string(head.begin(), head.end()));
+        std::filesystem::resize_file(g.dir.path() / "sndfx.sdl", head.size() + 2 * size_t(samples));
+        g.host.messages.clear();
+        g.host.causes.clear();
+        g.app.activate();
+        EXPECT_EQ(g.host.messages, std::vector<std::string>{kNotALibrary});
+        EXPECT_EQ(g.host.causes,
+                  std::vector<std::string>{"kelvarn: sndfx.sdl: larger than 64 MiB"});
+        EXPECT_EQ(f.DGCSoundLib1.Count(), 0);
+        EXPECT_EQ(f.DGCAudio1.voiceCount(), 17) << "the voices of the last good library play on";
+    }
+    struct Case {
+        uint32_t rate, samples;
+        bool refused;
+    };
+    // 2^25 samples at 22050 Hz are 64 MiB; at 4000 Hz the same comes from 5.5 times fewer.
+    const Case cases[] = {
+        {22050, 1u << 25, false},
+        {22050, (1u << 25) + 1, true},
+        {4000, 6087000, true},
+        {4000, 5800000, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.samples) + " samples at " + std::to_string(c.rate));
+        Bytes b = header(c.rate, c.samples);
+        b.resize(b.size() + 2 * size_t(c.samples));
+        SoundLibrary lib;
+        if (c.refused) {
+            try {
+                lib.loadFromBytes(b.data(), b.size());
+                ADD_FAILURE() << "loaded";
+            } catch (const InvalidSoundLibrary &e) {
+                EXPECT_EQ(std::string(e.what()), kNotALibrary);
+                EXPECT_EQ(e.reason(), "its sounds would take more than 64 MiB at 22050 Hz");
+            }
+            EXPECT_EQ(lib.Count(), 0);
+        } else {
+            lib.loadFromBytes(b.data(), b.size());
+            EXPECT_EQ(lib.Count(), 1);
+        }
+    }
+}
+
+// An activation whose library is the file loaded last keeps the sounds it holds; a file
+// written anew since is read again.
+TEST(BadFiles, TheSameLibraryIsNotReadAgain) {
+    test::Game g;
+    TMainForm &f = g.form;
+    const std::shared_ptr<const Sound> first = f.DGCSoundLib1.sound(0);
+    g.app.activate();
+    EXPECT_EQ(f.DGCSoundLib1.sound(0), first) << "read again";
+    EXPECT_EQ(f.DGCAudio1.voiceCount(), 17);
+    g.dir.write("sndfx.sdl", test::soundLibraryBytes(18));
+    g.app.activate();
+    EXPECT_EQ(f.DGCSoundLib1.Count(), 18) << "the new file was not read";
+    EXPECT_TRUE(g.host.messages.empty());
+}
+
+namespace {
 
 std::string loadError(SoundLibrary &lib, const Bytes &b) {
     try {

@@ -1,5 +1,6 @@
 // The window toolkit: mouse routing, timers on a virtual clock, text lines, the random source.
 #include "platform/application.h"
+#include "platform/file_read.h"
 #include "platform/random.h"
 #include "platform/text_lines.h"
 
@@ -239,7 +240,7 @@ TEST(TextLines, MissingLinesReadEmptyAndIgnoreWrites) {
 
 TEST(TextLines, LoadingAMissingFileFails) {
     TextLines t;
-    EXPECT_THROW(t.loadFromFile("/nonexistent/kelvarn/b1.qwe"), std::runtime_error);
+    EXPECT_THROW(t.loadFromFile("/nonexistent/kelvarn/b1.qwe", 1024), FileError);
 }
 
 TEST(RandomSource, SameSeedSameDrawsAndEveryValueInRange) {

@@ -15,9 +15,8 @@ void setIcon(SDL_Window* w) {
     if (!AssetExists("icon")) return;
     const PictureRef pic = AssetPicture("icon");
     if (pic->width <= 0 || pic->height <= 0) return;
-    std::vector<uint32_t> argb(pic->pixels.size());
-    std::transform(pic->pixels.begin(), pic->pixels.end(), argb.begin(),
-                   [](uint32_t p) { return (p >> 8) | (p << 24); });
+    std::vector<uint32_t> argb(static_cast<size_t>(pic->width) * static_cast<size_t>(pic->height));
+    pic->write(argb.data(), pic->width, [](uint32_t p) { return (p >> 8) | (p << 24); });
     sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), pic->width, pic->height, 32,
                                                          pic->width * 4, SDL_PIXELFORMAT_ARGB8888));
     if (s) SDL_SetWindowIcon(w, s.get()); // the window keeps its own copy

@@ -90,29 +90,29 @@ struct SceneRenderer::Impl {
         bool& tried = transparent ? e.keyedTried : e.plainTried;
         if (tried) return slot.get();
         tried = true;
-        if (pic->width <= 0 || pic->height <= 0 ||
-            pic->pixels.size() < static_cast<size_t>(pic->width) * static_cast<size_t>(pic->height))
-            return nullptr;
-        const uint32_t key = pic->lowerLeft();
-        std::vector<uint32_t> argb(pic->pixels.size());
-        bool translucent = false;
-        for (size_t i = 0; i < argb.size(); ++i) {
-            const uint32_t p = pic->pixels[i];
-            if (transparent && p == key) {
-                argb[i] = 0;
-                translucent = true;
-                continue;
-            }
-            argb[i] = (p >> 8) | (p << 24);
-            translucent = translucent || alpha(p) != 255;
-        }
-        slot.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pic->width,
+        if (pic->width <= 0 || pic->height <= 0) return nullptr;
+        // Written straight into the texture's own pixels (with SDL's software renderer, the
+        // surface it draws from), from the picture's runs: no pixels kept beside it.
+        slot.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pic->width,
                                      pic->height));
-        if (!slot || SDL_UpdateTexture(slot.get(), nullptr, argb.data(), pic->width * 4) != 0) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!slot || SDL_LockTexture(slot.get(), nullptr, &pixels, &pitch) != 0) {
             std::fprintf(stderr, "Kelvarn: picture %s not drawn: %s\n", pic->name.c_str(), SDL_GetError());
             slot.reset();
             return nullptr;
         }
+        const uint32_t key = pic->lowerLeft();
+        bool translucent = false;
+        pic->write(static_cast<uint32_t*>(pixels), pitch / 4, [&](uint32_t p) {
+            if (transparent && p == key) {
+                translucent = true;
+                return uint32_t{0};
+            }
+            translucent = translucent || alpha(p) != 255;
+            return (p >> 8) | (p << 24);
+        });
+        SDL_UnlockTexture(slot.get());
         SDL_SetTextureBlendMode(slot.get(), translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         (transparent ? e.keyedOpaque : e.plainOpaque) = !translucent;
         ++pictureTextures;

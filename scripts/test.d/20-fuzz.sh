@@ -1,4 +1,4 @@
 #!/usr/bin/env bash
 # A short, fixed fuzzing run of both targets.
 set -euo pipefail
-exec bash "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/fuzz.sh" 30
+exec bash "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/fuzz.sh" 60

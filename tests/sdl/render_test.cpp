@@ -14,12 +14,10 @@ constexpr uint32_t kBlack = rgba(0, 0, 0), kRed = rgba(255, 0, 0), kGreen = rgba
                    kBlue = rgba(0, 0, 255), kWhite = rgba(255, 255, 255), kKey = rgba(1, 2, 3);
 
 PictureRef picture(int w, int h, const std::function<uint32_t(int, int)>& at) {
-    auto p = std::make_shared<Picture>();
-    p->width = w;
-    p->height = h;
+    std::vector<uint32_t> pixels;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p->pixels.push_back(at(x, y));
-    return p;
+        for (int x = 0; x < w; ++x) pixels.push_back(at(x, y));
+    return std::make_shared<const Picture>(w, h, std::move(pixels));
 }
 
 std::string hex(uint32_t c) {

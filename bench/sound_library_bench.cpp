@@ -1,0 +1,83 @@
+// Loading a sound library: the largest that the game takes, at the lowest rate and at the
+// highest (both converted to the game's rate), and the game's own library. Each iteration
+// reads the file from disk and decodes it, as an activation of the window does when the file
+// has changed.
+#include "audio/resample.h"
+#include "audio/sound_library.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A library at `rate` with as many samples as the limits allow: its sounds at the game's rate
+// fill kMaxLibrarySampleBytes, or the file fills kMaxLibraryFileBytes, whichever comes first.
+std::string largestLibrary(int rate) {
+    const uint64_t byOutput = kv::kMaxLibrarySampleBytes / 2 * uint64_t(rate) / kv::kSampleRate;
+    const uint64_t byFile = (kv::kMaxLibraryFileBytes - 12 - 17 * 5) / 2;
+    const uint64_t total = std::min(byOutput, byFile) * 99 / 100; // a little room for rounding
+    std::vector<kv::Sound> sounds(17);
+    for (size_t k = 0; k < sounds.size(); ++k) {
+        sounds[k].samples.resize(total / sounds.size());
+        for (size_t i = 0; i < sounds[k].samples.size(); ++i)
+            sounds[k].samples[i] =
+                static_cast<int16_t>(std::lround(8000 * std::sin(0.05 * double(i) * double(k + 1))));
+    }
+    std::vector<uint8_t> bytes = kv::encodeSoundLibrary(sounds);
+    // The rate field: the samples are taken as recorded at `rate`.
+    for (int i = 0; i < 4; ++i)
+        bytes[8 + size_t(i)] = static_cast<uint8_t>(uint32_t(rate) >> (8 * i));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kelvarn-bench-" + std::to_string(getpid()) + "-" +
+                               std::to_string(rate) + ".sdl"))
+                                 .string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+void BM_LoadLargestLibrary(benchmark::State &state) {
+    const int rate = static_cast<int>(state.range(0));
+    const std::string path = largestLibrary(rate);
+    for (auto _ : state) {
+        kv::SoundLibrary lib; // a new one: nothing held to keep
+        lib.LoadFromFile(path);
+        benchmark::DoNotOptimize(lib.Count());
+    }
+    state.counters["file MiB"] = double(std::filesystem::file_size(path)) / (1 << 20);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadLargestLibrary)->Arg(4000)->Arg(192000)->Unit(benchmark::kMillisecond);
+
+// The same conversion, tap by tap: what the fast one saves.
+void BM_ResampleOneSecondAt4000(benchmark::State &state) {
+    std::vector<int16_t> in(4000);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = static_cast<int16_t>(std::lround(8000 * std::sin(0.05 * double(i))));
+    for (auto _ : state) {
+        auto out = state.range(0) ? kv::resampleMono(in, 4000, kv::kSampleRate)
+                                  : kv::resampleMonoReference(in, 4000, kv::kSampleRate);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ResampleOneSecondAt4000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// An activation with the library unchanged: the file is opened and looked at, not read.
+void BM_ActivationWithTheSameLibrary(benchmark::State &state) {
+    kv::SoundLibrary lib;
+    const std::string path = std::string(KELVARN_GAME_DIR) + "/sndfx.sdl";
+    lib.LoadFromFile(path);
+    for (auto _ : state) {
+        lib.LoadFromFile(path);
+        benchmark::DoNotOptimize(lib.Count());
+    }
+}
+BENCHMARK(BM_ActivationWithTheSameLibrary)->Unit(benchmark::kMicrosecond);
+
+} // namespace
