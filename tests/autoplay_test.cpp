@@ -151,13 +151,67 @@ TEST(HumanPacedPlayer, FiresOnlyAtAGoldHouseInSight) {
         const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
         if (seen) {
             EXPECT_GT(r.shots, 0);
-            // The level's cannon counts from the computer's first tick, 500 ms in; a player
-            // who reacts 400 ms late cannot fire before 900 ms.
-            EXPECT_GE(firstShot, 900);
+            // A person first takes 3 s to look at the new board, and then reacts 400 ms late.
+            EXPECT_GE(firstShot, 3400);
         } else {
             EXPECT_EQ(r.outcome, autoplay::Outcome::TimedOut) << autoplay::OutcomeName(r.outcome);
             EXPECT_EQ(r.shots, 0);
             EXPECT_TRUE(g.form.cloud1.Visible);
+        }
+    }
+}
+
+// The reading time at a level start: nothing is clicked before it has passed, and a player
+// that never stops reading (the idle player) never clicks at all. Without a reading time the
+// first shot still waits for the level's cannon, counted from the computer's first tick at
+// 500 ms, and for the player's 400 ms of reaction.
+TEST(HumanPacedPlayer, ClicksNothingWhileItTakesInTheBoard) {
+    std::vector<std::string> rows(30, std::string(50, 'X'));
+    rows[4].replace(1, 4, "1111");
+    rows[5].replace(1, 5, "12213");
+    rows[6].replace(1, 4, "1221");
+    rows[7].replace(1, 4, "1111");
+    rows[20][10] = 'P';
+    rows[14][40] = 'G';
+    struct Case {
+        autoplay::Strategy strategy;
+        int64_t readingMs;
+        int64_t firstClickNotBefore; // -1: no click at all
+    };
+    for (const Case &c : {Case{autoplay::Strategy::Clicker, 0, 900},
+                          Case{autoplay::Strategy::Clicker, 3000, 3400},
+                          Case{autoplay::Strategy::Builder, 5000, 5400},
+                          Case{autoplay::Strategy::Idle, 0, -1}}) {
+        SCOPED_TRACE(std::string(autoplay::StrategyName(c.strategy)) + ", reading " +
+                     std::to_string(c.readingMs) + " ms");
+        test::Game g(true, 3);
+        g.dir.write("b0.qwe", test::levelText("2", rows));
+        g.form.StartLevel(0);
+        ASSERT_TRUE(g.host.messages.empty());
+        int64_t firstClick = -1;
+        for (Control *ctl :
+             std::initializer_list<Control *>{&g.form.musyta, &g.form.buttwall,
+                                              &g.form.buttindustry, &g.form.butthouse,
+                                              &g.form.buttground}) {
+            ctl->OnClick = [&, inner = ctl->OnClick] {
+                if (firstClick < 0)
+                    firstClick = g.host.now;
+                inner();
+            };
+        }
+        const int64_t start = g.host.now;
+        autoplay::PlayOptions opt = autoplay::HumanPace(c.strategy);
+        opt.readingMs = c.readingMs;
+        opt.limitMs = 9000;
+        const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
+        if (c.firstClickNotBefore < 0) {
+            EXPECT_EQ(r.outcome, autoplay::Outcome::TimedOut) << autoplay::OutcomeName(r.outcome);
+            EXPECT_EQ(r.clicks, 0);
+            EXPECT_EQ(firstClick, -1);
+        } else {
+            ASSERT_GE(firstClick, 0);
+            EXPECT_GE(firstClick - start, c.firstClickNotBefore);
+            EXPECT_LT(firstClick - start, c.firstClickNotBefore + 1500);
         }
     }
 }

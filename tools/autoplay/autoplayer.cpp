@@ -31,7 +31,15 @@ const char *OutcomeName(Outcome o) {
 }
 
 const char *StrategyName(Strategy s) {
-    return s == Strategy::Clicker ? "clicker" : "builder";
+    switch (s) {
+    case Strategy::Clicker:
+        return "clicker";
+    case Strategy::Idle:
+        return "idle";
+    case Strategy::Builder:
+        break;
+    }
+    return "builder";
 }
 
 PlayOptions FastPace(Strategy s) {
@@ -45,6 +53,7 @@ PlayOptions HumanPace(Strategy s) {
     o.strategy = s;
     o.paceMs = 600;
     o.reactionMs = 400;
+    o.readingMs = 3000;
     o.aimSigmaPx = 4.0;
     o.seesUnderClouds = false;
     return o;
@@ -833,6 +842,14 @@ PlayResult Player::run() {
     };
     if (!f_.musyta.Enabled)
         return finish(Outcome::Failed);
+    // Taking in the new board: nothing is clicked, but the level runs on.
+    for (int64_t waited = 0; waited < opt_.readingMs || opt_.strategy == Strategy::Idle;) {
+        if (auto o = ended())
+            return finish(*o);
+        const int64_t step = std::min<int64_t>(opt_.paceMs, opt_.readingMs - waited);
+        advanceClock(app_, host_, step > 0 ? step : opt_.paceMs);
+        waited += step > 0 ? step : opt_.paceMs;
+    }
     const int64_t reaction = std::clamp<int64_t>(opt_.reactionMs, 0, opt_.paceMs);
     while (true) {
         if (auto o = ended())

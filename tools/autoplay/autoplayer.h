@@ -26,8 +26,9 @@ struct PlayResult {
 };
 
 // What the player does with its clicks. The builder builds houses and cannons and fires in
-// between; the clicker fires at the gold house from the start and never builds.
-enum class Strategy { Builder, Clicker };
+// between; the clicker fires at the gold house from the start and never builds; the idle
+// player never clicks, to show how long a level leaves a person who is still looking at it.
+enum class Strategy { Builder, Clicker, Idle };
 
 const char *StrategyName(Strategy s);
 
@@ -36,6 +37,7 @@ struct PlayOptions {
     int64_t limitMs = 30 * 60 * 1000;
     int64_t paceMs = 300;          // no two clicks closer together than this
     int64_t reactionMs = 0;        // it acts on what it saw this long ago
+    int64_t readingMs = 0;         // at the level start it only looks at the board this long
     double aimSigmaPx = 0.0;       // the mouse lands this far off the point it aims at (normal)
     bool seesUnderClouds = true;   // false: a gold house under a cloud is out of sight
     uint64_t seed = 1;             // the player's own hand; the game's draws are not touched
@@ -45,8 +47,9 @@ struct PlayOptions {
 // The fast player that plays at the best point: a click every 300 ms, no reaction time, a
 // steady hand, and it knows where the gold house stands under the clouds.
 PlayOptions FastPace(Strategy s = Strategy::Builder);
-// A person's pace: a click at most every 600 ms, on what it saw 400 ms before, the mouse off
-// its aim by a few pixels, and nothing seen through a cloud.
+// A person's pace: 3 s to take in a new board before the first click, then a click at most
+// every 600 ms, on what it saw 400 ms before, the mouse off its aim by a few pixels, and
+// nothing seen through a cloud.
 PlayOptions HumanPace(Strategy s);
 
 // Plays the running level until it is won or lost or the limit has passed. The level must

@@ -3,12 +3,15 @@
 // processes, and the table of how often and how fast they win is printed.
 //
 //   kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--players LIST] [--jobs N]
-//                   [--limit MINUTES] [--csv FILE] [--trace]
+//                   [--limit MINUTES] [--reading SECONDS] [--csv FILE] [--trace]
 //
 // LIST is a number, a range "3-7", or a comma-separated mix of both; the players are
-// "builder" and "clicker" (at a person's pace) and "fast" (the quick builder at the best
-// point). By default: the levels of the source tree, levels 1-10, seeds 1-2000, all three
-// players, one worker per processor, 30 virtual minutes a game. --csv writes one line per
+// "builder" and "clicker" (at a person's pace), "fast" (the quick builder at the best point)
+// and "idle" (never clicks; it plays the first 10 s only, to see whether the level leaves a
+// person time to take in the board). --reading sets how long the players at a person's pace
+// look at a new board before their first click (3 s by default); the fast player never waits.
+// By default: the levels of the source tree, levels 1-10, seeds 1-2000, all four players, one
+// worker per processor, 30 virtual minutes a game. --csv writes one line per
 // game; --trace plays in this process and prints every action of the player to stderr. The
 // table on stdout depends only on the levels, seeds and players; the wall time goes to stderr.
 //
@@ -42,13 +45,20 @@ using namespace kv;
 
 namespace {
 
-const std::vector<std::string> kPlayers = {"builder", "clicker", "fast"};
+const std::vector<std::string> kPlayers = {"builder", "clicker", "fast", "idle"};
 
-autoplay::PlayOptions PlayerOptions(const std::string &player) {
+// The idle player's game: a level that ends before this leaves a person no time to look.
+constexpr int64_t kIdleLimitMs = 10 * 1000;
+
+autoplay::PlayOptions PlayerOptions(const std::string &player, int64_t readingMs) {
     if (player == "fast")
         return autoplay::FastPace(autoplay::Strategy::Builder);
-    return autoplay::HumanPace(player == "clicker" ? autoplay::Strategy::Clicker
-                                                   : autoplay::Strategy::Builder);
+    autoplay::PlayOptions o = autoplay::HumanPace(
+        player == "clicker" ? autoplay::Strategy::Clicker
+        : player == "idle"  ? autoplay::Strategy::Idle
+                            : autoplay::Strategy::Builder);
+    o.readingMs = readingMs;
+    return o;
 }
 
 struct Item {
@@ -71,7 +81,8 @@ struct Outcome {
     std::cerr << "kelvarn_balance: " << why << "\n"
               << "usage: kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST]\n"
               << "                       [--players builder,clicker,fast] [--jobs N]\n"
-              << "                       [--limit MINUTES] [--csv FILE] [--trace]\n";
+              << "                       [--limit MINUTES] [--reading SECONDS] [--csv FILE]\n"
+              << "                       [--trace]\n";
     std::exit(2);
 }
 
@@ -134,7 +145,8 @@ std::string SilentSoundLibrary() {
 }
 
 Outcome PlayOne(const Item &item, const std::string &levelText, const std::string &sounds,
-                const fs::path &folder, int64_t limitMs, std::ostream *trace) {
+                const fs::path &folder, int64_t limitMs, int64_t readingMs,
+                std::ostream *trace) {
     fs::create_directories(folder);
     const fs::path back = fs::current_path();
     fs::current_path(folder);
@@ -150,9 +162,9 @@ Outcome PlayOne(const Item &item, const std::string &levelText, const std::strin
         app.resize(1024, 768);
         app.activate();
         form->StartLevel(item.level);
-        autoplay::PlayOptions opt = PlayerOptions(item.player);
+        autoplay::PlayOptions opt = PlayerOptions(item.player, readingMs);
         opt.seed = item.seed;
-        opt.limitMs = limitMs;
+        opt.limitMs = item.player == "idle" ? std::min(limitMs, kIdleLimitMs) : limitMs;
         opt.trace = trace;
         const autoplay::PlayResult r = autoplay::Play(*form, app, host, opt);
         o.outcome = autoplay::OutcomeName(r.outcome);
@@ -185,6 +197,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> players = kPlayers;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     double limitMinutes = 30;
+    double readingSeconds = 3;
     std::string csv;
     bool trace = false;
     for (int i = 1; i < argc; ++i) {
@@ -215,6 +228,8 @@ int main(int argc, char **argv) {
             jobs = std::max(1, std::atoi(value().c_str()));
         else if (a == "--limit")
             limitMinutes = std::atof(value().c_str());
+        else if (a == "--reading")
+            readingSeconds = std::max(0.0, std::atof(value().c_str()));
         else if (a == "--csv")
             csv = value();
         else if (a == "--trace")
@@ -233,6 +248,7 @@ int main(int argc, char **argv) {
     }
     const std::string sounds = SilentSoundLibrary();
     const int64_t limitMs = static_cast<int64_t>(limitMinutes * 60000.0);
+    const int64_t readingMs = static_cast<int64_t>(readingSeconds * 1000.0);
 
     std::vector<Item> items;
     for (uint64_t l : levels)
@@ -249,7 +265,8 @@ int main(int argc, char **argv) {
             std::cerr << "== level " << items[i].level << ", seed " << items[i].seed << ", "
                       << items[i].player << "\n";
             results.push_back(PlayOne(items[i], texts[items[i].level], sounds,
-                                      root / ("g" + std::to_string(i)), limitMs, &std::cerr));
+                                      root / ("g" + std::to_string(i)), limitMs, readingMs,
+                                      &std::cerr));
         }
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -270,7 +287,8 @@ int main(int argc, char **argv) {
                 for (size_t i = static_cast<size_t>(w); i < items.size();
                      i += static_cast<size_t>(jobs)) {
                     const Outcome o = PlayOne(items[i], texts[items[i].level], sounds,
-                                              mine / ("g" + std::to_string(i)), limitMs, nullptr);
+                                              mine / ("g" + std::to_string(i)), limitMs, readingMs,
+                                              nullptr);
                     out << o.level << ' ' << o.seed << ' ' << o.player << ' ' << o.outcome << ' '
                         << o.timeMs << ' ' << o.clicks << ' ' << o.shots << '\n';
                 }
@@ -326,7 +344,7 @@ int main(int argc, char **argv) {
         ++f.games;
         if (o.outcome == "won")
             f.times.push_back(static_cast<double>(o.timeMs) / 1000.0);
-        else
+        else if (o.player != "idle")
             ++other[o.player + " " + o.outcome];
     }
     auto won = [&](int level, const std::string &player) -> std::string {
@@ -346,19 +364,38 @@ int main(int argc, char **argv) {
         ss << std::fixed << std::setprecision(1) << Median(it->second.times);
         return ss.str();
     };
+    // The idle player cannot win: it survives what it does not lose within its 10 s.
+    auto survived = [&](int level) -> std::string {
+        int games = 0, lost = 0;
+        for (const Outcome &o : results)
+            if (o.level == level && o.player == "idle") {
+                ++games;
+                lost += o.outcome != "timeout";
+            }
+        if (games == 0)
+            return "-";
+        std::ostringstream ss;
+        ss << std::fixed << std::setprecision(1) << 100.0 * (games - lost) / games;
+        return ss.str();
+    };
     std::cout << "| level | builder won % | builder median time to win (s) | clicker won % "
-                 "| fast player won % | fast player median time to win (s) |\n"
-              << "|---|---|---|---|---|---|\n";
+                 "| fast player won % | fast player median time to win (s) "
+                 "| idle player survives the first 10 s % |\n"
+              << "|---|---|---|---|---|---|---|\n";
     for (uint64_t l : levels) {
         const int level = static_cast<int>(l);
         std::cout << "| " << level << " | " << won(level, "builder") << " | "
                   << median(level, "builder") << " | " << won(level, "clicker") << " | "
-                  << won(level, "fast") << " | " << median(level, "fast") << " |\n";
+                  << won(level, "fast") << " | " << median(level, "fast") << " | "
+                  << survived(level) << " |\n";
     }
     std::cout << "\n" << results.size() << " games (" << seeds.size() << " seeds";
     for (const std::string &p : players)
         std::cout << ", " << p;
     std::cout << ")";
+    if (readingMs > 0 && (std::find(players.begin(), players.end(), "builder") != players.end() ||
+                          std::find(players.begin(), players.end(), "clicker") != players.end()))
+        std::cout << "; reading time " << readingSeconds << " s";
     for (const auto &[k, v] : other)
         std::cout << "; " << k << " " << v;
     std::cout << "\n";
