@@ -178,10 +178,9 @@ TEST(HumanPacedPlayer, ClicksNothingWhileItTakesInTheBoard) {
         int64_t readingMs;
         int64_t firstClickNotBefore; // -1: no click at all
     };
-    for (const Case &c : {Case{autoplay::Strategy::Clicker, 0, 900},
-                          Case{autoplay::Strategy::Clicker, 3000, 3400},
-                          Case{autoplay::Strategy::Builder, 5000, 5400},
-                          Case{autoplay::Strategy::Idle, 0, -1}}) {
+    for (const Case &c :
+         {Case{autoplay::Strategy::Clicker, 0, 900}, Case{autoplay::Strategy::Clicker, 3000, 3400},
+          Case{autoplay::Strategy::Builder, 5000, 5400}, Case{autoplay::Strategy::Idle, 0, -1}}) {
         SCOPED_TRACE(std::string(autoplay::StrategyName(c.strategy)) + ", reading " +
                      std::to_string(c.readingMs) + " ms");
         test::Game g(true, 3);
@@ -189,10 +188,9 @@ TEST(HumanPacedPlayer, ClicksNothingWhileItTakesInTheBoard) {
         g.form.StartLevel(0);
         ASSERT_TRUE(g.host.messages.empty());
         int64_t firstClick = -1;
-        for (Control *ctl :
-             std::initializer_list<Control *>{&g.form.musyta, &g.form.buttwall,
-                                              &g.form.buttindustry, &g.form.butthouse,
-                                              &g.form.buttground}) {
+        for (Control *ctl : std::initializer_list<Control *>{
+                 &g.form.musyta, &g.form.buttwall, &g.form.buttindustry, &g.form.butthouse,
+                 &g.form.buttground}) {
             ctl->OnClick = [&, inner = ctl->OnClick] {
                 if (firstClick < 0)
                     firstClick = g.host.now;

@@ -53,10 +53,9 @@ constexpr int64_t kIdleLimitMs = 10 * 1000;
 autoplay::PlayOptions PlayerOptions(const std::string &player, int64_t readingMs) {
     if (player == "fast")
         return autoplay::FastPace(autoplay::Strategy::Builder);
-    autoplay::PlayOptions o = autoplay::HumanPace(
-        player == "clicker" ? autoplay::Strategy::Clicker
-        : player == "idle"  ? autoplay::Strategy::Idle
-                            : autoplay::Strategy::Builder);
+    autoplay::PlayOptions o = autoplay::HumanPace(player == "clicker" ? autoplay::Strategy::Clicker
+                                                  : player == "idle"  ? autoplay::Strategy::Idle
+                                                                     : autoplay::Strategy::Builder);
     o.readingMs = readingMs;
     return o;
 }
@@ -145,8 +144,7 @@ std::string SilentSoundLibrary() {
 }
 
 Outcome PlayOne(const Item &item, const std::string &levelText, const std::string &sounds,
-                const fs::path &folder, int64_t limitMs, int64_t readingMs,
-                std::ostream *trace) {
+                const fs::path &folder, int64_t limitMs, int64_t readingMs, std::ostream *trace) {
     fs::create_directories(folder);
     const fs::path back = fs::current_path();
     fs::current_path(folder);
@@ -286,9 +284,9 @@ int main(int argc, char **argv) {
                 std::ofstream out(mine / "results.txt");
                 for (size_t i = static_cast<size_t>(w); i < items.size();
                      i += static_cast<size_t>(jobs)) {
-                    const Outcome o = PlayOne(items[i], texts[items[i].level], sounds,
-                                              mine / ("g" + std::to_string(i)), limitMs, readingMs,
-                                              nullptr);
+                    const Outcome o =
+                        PlayOne(items[i], texts[items[i].level], sounds,
+                                mine / ("g" + std::to_string(i)), limitMs, readingMs, nullptr);
                     out << o.level << ' ' << o.seed << ' ' << o.player << ' ' << o.outcome << ' '
                         << o.timeMs << ' ' << o.clicks << ' ' << o.shots << '\n';
                 }
