@@ -123,21 +123,26 @@ INSTANTIATE_TEST_SUITE_P(Shipped, HumanPaced,
                                     "Level" + std::to_string(i.param.level);
                          });
 
+// The player's one cannon and house and its gold house; the computer's gold house in row 15 at
+// `goldColumn`, and nothing else of the computer's.
+namespace {
+test::LevelMap OneCannonAndGoldHouses(int goldColumn) {
+    test::LevelMap m;
+    m.cannon(6, 3).put(6, 6, "3").put(21, 11, "P").put(15, goldColumn, "G");
+    return m;
+}
+} // namespace
+
 // A person does not see a gold house under a cloud, so does not fire at it. From level 6 on the
 // biggest cloud always covers the middle of the computer's half; at level 2 there are no
 // clouds. The computer has no cannon here, so nothing ends the game early.
 TEST(HumanPacedPlayer, FiresOnlyAtAGoldHouseInSight) {
-    std::vector<std::string> rows(30, std::string(50, 'X'));
-    rows[4].replace(1, 4, "1111");
-    rows[5].replace(1, 5, "12213");
-    rows[6].replace(1, 4, "1221");
-    rows[7].replace(1, 4, "1111");
-    rows[20][10] = 'P';
-    rows[14][34] = 'G'; // row 15, column 35: under the big cloud wherever it drifts
+    // Row 15, column 35: under the big cloud wherever it drifts.
+    const test::LevelMap map = OneCannonAndGoldHouses(35);
     for (const auto &[line0, seen] : {std::pair{"6", false}, std::pair{"2", true}}) {
         SCOPED_TRACE(std::string("level ") + line0);
         test::Game g(true, 3);
-        g.dir.write("b0.qwe", test::levelText(line0, rows));
+        g.dir.write("b0.qwe", map.text(line0));
         g.form.StartLevel(0);
         ASSERT_TRUE(g.host.messages.empty());
         int64_t firstShot = -1;
@@ -166,13 +171,7 @@ TEST(HumanPacedPlayer, FiresOnlyAtAGoldHouseInSight) {
 // first shot still waits for the level's cannon, counted from the computer's first tick at
 // 500 ms, and for the player's 400 ms of reaction.
 TEST(HumanPacedPlayer, ClicksNothingWhileItTakesInTheBoard) {
-    std::vector<std::string> rows(30, std::string(50, 'X'));
-    rows[4].replace(1, 4, "1111");
-    rows[5].replace(1, 5, "12213");
-    rows[6].replace(1, 4, "1221");
-    rows[7].replace(1, 4, "1111");
-    rows[20][10] = 'P';
-    rows[14][40] = 'G';
+    const test::LevelMap map = OneCannonAndGoldHouses(41);
     struct Case {
         autoplay::Strategy strategy;
         int64_t readingMs;
@@ -184,7 +183,7 @@ TEST(HumanPacedPlayer, ClicksNothingWhileItTakesInTheBoard) {
         SCOPED_TRACE(std::string(autoplay::StrategyName(c.strategy)) + ", reading " +
                      std::to_string(c.readingMs) + " ms");
         test::Game g(true, 3);
-        g.dir.write("b0.qwe", test::levelText("2", rows));
+        g.dir.write("b0.qwe", map.text("2"));
         g.form.StartLevel(0);
         ASSERT_TRUE(g.host.messages.empty());
         int64_t firstClick = -1;
