@@ -28,7 +28,7 @@ namespace {
 
 const std::string kReplayDir = std::string(KELVARN_SOURCE_DIR) + "/tests/replays/";
 
-struct ReplaySpec {
+struct ReplayCase {
     const char *name;
     const char *level; // in tests/replays/levels/
     uint64_t seed;
@@ -38,7 +38,7 @@ struct ReplaySpec {
 // Every shipped level (as it stood when recorded) and a few edges: many computer cannons with
 // loose industry that crumbles, rows longer than the board with lines after row 30, and a
 // computer that starts without its gold house.
-const ReplaySpec kReplays[] = {
+const ReplayCase kReplays[] = {
     {"level01", "shipped-b1.qwe", 101, 4}, {"level02", "shipped-b2.qwe", 102, 4},
     {"level03", "shipped-b3.qwe", 103, 4}, {"level04", "shipped-b4.qwe", 104, 4},
     {"level05", "shipped-b5.qwe", 105, 4}, {"level06", "shipped-b6.qwe", 106, 4},
@@ -224,11 +224,11 @@ class ReplayGame {
 // computer's half and now and then at its gold house, saves and loads, opens the help, answers
 // the questions, and starts the offered level when one ends. It never quits. It has its own
 // generator, so that the game's draws are only the game's.
-Script makeScript(const ReplaySpec &spec) {
+Script makeScript(const ReplayCase &replay) {
     Script s;
-    s.seed = spec.seed;
-    s.level = spec.level;
-    RandomSource pick(spec.seed * 7919 + 17);
+    s.seed = replay.seed;
+    s.level = replay.level;
+    RandomSource pick(replay.seed * 7919 + 17);
     ReplayGame game(s);
     TMainForm &f = game.g.form;
     auto run = [&](Step st) {
@@ -238,7 +238,7 @@ Script makeScript(const ReplaySpec &spec) {
     run({"click", "buttload", 20, 10});
     run({"click", "buttyes", 10, 10});
     const char *tools[] = {"buttwall", "buttindustry", "butthouse", "buttground"};
-    const int64_t end = game.g.host.now + int64_t{spec.minutes} * 60 * 1000;
+    const int64_t end = game.g.host.now + int64_t{replay.minutes} * 60 * 1000;
     int64_t levelStart = 0;
     bool wasPlaying = false;
     while (game.g.host.now < end) {
@@ -301,9 +301,9 @@ Script makeScript(const ReplaySpec &spec) {
     return s;
 }
 
-std::string scriptText(const Script &s, const ReplaySpec &spec) {
+std::string scriptText(const Script &s, const ReplayCase &replay) {
     std::ostringstream o;
-    o << "# Golden replay " << spec.name << ": " << spec.minutes
+    o << "# Golden replay " << replay.name << ": " << replay.minutes
       << " minutes of play made by the scripted player in tests/replay_test.cpp.\n"
       << "seed " << s.seed << "\nlevel " << s.level << "\n";
     for (const Step &st : s.steps)
@@ -326,18 +326,18 @@ std::string play(const Script &s, std::vector<std::string> *states = nullptr) {
     return o.str();
 }
 
-void PrintTo(const ReplaySpec &spec, std::ostream *os) {
-    *os << spec.name;
+void PrintTo(const ReplayCase &replay, std::ostream *os) {
+    *os << replay.name;
 }
 
-class Replay : public ::testing::TestWithParam<ReplaySpec> {};
+class Replay : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(Replay, PlaysAsRecorded) {
-    const ReplaySpec &spec = GetParam();
-    const std::string base = kReplayDir + spec.name;
+    const ReplayCase &replay = GetParam();
+    const std::string base = kReplayDir + replay.name;
     const char *record = std::getenv("KELVARN_RECORD_REPLAYS");
     if (record && std::string(record) == "scripts")
-        writeFile(base + ".replay", scriptText(makeScript(spec), spec));
+        writeFile(base + ".replay", scriptText(makeScript(replay), replay));
     const std::string scriptFile = readFile(base + ".replay");
     ASSERT_FALSE(scriptFile.empty()) << base << ".replay is missing";
     const Script script = parseScript(scriptFile);
@@ -367,14 +367,14 @@ TEST_P(Replay, PlaysAsRecorded) {
     for (size_t i = 0; i < script.steps.size(); ++i) {
         game.apply(script.steps[i]);
         const std::string got = game.state();
-        ASSERT_EQ(expected[i], got) << spec.name << ": first difference after step " << i + 1
+        ASSERT_EQ(expected[i], got) << replay.name << ": first difference after step " << i + 1
                                     << " (" << script.steps[i].text() << ")";
     }
     EXPECT_EQ(finalMap, game.finalState());
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, Replay, ::testing::ValuesIn(kReplays),
-                         [](const ::testing::TestParamInfo<ReplaySpec> &p) {
+                         [](const ::testing::TestParamInfo<ReplayCase> &p) {
                              std::string n = p.param.name;
                              for (char &c : n)
                                  if (c == '-')
