@@ -16,8 +16,6 @@ endif()
 
 # The floor program (bench/floor/): what an empty SDL window of the game's kind costs, for the
 # start-up, idle and memory figures to stand beside. Built with the game, for the scripts.
-if(TARGET kelvarn_sdl)
-  add_executable(kelvarn_floor ${CMAKE_SOURCE_DIR}/bench/floor/floor.cpp)
-  target_link_libraries(kelvarn_floor PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf Threads::Threads)
-  set_target_properties(kelvarn_floor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-endif()
+add_executable(kelvarn_floor ${CMAKE_SOURCE_DIR}/bench/floor/floor.cpp)
+target_link_libraries(kelvarn_floor PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf Threads::Threads)
+set_target_properties(kelvarn_floor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

@@ -2,6 +2,7 @@
 // A frame of a running level with ten impacts showing, beside the same frame without them:
 // what the shots' animations add to a whole redraw of the scene, with SDL's software renderer at
 // the game's own 800 x 600 (the enlargement to the screen is measured in render_bench.cpp).
+#include "bench/sdl/sdl_once.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_host.h"
@@ -15,17 +16,9 @@
 #include <sstream>
 
 using namespace kv;
+using kv::bench::sdlOnce;
 
 namespace {
-
-void sdlOnce() {
-    static const auto session = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        return std::make_unique<SdlSession>();
-    }();
-    (void)session;
-}
 
 void BM_DrawFrameWithImpacts(benchmark::State &state) {
     sdlOnce();

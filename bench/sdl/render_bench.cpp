@@ -4,6 +4,7 @@
 // surface (as the window's own surface is written). Textures are cached by the renderer, so the
 // steady state is what a redraw costs; the first frame, which also makes the textures, is
 // measured apart.
+#include "bench/sdl/sdl_once.h"
 #include "platform/sdl/game_frame.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_handles.h"
@@ -16,18 +17,9 @@
 #include <memory>
 
 using namespace kv;
+using kv::bench::sdlOnce;
 
 namespace {
-
-// SDL on the dummy video driver for the length of the program.
-void sdlOnce() {
-    static const auto session = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        return std::make_unique<SdlSession>();
-    }();
-    (void)session;
-}
 
 // A screen-sized surface in the X server's usual layout (32 bits, no alpha).
 sdl::SurfacePtr screenSurface(int w, int h) {
