@@ -86,18 +86,23 @@ check "after P the game goes on" eval '! same_image "$xs_tmp/paused-30.png" "$xs
 game_stop
 
 # --- M silences the sound, and the next start is still muted ----------------------------------
+# Presses M, then counts the loud samples the game writes in the next 1.5 s.
+loud_after_m() {
+    xdotool key m
+    sleep 0.3
+    local from to
+    from=$(bytes "$xs_audio_file")
+    sleep 1.5
+    to=$(bytes "$xs_audio_file")
+    loud_samples "$xs_audio_file" "$from" "$to"
+}
 xs_config=$xs_tmp/config-mute
 xs_audio_file=$xs_tmp/mute-1.raw
 game_start "$exe" "$run"
 sleep 1.5
 before=$(bytes "$xs_audio_file")
 check "the title tune is heard" is_some "$(loud_samples "$xs_audio_file" 0 "$before")"
-xdotool key m
-sleep 0.3
-from=$(bytes "$xs_audio_file")
-sleep 1.5
-to=$(bytes "$xs_audio_file")
-check "after M nothing is heard" is_zero "$(loud_samples "$xs_audio_file" "$from" "$to")"
+check "after M nothing is heard" is_zero "$(loud_after_m)"
 check "M is remembered in the settings file" grep -q '^mute = true$' "$xs_config/kelvarn/kelvarn.ini"
 game_stop
 
@@ -106,12 +111,7 @@ game_start "$exe" "$run"
 sleep 1.5
 to=$(bytes "$xs_audio_file")
 check "the next start is still muted" is_zero "$(loud_samples "$xs_audio_file" 0 "$to")"
-xdotool key m
-sleep 0.3
-from=$(bytes "$xs_audio_file")
-sleep 1.5
-to=$(bytes "$xs_audio_file")
-check "M again: the tune is heard" is_some "$(loud_samples "$xs_audio_file" "$from" "$to")"
+check "M again: the tune is heard" is_some "$(loud_after_m)"
 check "and the file says so" grep -q '^mute = false$' "$xs_config/kelvarn/kelvarn.ini"
 game_stop
 
