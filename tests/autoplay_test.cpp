@@ -55,8 +55,9 @@ TEST(AutoPlayer, WinsTheShippedFirstLevelThroughTheMouseAtAHumanPace) {
 }
 
 // The human-paced player: a person who builds gets through the first level, and one who only
-// clicks at the gold house does not get through the fifth, where the computer's battery picks
-// off the one cannon the level gives before the clicks find the gold house.
+// clicks at the gold house does not get through the fifth. There the clouds hide the gold house
+// at the start in most games; in this one it shows after the first cloud move, 10 s in, and the
+// computer's battery breaks the lone cannon's side before the clicks find it.
 struct HumanGame {
     int level;
     autoplay::Strategy strategy;
@@ -118,7 +119,7 @@ TEST_P(HumanPaced, PlaysTheShippedLevelAtAPersonsPace) {
 INSTANTIATE_TEST_SUITE_P(Shipped, HumanPaced,
                          ::testing::Values(HumanGame{1, autoplay::Strategy::Builder, 1,
                                                      autoplay::Outcome::Won, "Click for level 2"},
-                                           HumanGame{5, autoplay::Strategy::Clicker, 1,
+                                           HumanGame{5, autoplay::Strategy::Clicker, 11,
                                                      autoplay::Outcome::Lost, "Game Over"}),
                          [](const ::testing::TestParamInfo<HumanGame> &i) {
                              return std::string(autoplay::StrategyName(i.param.strategy)) +
