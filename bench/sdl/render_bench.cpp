@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing frames of a running level with SDL's software renderer, as the game does: the
 // control tree drawn at 800 x 600 into the game's frame, then enlarged onto a screen-sized
-// surface (as the window's own surface is written). Textures are cached by the renderer, so the
-// steady state is what a redraw costs; the first frame, which also makes the textures, is
-// measured apart.
+// surface (as the window's own surface is written). Pictures are written from their coded form
+// on every draw; the textures of texts are cached by the renderer, so the steady state is what a
+// redraw costs; the first frame, which also makes the texts' textures, is measured apart.
 #include "bench/sdl/sdl_once.h"
 #include "platform/sdl/game_frame.h"
 #include "platform/sdl/scene_renderer.h"
@@ -82,7 +82,7 @@ void BM_FullFrame(benchmark::State &state) {
     }
     const sdl::SurfacePtr screen = screenSurface(c.w, c.h);
     GameFrame frame;
-    frame.present(g.app.form(), screen.get(), c.mode); // makes the textures
+    frame.present(g.app.form(), screen.get(), c.mode); // makes the texts' textures
     for (auto _ : state) {
         frame.scene().invalidate();
         frame.invalidate();
@@ -90,7 +90,7 @@ void BM_FullFrame(benchmark::State &state) {
         benchmark::DoNotOptimize(screen->pixels);
         benchmark::ClobberMemory();
     }
-    state.counters["textures"] = static_cast<double>(frame.scene().pictureTextureCount());
+    state.counters["pictures"] = static_cast<double>(frame.scene().pictureFactCount());
     // KELVARN_BENCH_FRAME=DIR keeps the frame drawn, to see that it is the whole game.
     if (const char *dir = std::getenv("KELVARN_BENCH_FRAME"))
         SDL_SaveBMP(screen.get(), (std::string(dir) + "/frame-" + std::to_string(c.w) + "x" +
@@ -132,7 +132,8 @@ BENCHMARK(BM_MarkerMoveFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// The first frame after start-up: every picture's texture is made as it is first drawn.
+// The first frame after start-up: every text's texture is made and every picture's rows found as it
+// is first drawn.
 void BM_DrawFirstFrame(benchmark::State &state) {
     sdlOnce();
     test::Game g;
@@ -140,7 +141,7 @@ void BM_DrawFirstFrame(benchmark::State &state) {
     Screen screen(800, 600);
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<SceneRenderer>(screen.renderer.get());
+        auto scene = std::make_unique<SceneRenderer>(screen.renderer.get(), screen.surface.get());
         state.ResumeTiming();
         scene->draw(g.app.form());
         SDL_RenderPresent(screen.renderer.get());

@@ -35,7 +35,7 @@ struct GameFrame::Impl {
                                                         SDL_PIXELFORMAT_ARGB8888),
                          "frame surface")),
           renderer(sdl::own(SDL_CreateSoftwareRenderer(frame.get()), "frame renderer")),
-          scene(std::make_unique<SceneRenderer>(renderer.get())) {}
+          scene(std::make_unique<SceneRenderer>(renderer.get(), frame.get())) {}
 
     // `part` in screen pixels, on the screen and inside the view; the scaler counts from the
     // view's corner, which may lie off the screen (a whole factor on a screen smaller than it).

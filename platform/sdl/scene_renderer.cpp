@@ -46,14 +46,13 @@ constexpr size_t kTextCacheLimit = 512;
 struct SceneRenderer::Impl {
     SDL_Renderer *r;
 
-    struct PictureTextures {
-        PictureRef keep; // holds the picture so that its address cannot be reused while cached
-        sdl::TexturePtr plain, keyed;
-        bool plainTried = false, keyedTried = false;
-        bool plainOpaque = false, keyedOpaque = false; // every pixel painted, none blended
+    // What the renderer learnt about a picture: whether it paints every pixel of its area
+    // without blending, drawn plain and drawn with its lower-left colour left out.
+    struct PictureFacts {
+        PictureRef keep; // holds the picture so that its address cannot be reused while kept
+        bool plainOpaque = false, keyedOpaque = false;
     };
-    std::unordered_map<const Picture *, PictureTextures> pictures;
-    size_t pictureTextures = 0;
+    std::unordered_map<const Picture *, PictureFacts> pictures;
 
     using TextKey = std::tuple<std::string, int, bool, uint32_t>;
     struct TextTexture {
@@ -64,7 +63,9 @@ struct SceneRenderer::Impl {
     std::map<std::pair<int, bool>, sdl::FontPtr> fonts;
     bool fontFailed = false;
 
-    explicit Impl(SDL_Renderer *renderer) : r(renderer) {}
+    SDL_Surface *surface;
+
+    Impl(SDL_Renderer *renderer, SDL_Surface *target) : r(renderer), surface(target) {}
 
     void setClip(const Rect &clip) {
         const SDL_Rect c = sdlRect(clip);
@@ -84,45 +85,99 @@ struct SceneRenderer::Impl {
         SDL_RenderFillRect(r, &a);
     }
 
-    // The texture of a picture, drawn plain or with its lower-left colour left out; made once.
-    SDL_Texture *pictureTexture(const PictureRef &pic, bool transparent) {
-        PictureTextures &e = pictures[pic.get()];
-        if (!e.keep)
-            e.keep = pic;
-        sdl::TexturePtr &slot = transparent ? e.keyed : e.plain;
-        bool &tried = transparent ? e.keyedTried : e.plainTried;
-        if (tried)
-            return slot.get();
-        tried = true;
-        if (pic->width <= 0 || pic->height <= 0)
-            return nullptr;
-        // Written straight into the texture's own pixels (with SDL's software renderer, the
-        // surface it draws from), from the picture's runs: no pixels kept beside it.
-        slot.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     pic->width, pic->height));
-        void *pixels = nullptr;
-        int pitch = 0;
-        if (!slot || SDL_LockTexture(slot.get(), nullptr, &pixels, &pitch) != 0) {
-            std::fprintf(stderr, "Kelvarn: picture %s not drawn: %s\n", pic->name.c_str(),
-                         SDL_GetError());
-            slot.reset();
-            return nullptr;
-        }
+    const PictureFacts &facts(const PictureRef &pic) {
+        auto [it, added] = pictures.try_emplace(pic.get());
+        PictureFacts &f = it->second;
+        if (!added)
+            return f;
+        f.keep = pic;
+        // Found along the picture's runs: nothing is decoded.
         const uint32_t key = pic->lowerLeft();
-        bool translucent = false;
-        pic->write(static_cast<uint32_t *>(pixels), pitch / 4, [&](uint32_t p) {
-            if (transparent && p == key) {
-                translucent = true;
-                return uint32_t{0};
+        bool translucent = false, keyFound = false;
+        for (int y = 0; y < pic->height && !translucent; ++y)
+            pic->forEachInRow(y, 0, pic->width, [&](int, int n, const uint32_t *own, uint32_t c) {
+                if (!own) {
+                    translucent = translucent || alpha(c) != 255;
+                    keyFound = keyFound || c == key;
+                    return;
+                }
+                for (int i = 0; i < n; ++i) {
+                    translucent = translucent || alpha(own[i]) != 255;
+                    keyFound = keyFound || own[i] == key;
+                }
+            });
+        f.plainOpaque = !translucent;
+        f.keyedOpaque = !translucent && !keyFound;
+        return f;
+    }
+
+    // A picture's pixel (0xRRGGBBAA) put over the target's (0xAARRGGBB): copied where opaque,
+    // left out where clear, blended between.
+    static void paint(uint32_t &dst, uint32_t p) {
+        const uint32_t a = alpha(p), argb = (p >> 8) | (p << 24);
+        if (a == 255) {
+            dst = argb;
+            return;
+        }
+        if (a == 0)
+            return;
+        // SDL's own blend of a pixel with alpha over another, two channels at a time.
+        const uint32_t d = dst;
+        const uint32_t rb =
+            ((d & 0xFF00FFu) + (((argb & 0xFF00FFu) - (d & 0xFF00FFu)) * a >> 8)) & 0xFF00FFu;
+        const uint32_t g =
+            ((d & 0xFF00u) + (((argb & 0xFF00u) - (d & 0xFF00u)) * a >> 8)) & 0xFF00u;
+        const uint32_t da = a + ((d >> 24) * (a ^ 0xFFu) >> 8);
+        dst = rb | g | (da << 24);
+    }
+
+    // Writes the part `area` of a picture whose top-left lands at `at` straight from its coded
+    // form into the target's pixels: no texture, no pixels kept beside the code.
+    void drawPicture(const Picture &pic, int atX, int atY, const Rect &area, bool keyed) {
+        SDL_RenderFlush(r); // what the renderer drew before lies beneath
+        const uint32_t key = pic.lowerLeft();
+        const int pitch = surface->pitch / 4;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            uint32_t *row =
+                static_cast<uint32_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * pitch + atX;
+            pic.forEachInRow(y - atY, area.x - atX, area.x + area.w - atX,
+                             [&](int x, int n, const uint32_t *own, uint32_t colour) {
+                                 uint32_t *to = row + x;
+                                 if (own) {
+                                     for (int i = 0; i < n; ++i)
+                                         if (!(keyed && own[i] == key))
+                                             paint(to[i], own[i]);
+                                 } else if (keyed && colour == key) {
+                                 } else if (alpha(colour) == 255) {
+                                     std::fill_n(to, n, (colour >> 8) | (colour << 24));
+                                 } else {
+                                     for (int i = 0; i < n; ++i)
+                                         paint(to[i], colour);
+                                 }
+                             });
+        }
+    }
+
+    // A picture enlarged or shrunk to `dst`: each pixel takes the picture's pixel at its centre.
+    void drawStretched(const Picture &pic, const Rect &dst, const Rect &area, bool keyed) {
+        if (dst.empty())
+            return;
+        SDL_RenderFlush(r);
+        const uint32_t key = pic.lowerLeft();
+        const std::vector<uint32_t> &pixels = pic.pixels();
+        const int pitch = surface->pitch / 4;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const int64_t sy = (int64_t{2 * (y - dst.y) + 1} * pic.height) / (2 * int64_t{dst.h});
+            uint32_t *row =
+                static_cast<uint32_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * pitch;
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                const int64_t sx =
+                    (int64_t{2 * (x - dst.x) + 1} * pic.width) / (2 * int64_t{dst.w});
+                const uint32_t p = pixels[static_cast<size_t>(sy * pic.width + sx)];
+                if (!(keyed && p == key))
+                    paint(row[x], p);
             }
-            translucent = translucent || alpha(p) != 255;
-            return (p >> 8) | (p << 24);
-        });
-        SDL_UnlockTexture(slot.get());
-        SDL_SetTextureBlendMode(slot.get(), translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        (transparent ? e.keyedOpaque : e.plainOpaque) = !translucent;
-        ++pictureTextures;
-        return slot.get();
+        }
     }
 
     TTF_Font *font(int px, bool bold) {
@@ -172,13 +227,17 @@ struct SceneRenderer::Impl {
     }
 
     void drawImage(const Image &img, const Rect &bounds, const Rect &clip) {
-        if (!img.Picture)
+        if (!img.Picture || img.Picture->width <= 0 || img.Picture->height <= 0)
             return;
-        SDL_Texture *tex = pictureTexture(img.Picture, img.Transparent);
-        const Rect dst = img.Stretch
-                             ? bounds
-                             : Rect{bounds.x, bounds.y, img.Picture->width, img.Picture->height};
-        copy(tex, dst, intersect(clip, bounds));
+        const Picture &pic = *img.Picture;
+        const Rect dst = img.Stretch ? bounds : Rect{bounds.x, bounds.y, pic.width, pic.height};
+        const Rect area = intersect(intersect(clip, bounds), dst);
+        if (area.empty())
+            return;
+        if (img.Stretch)
+            drawStretched(pic, dst, area, img.Transparent);
+        else
+            drawPicture(pic, dst.x, dst.y, area, img.Transparent);
     }
 
     void drawLabel(const Label &l, const Rect &bounds, const Rect &clip) {
@@ -243,10 +302,10 @@ struct SceneRenderer::Impl {
             const Rect painted = imageArea(img, Rect{x + c->Left, y + c->Top, c->Width, c->Height});
             if (!painted.contains(area))
                 continue;
-            if (!pictureTexture(img.Picture, img.Transparent))
+            if (img.Picture->width <= 0 || img.Picture->height <= 0)
                 continue;
-            const PictureTextures &e = pictures[img.Picture.get()];
-            if (img.Transparent ? e.keyedOpaque : e.plainOpaque)
+            const PictureFacts &f = facts(img.Picture);
+            if (img.Transparent ? f.keyedOpaque : f.plainOpaque)
                 return true;
         }
         return false;
@@ -416,7 +475,8 @@ struct SceneRenderer::Impl {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer *renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer *renderer, SDL_Surface *target)
+    : impl_(std::make_unique<Impl>(renderer, target)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -433,8 +493,8 @@ void SceneRenderer::invalidate() {
     impl_->everything = true;
 }
 
-size_t SceneRenderer::pictureTextureCount() const {
-    return impl_->pictureTextures;
+size_t SceneRenderer::pictureFactCount() const {
+    return impl_->pictures.size();
 }
 
 size_t SceneRenderer::textTextureCount() const {
