@@ -47,6 +47,22 @@ struct GameFrame::Impl {
                       dst->pitch / 4);
     }
 
+    // Everything of the screen but `shown`, which is written whole next.
+    static void blackBorder(SDL_Surface *dst, const Rect &shown) {
+        const Uint32 black = SDL_MapRGB(dst->format, 0, 0, 0);
+        if (shown.empty()) {
+            SDL_FillRect(dst, nullptr, black);
+            return;
+        }
+        const int right = shown.x + shown.w, bottom = shown.y + shown.h;
+        for (const SDL_Rect band :
+             {SDL_Rect{0, 0, dst->w, shown.y}, SDL_Rect{0, bottom, dst->w, dst->h - bottom},
+              SDL_Rect{0, shown.y, shown.x, shown.h},
+              SDL_Rect{right, shown.y, dst->w - right, shown.h}})
+            if (band.w > 0 && band.h > 0)
+                SDL_FillRect(dst, &band, black);
+    }
+
     std::vector<Rect> present(const Control &root, SDL_Surface *s, ScaleMode m) {
         if (!s)
             return {};
@@ -80,11 +96,11 @@ struct GameFrame::Impl {
         SDL_Surface *dst = direct ? s : staging.get();
         if (SDL_MUSTLOCK(s))
             SDL_LockSurface(s);
+        const Rect shown = intersect(view, screenRect);
         if (whole) {
-            SDL_FillRect(dst, nullptr, SDL_MapRGB(dst->format, 0, 0, 0)); // the border stays black
+            blackBorder(dst, shown);
             whole = false;
         }
-        const Rect shown = intersect(view, screenRect);
         std::vector<Rect> written;
         for (const Rect &game : parts) {
             const Rect part = intersect(gameToWindow(view, game), shown);

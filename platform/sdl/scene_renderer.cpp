@@ -46,11 +46,13 @@ constexpr size_t kTextCacheLimit = 512;
 struct SceneRenderer::Impl {
     SDL_Renderer *r;
 
-    // What the renderer learnt about a picture: whether it paints every pixel of its area
-    // without blending, drawn plain and drawn with its lower-left colour left out.
+    // What the renderer learnt about a picture from drawing it whole: whether it paints every
+    // pixel of its area without blending, drawn plain and drawn with its lower-left colour left
+    // out. Until a picture is drawn whole, a panel's fill under it is drawn.
+    enum class Cover : uint8_t { Unknown, Opaque, SeeThrough };
     struct PictureFacts {
         PictureRef keep; // holds the picture so that its address cannot be reused while kept
-        bool plainOpaque = false, keyedOpaque = false;
+        Cover plain = Cover::Unknown, keyed = Cover::Unknown;
     };
     std::unordered_map<const Picture *, PictureFacts> pictures;
 
@@ -85,38 +87,12 @@ struct SceneRenderer::Impl {
         SDL_RenderFillRect(r, &a);
     }
 
-    const PictureFacts &facts(const PictureRef &pic) {
-        auto [it, added] = pictures.try_emplace(pic.get());
-        PictureFacts &f = it->second;
-        if (!added)
-            return f;
-        f.keep = pic;
-        // Found along the picture's runs: nothing is decoded.
-        const uint32_t key = pic->lowerLeft();
-        bool translucent = false, keyFound = false;
-        for (int y = 0; y < pic->height && !translucent; ++y)
-            pic->forEachInRow(y, 0, pic->width, [&](int, int n, const uint32_t *own, uint32_t c) {
-                if (!own) {
-                    translucent = translucent || alpha(c) != 255;
-                    keyFound = keyFound || c == key;
-                    return;
-                }
-                for (int i = 0; i < n; ++i) {
-                    translucent = translucent || alpha(own[i]) != 255;
-                    keyFound = keyFound || own[i] == key;
-                }
-            });
-        f.plainOpaque = !translucent;
-        f.keyedOpaque = !translucent && !keyFound;
-        return f;
-    }
-
     // A picture's pixel (0xRRGGBBAA) put over the target's (0xAARRGGBB): copied where opaque,
     // left out where clear, blended between.
     static void paint(uint32_t &dst, uint32_t p) {
-        const uint32_t a = alpha(p), argb = (p >> 8) | (p << 24);
+        const uint32_t a = alpha(p), c = argb(p);
         if (a == 255) {
-            dst = argb;
+            dst = c;
             return;
         }
         if (a == 0)
@@ -124,37 +100,60 @@ struct SceneRenderer::Impl {
         // SDL's own blend of a pixel with alpha over another, two channels at a time.
         const uint32_t d = dst;
         const uint32_t rb =
-            ((d & 0xFF00FFu) + (((argb & 0xFF00FFu) - (d & 0xFF00FFu)) * a >> 8)) & 0xFF00FFu;
-        const uint32_t g =
-            ((d & 0xFF00u) + (((argb & 0xFF00u) - (d & 0xFF00u)) * a >> 8)) & 0xFF00u;
+            ((d & 0xFF00FFu) + (((c & 0xFF00FFu) - (d & 0xFF00FFu)) * a >> 8)) & 0xFF00FFu;
+        const uint32_t g = ((d & 0xFF00u) + (((c & 0xFF00u) - (d & 0xFF00u)) * a >> 8)) & 0xFF00u;
         const uint32_t da = a + ((d >> 24) * (a ^ 0xFFu) >> 8);
         dst = rb | g | (da << 24);
     }
 
+    static uint32_t argb(uint32_t rgbaPixel) { return (rgbaPixel >> 8) | (rgbaPixel << 24); }
+
     // Writes the part `area` of a picture whose top-left lands at `at` straight from its coded
     // form into the target's pixels: no texture, no pixels kept beside the code.
-    void drawPicture(const Picture &pic, int atX, int atY, const Rect &area, bool keyed) {
+    void drawPicture(const PictureRef &ref, int atX, int atY, const Rect &area, bool keyed) {
         SDL_RenderFlush(r); // what the renderer drew before lies beneath
+        const Picture &pic = *ref;
         const uint32_t key = pic.lowerLeft();
         const int pitch = surface->pitch / 4;
+        bool opaque = true; // every pixel drawn was copied as it stands
         for (int y = area.y; y < area.y + area.h; ++y) {
             uint32_t *row =
                 static_cast<uint32_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * pitch + atX;
             pic.forEachInRow(y - atY, area.x - atX, area.x + area.w - atX,
                              [&](int x, int n, const uint32_t *own, uint32_t colour) {
                                  uint32_t *to = row + x;
-                                 if (own) {
-                                     for (int i = 0; i < n; ++i)
-                                         if (!(keyed && own[i] == key))
-                                             paint(to[i], own[i]);
-                                 } else if (keyed && colour == key) {
-                                 } else if (alpha(colour) == 255) {
-                                     std::fill_n(to, n, (colour >> 8) | (colour << 24));
-                                 } else {
-                                     for (int i = 0; i < n; ++i)
-                                         paint(to[i], colour);
+                                 if (!own) {
+                                     if (keyed && colour == key) {
+                                         opaque = false;
+                                     } else if (alpha(colour) == 255) {
+                                         std::fill_n(to, n, argb(colour));
+                                     } else {
+                                         opaque = false;
+                                         for (int i = 0; i < n; ++i)
+                                             paint(to[i], colour);
+                                     }
+                                     return;
                                  }
+                                 // Most stretches are opaque throughout and none left out: a plain
+                                 // copy.
+                                 uint32_t seeThrough = 0;
+                                 for (int i = 0; i < n; ++i)
+                                     seeThrough |=
+                                         (~own[i] & 0xFFu) | uint32_t{keyed && own[i] == key};
+                                 if (!seeThrough) {
+                                     std::transform(own, own + n, to, argb);
+                                     return;
+                                 }
+                                 opaque = false;
+                                 for (int i = 0; i < n; ++i)
+                                     if (!(keyed && own[i] == key))
+                                         paint(to[i], own[i]);
                              });
+        }
+        if (area == Rect{atX, atY, pic.width, pic.height}) {
+            PictureFacts &f = pictures[&pic];
+            f.keep = ref;
+            (keyed ? f.keyed : f.plain) = opaque ? Cover::Opaque : Cover::SeeThrough;
         }
     }
 
@@ -237,7 +236,7 @@ struct SceneRenderer::Impl {
         if (img.Stretch)
             drawStretched(pic, dst, area, img.Transparent);
         else
-            drawPicture(pic, dst.x, dst.y, area, img.Transparent);
+            drawPicture(img.Picture, dst.x, dst.y, area, img.Transparent);
     }
 
     void drawLabel(const Label &l, const Rect &bounds, const Rect &clip) {
@@ -302,10 +301,9 @@ struct SceneRenderer::Impl {
             const Rect painted = imageArea(img, Rect{x + c->Left, y + c->Top, c->Width, c->Height});
             if (!painted.contains(area))
                 continue;
-            if (img.Picture->width <= 0 || img.Picture->height <= 0)
-                continue;
-            const PictureFacts &f = facts(img.Picture);
-            if (img.Transparent ? f.keyedOpaque : f.plainOpaque)
+            const auto known = pictures.find(img.Picture.get());
+            if (known != pictures.end() &&
+                (img.Transparent ? known->second.keyed : known->second.plain) == Cover::Opaque)
                 return true;
         }
         return false;

@@ -235,7 +235,7 @@ TEST_F(Render, TransparentImagesLeaveOutTheirLowerLeftColourAndBlendAlpha) {
     }
 }
 
-// A panel's fill is left out only under a picture that paints every pixel: where a covering
+// A panel's fill is left out only under a picture found to paint every pixel: where a covering
 // picture leaves its lower-left colour out or lets some through, the panel's colour shows.
 TEST_F(Render, APanelFillsUnderAPictureThatLetsItThrough) {
     struct Case {
@@ -258,6 +258,7 @@ TEST_F(Render, APanelFillsUnderAPictureThatLetsItThrough) {
         root.add(cover);
         Canvas c(4, 4);
         c.draw(root);
+        c.draw(root); // now knowing the picture from the first
         EXPECT_EQ(hex(c.at(1, 1)), hex(kBlue)) << k.what;
         if (k.want)
             EXPECT_EQ(hex(c.at(0, 3)), hex(k.want)) << k.what;
