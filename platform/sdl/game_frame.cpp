@@ -4,8 +4,13 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_handles.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace kv {
 
@@ -39,12 +44,45 @@ struct GameFrame::Impl {
 
     // `part` in screen pixels, on the screen and inside the view; the scaler counts from the
     // view's corner, which may lie off the screen (a whole factor on a screen smaller than it).
-    void put(SDL_Surface *dst, const Rect &part) {
+    static void put(FrameScaler &with, const Rect &view, const SDL_Surface *from, SDL_Surface *dst,
+                    const Rect &part) {
         const Rect inView{part.x - view.x, part.y - view.y, part.w, part.h};
         uint32_t *at = static_cast<uint32_t *>(dst->pixels) +
                        static_cast<ptrdiff_t>(part.y) * (dst->pitch / 4) + part.x;
-        scaler->scale(static_cast<const uint32_t *>(frame->pixels), frame->pitch / 4, inView, at,
-                      dst->pitch / 4);
+        with.scale(static_cast<const uint32_t *>(from->pixels), from->pitch / 4, inView, at,
+                   dst->pitch / 4);
+    }
+
+    // A large part (a whole frame: the start, a resize, an expose) is written in bands of
+    // rows by a few threads, each with a scaler of its own. Most of its time goes to the
+    // screen's fresh pages, which the system makes one at a time as they are first written;
+    // the threads make them side by side.
+    void putLarge(SDL_Surface *dst, const Rect &part) {
+        constexpr int64_t kPixelsABand = 256 * 1024;
+        const int bands = static_cast<int>(std::clamp<int64_t>(
+            int64_t{part.w} * part.h / kPixelsABand, 1,
+            std::min<int64_t>(4, std::max(1u, std::thread::hardware_concurrency()))));
+        if (bands == 1) {
+            put(*scaler, view, frame.get(), dst, part);
+            return;
+        }
+        std::vector<std::thread> helpers;
+        const auto band = [&](int i) {
+            const int y0 = part.y + part.h * i / bands, y1 = part.y + part.h * (i + 1) / bands;
+            return Rect{part.x, y0, part.w, y1 - y0};
+        };
+        for (int i = 1; i < bands; ++i) {
+            try {
+                helpers.emplace_back([this, dst, r = band(i), own = *scaler]() mutable {
+                    put(own, view, frame.get(), dst, r);
+                });
+            } catch (const std::system_error &) { // no thread to be had: written here
+                put(*scaler, view, frame.get(), dst, band(i));
+            }
+        }
+        put(*scaler, view, frame.get(), dst, band(0));
+        for (std::thread &t : helpers)
+            t.join();
     }
 
     // Everything of the screen but `shown`, which is written whole next.
@@ -106,7 +144,7 @@ struct GameFrame::Impl {
             const Rect part = intersect(gameToWindow(view, game), shown);
             if (part.empty())
                 continue;
-            put(dst, part);
+            putLarge(dst, part);
             written.push_back(part);
         }
         if (SDL_MUSTLOCK(s))
