@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace kv;
 using kv::bench::sdlOnce;
@@ -100,6 +101,7 @@ void BM_FullFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_FullFrame)
     ->Apply(screenArgs)
+    ->UseRealTime() // a large frame is enlarged by several threads
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
@@ -129,6 +131,58 @@ void BM_MarkerMoveFrame(benchmark::State &state) {
 BENCHMARK(BM_MarkerMoveFrame)
     ->Apply(screenArgs)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The enlargement alone, on one thread: the game's 800 x 600 frame (level 6 drawn) onto each
+// screen's view, as a whole frame writes it.
+void BM_ScaleWholeFrame(benchmark::State &state) {
+    sdlOnce();
+    const ScreenCase &c = kScreens[state.range(0)];
+    label(state, c);
+    test::Game g;
+    startBusyLevel(g);
+    Screen game(800, 600);
+    SceneRenderer(game.renderer.get(), game.surface.get()).draw(g.app.form());
+    const Rect view = gameView(c.w, c.h, c.mode);
+    FrameScaler scaler(800, 600, view.w, view.h);
+    const Rect shown = intersect(Rect{0, 0, view.w, view.h}, Rect{-view.x, -view.y, c.w, c.h});
+    std::vector<uint32_t> out(static_cast<size_t>(shown.w) * shown.h);
+    for (auto _ : state) {
+        scaler.scale(static_cast<const uint32_t *>(game.surface->pixels), 800, shown, out.data(),
+                     shown.w);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * shown.w * shown.h); // screen pixels
+}
+BENCHMARK(BM_ScaleWholeFrame)
+    ->Apply(screenArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// What the start pays for its first frame: the title screen drawn by a new game frame (every
+// picture's rows found in the first run, nothing known of any picture) and put whole on a new 1024
+// x 768 screen surface, whose pages are fresh as the window's are.
+void BM_TitleFirstFrame(benchmark::State &state) {
+    sdlOnce();
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::Game g; // the title screen, with pictures of its own
+        sdl::SurfacePtr screen = screenSurface(1024, 768);
+        auto frame = std::make_unique<GameFrame>();
+        state.ResumeTiming();
+        frame->present(g.app.form(), screen.get(), ScaleMode::Fit);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        frame.reset();
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TitleFirstFrame)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
