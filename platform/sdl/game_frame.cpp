@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_handles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -54,34 +55,38 @@ struct GameFrame::Impl {
     }
 
     // A large part (a whole frame: the start, a resize, an expose) is written in bands of
-    // rows by a few threads, each with a scaler of its own. Most of its time goes to the
-    // screen's fresh pages, which the system makes one at a time as they are first written;
-    // the threads make them side by side.
+    // rows, taken in turn by this thread and up to three helpers, each with a scaler of its
+    // own. Most of its time goes to the screen's fresh pages, which the system makes one at a
+    // time as they are first written; the threads make them side by side. A helper that is
+    // slow to start finds the bands taken: this thread never waits for more than the bands
+    // already begun.
     void putLarge(SDL_Surface *dst, const Rect &part) {
-        constexpr int64_t kPixelsABand = 256 * 1024;
-        const int bands = static_cast<int>(std::clamp<int64_t>(
-            int64_t{part.w} * part.h / kPixelsABand, 1,
-            std::min<int64_t>(4, std::max(1u, std::thread::hardware_concurrency()))));
-        if (bands == 1) {
+        constexpr int64_t kPixelsABand = 64 * 1024;
+        const int bands = static_cast<int>(
+            std::clamp<int64_t>(int64_t{part.w} * part.h / kPixelsABand, 1, part.h));
+        const int helpers =
+            std::min({3, bands - 1, static_cast<int>(std::thread::hardware_concurrency()) - 1});
+        if (helpers <= 0) {
             put(*scaler, view, frame.get(), dst, part);
             return;
         }
-        std::vector<std::thread> helpers;
-        const auto band = [&](int i) {
-            const int y0 = part.y + part.h * i / bands, y1 = part.y + part.h * (i + 1) / bands;
-            return Rect{part.x, y0, part.w, y1 - y0};
+        std::atomic<int> next{0};
+        const auto work = [this, dst, part, bands, &next](FrameScaler &with) {
+            for (int i; (i = next.fetch_add(1)) < bands;) {
+                const int y0 = part.y + part.h * i / bands, y1 = part.y + part.h * (i + 1) / bands;
+                put(with, view, frame.get(), dst, Rect{part.x, y0, part.w, y1 - y0});
+            }
         };
-        for (int i = 1; i < bands; ++i) {
+        std::vector<std::thread> started;
+        for (int i = 0; i < helpers; ++i) {
             try {
-                helpers.emplace_back([this, dst, r = band(i), own = *scaler]() mutable {
-                    put(own, view, frame.get(), dst, r);
-                });
-            } catch (const std::system_error &) { // no thread to be had: written here
-                put(*scaler, view, frame.get(), dst, band(i));
+                started.emplace_back([work, own = *scaler]() mutable { work(own); });
+            } catch (const std::system_error &) { // no thread to be had: the bands stay here
+                break;
             }
         }
-        put(*scaler, view, frame.get(), dst, band(0));
-        for (std::thread &t : helpers)
+        work(*scaler);
+        for (std::thread &t : started)
             t.join();
     }
 
