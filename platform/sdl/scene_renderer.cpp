@@ -97,13 +97,14 @@ struct SceneRenderer::Impl {
         }
         if (a == 0)
             return;
-        // SDL's own blend of a pixel with alpha over another, two channels at a time.
+        // As SDL's own blend: each channel s a / 255 + d (255 - a) / 255, each share rounded
+        // down; the alpha a + d (255 - a) / 255.
+        const auto over = [a](uint32_t sc, uint32_t dc) {
+            return sc * a / 255 + dc * (255 - a) / 255;
+        };
         const uint32_t d = dst;
-        const uint32_t rb =
-            ((d & 0xFF00FFu) + (((c & 0xFF00FFu) - (d & 0xFF00FFu)) * a >> 8)) & 0xFF00FFu;
-        const uint32_t g = ((d & 0xFF00u) + (((c & 0xFF00u) - (d & 0xFF00u)) * a >> 8)) & 0xFF00u;
-        const uint32_t da = a + ((d >> 24) * (a ^ 0xFFu) >> 8);
-        dst = rb | g | (da << 24);
+        dst = over(255, d >> 24) << 24 | over((c >> 16) & 0xFF, (d >> 16) & 0xFF) << 16 |
+              over((c >> 8) & 0xFF, (d >> 8) & 0xFF) << 8 | over(c & 0xFF, d & 0xFF);
     }
 
     static uint32_t argb(uint32_t rgbaPixel) { return (rgbaPixel >> 8) | (rgbaPixel << 24); }
