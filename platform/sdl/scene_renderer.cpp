@@ -40,6 +40,8 @@ constexpr int kButtonFontPx = 11;
 // Text textures are few (captions change rarely); the bound only guards against a caption
 // that changes every frame.
 constexpr size_t kTextCacheLimit = 512;
+// Pictures of at most this many pixels are drawn from their decoded pixels, kept once decoded.
+constexpr int64_t kDecodedPixels = 48 * 48;
 
 } // namespace
 
@@ -110,46 +112,54 @@ struct SceneRenderer::Impl {
     static uint32_t argb(uint32_t rgbaPixel) { return (rgbaPixel >> 8) | (rgbaPixel << 24); }
 
     // Writes the part `area` of a picture whose top-left lands at `at` straight from its coded
-    // form into the target's pixels: no texture, no pixels kept beside the code.
+    // form into the target's pixels: no texture, and no pixels kept beside the code but those
+    // of small pictures.
     void drawPicture(const PictureRef &ref, int atX, int atY, const Rect &area, bool keyed) {
         SDL_RenderFlush(r); // what the renderer drew before lies beneath
         const Picture &pic = *ref;
         const uint32_t key = pic.lowerLeft();
         const int pitch = surface->pitch / 4;
         bool opaque = true; // every pixel drawn was copied as it stands
+        uint32_t *row = nullptr;
+        const auto span = [&](int x, int n, const uint32_t *own, uint32_t colour) {
+            uint32_t *to = row + x;
+            if (!own) {
+                if (keyed && colour == key) {
+                    opaque = false;
+                } else if (alpha(colour) == 255) {
+                    std::fill_n(to, n, argb(colour));
+                } else {
+                    opaque = false;
+                    for (int i = 0; i < n; ++i)
+                        paint(to[i], colour);
+                }
+                return;
+            }
+            // Most stretches are opaque throughout and none left out: a plain copy.
+            uint32_t seeThrough = 0;
+            for (int i = 0; i < n; ++i)
+                seeThrough |= (~own[i] & 0xFFu) | uint32_t{keyed && own[i] == key};
+            if (!seeThrough) {
+                std::transform(own, own + n, to, argb);
+                return;
+            }
+            opaque = false;
+            for (int i = 0; i < n; ++i)
+                if (!(keyed && own[i] == key))
+                    paint(to[i], own[i]);
+        };
+        // A small picture (a tile, a blast's frame) is drawn from its pixels, decoded once: its
+        // rows are too short for the walk along its runs to pay.
+        const bool small = int64_t{pic.width} * pic.height <= kDecodedPixels;
+        const uint32_t *pixels = small ? pic.pixels().data() : nullptr;
+        const int x0 = area.x - atX, x1 = area.x + area.w - atX;
         for (int y = area.y; y < area.y + area.h; ++y) {
-            uint32_t *row =
+            row =
                 static_cast<uint32_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * pitch + atX;
-            pic.forEachInRow(y - atY, area.x - atX, area.x + area.w - atX,
-                             [&](int x, int n, const uint32_t *own, uint32_t colour) {
-                                 uint32_t *to = row + x;
-                                 if (!own) {
-                                     if (keyed && colour == key) {
-                                         opaque = false;
-                                     } else if (alpha(colour) == 255) {
-                                         std::fill_n(to, n, argb(colour));
-                                     } else {
-                                         opaque = false;
-                                         for (int i = 0; i < n; ++i)
-                                             paint(to[i], colour);
-                                     }
-                                     return;
-                                 }
-                                 // Most stretches are opaque throughout and none left out: a plain
-                                 // copy.
-                                 uint32_t seeThrough = 0;
-                                 for (int i = 0; i < n; ++i)
-                                     seeThrough |=
-                                         (~own[i] & 0xFFu) | uint32_t{keyed && own[i] == key};
-                                 if (!seeThrough) {
-                                     std::transform(own, own + n, to, argb);
-                                     return;
-                                 }
-                                 opaque = false;
-                                 for (int i = 0; i < n; ++i)
-                                     if (!(keyed && own[i] == key))
-                                         paint(to[i], own[i]);
-                             });
+            if (pixels)
+                span(x0, x1 - x0, pixels + static_cast<ptrdiff_t>(y - atY) * pic.width + x0, 0);
+            else
+                pic.forEachInRow(y - atY, x0, x1, span);
         }
         if (area == Rect{atX, atY, pic.width, pic.height}) {
             PictureFacts &f = pictures[&pic];
