@@ -237,51 +237,6 @@ void checkBoard(const TMainForm &f, Fixed &fixed, bool counted) {
           (houses1 > f.GaugeHouse.MaxValue ? f.GaugeHouse.MaxValue : houses1));
 }
 
-// What the board and the counters held when they last passed checkBoard, so that a step which
-// changed none of it is not checked again. The cells' pictures are those in Fixed::shown.
-struct Checked {
-    bool valid = false;
-    bool counted = false; // the counts were checked too
-    kv::TBoardCell cells[kv::kCells];
-    std::string counters[4];
-    int gauges[4];
-    bool gold = false;
-};
-
-void noteChecked(const TMainForm &f, Checked &x, bool counted) {
-    std::copy(f.Board.begin(), f.Board.end(), x.cells);
-    x.counters[0] = f.AntalKan1.Caption;
-    x.counters[1] = f.AntalKan2.Caption;
-    x.counters[2] = f.AntalHus1.Caption;
-    x.counters[3] = f.AntalHus2.Caption;
-    x.gauges[0] = f.GaugeIndustry.Progress();
-    x.gauges[1] = f.GaugeIndustry.MaxValue;
-    x.gauges[2] = f.GaugeHouse.Progress();
-    x.gauges[3] = f.GaugeHouse.MaxValue;
-    x.gold = f.ComputerGoldHouse;
-    x.counted = counted;
-    x.valid = true;
-}
-
-// Every cell's code, mark, view and picture, the counters, the gauges and the gold-house flag
-// stand as they were when they passed a check at least as strict as this one.
-bool sameAsChecked(const TMainForm &f, const Fixed &fixed, const Checked &x, bool counted) {
-    if (!x.valid || (counted && !x.counted))
-        return false;
-    if (f.AntalKan1.Caption != x.counters[0] || f.AntalKan2.Caption != x.counters[1] ||
-        f.AntalHus1.Caption != x.counters[2] || f.AntalHus2.Caption != x.counters[3] ||
-        f.GaugeIndustry.Progress() != x.gauges[0] || f.GaugeIndustry.MaxValue != x.gauges[1] ||
-        f.GaugeHouse.Progress() != x.gauges[2] || f.GaugeHouse.MaxValue != x.gauges[3] ||
-        f.ComputerGoldHouse != x.gold)
-        return false;
-    const kv::TBoardCell *const b = f.Board.data();
-    bool differs = false; // gathered without a branch a cell: most steps change a few at most
-    for (int i = 0; i < kv::kCells; ++i)
-        differs |= (b[i].Code != x.cells[i].Code) | (b[i].Shown != x.cells[i].Shown) |
-                   (b[i].View != x.cells[i].View) | (b[i].View->Picture.get() != fixed.shown[i]);
-    return !differs;
-}
-
 // The board keeps its binding: each cell its view, each view its place. Nothing but the
 // start-up sets them, so a fault here stays, and is caught at the end of the input.
 void checkBinding(const TMainForm &f, const Fixed &fixed) {
@@ -383,8 +338,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     app.activate();
     static Fixed fixed; // large: kept out of the stack
     fixed = Fixed{};
-    static Checked checked;
-    checked.valid = false;
     fixParts(form, fixed);
 
     int ax = 0, ay = 0;
@@ -464,10 +417,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else if (refreshes || ticked || started)
             countsValid = true;
         if (mayRedraw) {
-            if (!sameAsChecked(form, fixed, checked, countsValid)) {
-                checkBoard(form, fixed, countsValid);
-                noteChecked(form, checked, countsValid);
-            }
+            checkBoard(form, fixed, countsValid);
         } else {
             CHECK(form.AntalKan1.Caption == counters[0] && form.AntalKan2.Caption == counters[1] &&
                   form.AntalHus1.Caption == counters[2] && form.AntalHus2.Caption == counters[3]);
