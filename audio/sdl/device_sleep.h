@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When the sound device runs, rests and sleeps. A running device mixes the voices; once the mix is
-// silent it is paused at once (waking from a pause costs nothing), and after a few seconds of
-// silence it is closed, because a paused device still wakes its thread once a block to write
-// silence. A sound asked for while it is closed opens it again; the voices stand still until the
-// device runs, so the sound is heard from its first sample, only a reopen later.
+// silent it is paused at once, and after a while of silence (a second, for the game) closed,
+// because a paused device still wakes its thread once a block to write silence. A sound asked
+// for while it is closed opens it again; the voices stand still until the device runs, so the
+// sound is heard from its first sample, only as late as the open makes it.
 //
-// All of it runs on one worker thread, never on the game's: opening a device can take tens of
-// milliseconds. The worker calls step() whenever it is woken (a sound asked for, a silent block
-// mixed) and when the time step() gave it comes.
+// All of it runs on one worker thread, never on the game's: closing a device waits for its
+// thread, tens of milliseconds and more. The worker calls step() whenever it is woken (a sound
+// asked for, a silent block mixed) and when the time step() gave it comes.
 #include <atomic>
 #include <chrono>
 

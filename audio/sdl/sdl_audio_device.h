@@ -3,9 +3,9 @@
 // The computer's sound output for an AudioOutput: an SDL audio device whose callback mixes the
 // voices. Without a usable device the game runs silently; the voices keep their state.
 //
-// While the mix is silent the device is paused, and after a few seconds of silence closed, so
-// that the game does not wake up many times a second to write silence; the first sound asked
-// for opens it again, on a thread of its own (device_sleep.h).
+// While the mix is silent the device is paused, and after a second of silence closed, so that
+// the game does not wake up many times a second to write silence; the first sound asked for
+// opens it again, on a thread of its own (device_sleep.h).
 #include "audio/audio_output.h"
 #include "audio/sdl/device_sleep.h"
 
@@ -19,8 +19,9 @@ namespace kv {
 class SdlAudioDevice : private SleepyDevice {
   public:
     // How long the device stays open, paused, after the mix fell silent: long enough that a
-    // game's quick run of sounds reopens nothing, short enough that an idle game soon sleeps.
-    static constexpr auto kCloseAfter = std::chrono::seconds(3);
+    // shot and the sounds of its impact reopen nothing, short enough that a paused device, which
+    // still wakes its thread once a block, costs little between the computer's sounds.
+    static constexpr auto kCloseAfter = std::chrono::seconds(1);
 
     // Starts SDL's audio subsystem and a device playing `output`, which must outlive this object.
     explicit SdlAudioDevice(AudioOutput &output,
