@@ -9,7 +9,11 @@ DeviceSleep::Clock::time_point DeviceSleep::step(bool silent, Clock::time_point 
     case Stage::Closed:
         if (silent || !start(now))
             return untilWoken;
-        return now; // resumed at once, if the sound still waits
+        // Resumed before the new device's thread has written its first block of silence, so the
+        // sound is in that block.
+        device_.setPaused(false);
+        stage_ = Stage::Running;
+        return untilWoken;
     case Stage::Paused:
         if (!silent) {
             device_.setPaused(false);

@@ -32,11 +32,10 @@ class DeviceSleep {
     DeviceSleep(SleepyDevice &device, Clock::duration closeAfter)
         : device_(device), closeAfter_(closeAfter) {}
 
-    // Makes at most one call on the device, after what `silent` (the mix would give nothing but
-    // silence) asks for at `now`. Returns when to step again without being woken: `now` when
-    // there is more to do at once, Clock::time_point::max() when only a wake-up can change
-    // anything. A failed open is tried again at the next step, which the next sound asked for
-    // brings.
+    // Does to the device what `silent` (the mix would give nothing but silence) asks for at
+    // `now`: pauses, resumes, closes, or opens and resumes. Returns when to step again without
+    // being woken, Clock::time_point::max() when only a wake-up can change anything. A failed
+    // open is tried again at the next step, which the next sound asked for brings.
     Clock::time_point step(bool silent, Clock::time_point now);
     // Opens the device, paused, as a step does for a sound; false if it cannot.
     bool start(Clock::time_point now);

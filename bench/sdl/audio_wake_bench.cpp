@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How late a sound starts when the device rests: from the sound asked for, on the game's thread,
 // to the device's callback mixing its first block, with the device paused and with it closed
-// (opened again on its worker). Wall time, on whatever SDL_AUDIODRIVER names (dummy unless set):
+// (opened again on its worker). Wall time, 40 wakes each, on whatever SDL_AUDIODRIVER names
+// (dummy unless set):
 //   SDL_AUDIODRIVER=pulseaudio build/bench/kelvarn_bench_sdl --benchmark_filter=Wake
 // The device's own buffering comes on top, as it does for every sound.
 #include "audio/sdl/sdl_audio_device.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 using namespace kv;
 
@@ -43,6 +46,9 @@ void wakeLatency(benchmark::State &state, Stage resting, DeviceSleep::Clock::dur
         state.SkipWithError("no sound device");
         return;
     }
+    // One sound first, so that the device rests as it does in play, not fresh from its opening.
+    c.out.RestartSound(0);
+    spinUntil([&] { return c.out.state(0) == VoiceState::Stopped; });
     for (auto _ : state) {
         spinUntil([&] { return device.stage() == resting; });
         const auto asked = std::chrono::steady_clock::now();
@@ -54,14 +60,24 @@ void wakeLatency(benchmark::State &state, Stage resting, DeviceSleep::Clock::dur
     state.SetLabel(std::getenv("SDL_AUDIODRIVER"));
 }
 
+// One wake a repetition, so that the median and the worst of the wakes show, not a mean.
+void perWake(benchmark::internal::Benchmark *b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(40);
+    b->ComputeStatistics(
+        "max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+    b->ComputeStatistics(
+        "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    b->ReportAggregatesOnly(true);
+}
+
 void BM_WakeFromPause(benchmark::State &state) {
     wakeLatency(state, Stage::Paused, std::chrono::hours(1));
 }
-BENCHMARK(BM_WakeFromPause)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_WakeFromPause)->Apply(perWake);
 
 void BM_WakeFromClosed(benchmark::State &state) {
     wakeLatency(state, Stage::Closed, std::chrono::seconds(0));
 }
-BENCHMARK(BM_WakeFromClosed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_WakeFromClosed)->Apply(perWake);
 
 } // namespace

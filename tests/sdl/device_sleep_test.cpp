@@ -52,27 +52,26 @@ TEST_F(Sleep, RunsForASoundRestsWhenSilentAndClosesAfterItsSilence) {
     EXPECT_EQ(device.calls, "orpc");
 }
 
+// Resumed in the same step as the open, before the new device writes a block of silence.
 TEST_F(Sleep, ASoundWhileClosedOpensTheDeviceAndResumesItAtOnce) {
     ASSERT_TRUE(sleep.start(at(0s)));
     EXPECT_EQ(sleep.step(true, at(3s)), kNever);
     ASSERT_EQ(sleep.stage(), Stage::Closed);
-    EXPECT_EQ(sleep.step(false, at(60s)), at(60s)); // opened, paused: more to do at once
-    EXPECT_EQ(sleep.stage(), Stage::Paused);
     EXPECT_EQ(sleep.step(false, at(60s)), kNever);
     EXPECT_EQ(sleep.stage(), Stage::Running);
     EXPECT_EQ(device.calls, "ocor");
 }
 
-// A sound that was stopped again before the device opened leaves it paused, and closed after
-// the usual silence.
-TEST_F(Sleep, ASoundGoneBeforeTheOpenEndedLeavesTheDeviceToCloseAgain) {
+// A sound that was stopped again while the device opened leaves it to pause at the next step,
+// and to close after the usual silence.
+TEST_F(Sleep, ASoundStoppedWhileTheDeviceOpenedLetsItCloseAgain) {
     ASSERT_TRUE(sleep.start(at(0s)));
     sleep.step(true, at(3s));
-    EXPECT_EQ(sleep.step(false, at(10s)), at(10s));
+    sleep.step(false, at(10s));
     EXPECT_EQ(sleep.step(true, at(10s)), at(13s));
     EXPECT_EQ(sleep.step(true, at(13s)), kNever);
     EXPECT_EQ(sleep.stage(), Stage::Closed);
-    EXPECT_EQ(device.calls, "ococ");
+    EXPECT_EQ(device.calls, "ocorpc");
 }
 
 // Each pause starts the silence anew: sounds a second apart never close the device.
@@ -97,9 +96,8 @@ TEST_F(Sleep, AFailedOpenWaitsForTheNextSoundToTryAgain) {
     EXPECT_EQ(sleep.step(false, at(1s)), kNever); // tried and failed: wait to be woken
     EXPECT_EQ(sleep.stage(), Stage::Closed);
     device.opens = true;
-    EXPECT_EQ(sleep.step(false, at(2s)), at(2s));
+    EXPECT_EQ(sleep.step(false, at(2s)), kNever);
     EXPECT_FALSE(sleep.openFailed());
-    sleep.step(false, at(2s));
     EXPECT_EQ(sleep.stage(), Stage::Running);
     EXPECT_EQ(device.calls, "ooor");
 }
