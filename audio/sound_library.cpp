@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace kv {
 
@@ -193,7 +194,7 @@ void SoundLibrary::LoadFromFile(const std::string &name) {
         sounds_ = std::move(ahead->sounds); // read ahead from this very file
         lastLoad_ = LoadedBy::ReadAhead;
     } else {
-        ahead.reset(); // a file since changed or replaced: its sounds go before it is read again
+        ahead.reset(); // read ahead from another file, or an older one: freed before reading
         try {
             sounds_ = readLibraryFile(file, name); // a read that fails keeps the sounds held
         } catch (const InvalidSoundLibrary &e) {
@@ -207,14 +208,18 @@ void SoundLibrary::LoadFromFile(const std::string &name) {
 }
 
 void SoundLibrary::readAhead(const std::string &name) {
-    readAhead_ = std::async(std::launch::async, [name]() -> std::optional<ReadAheadSounds> {
-        try {
-            RegularFile file(name, "Cannot open file " + name);
-            return ReadAheadSounds{name, file.identity(), readLibraryFile(file, name)};
-        } catch (const std::exception &) {
-            return std::nullopt; // the load itself will find the fault again and say so
-        }
-    });
+    try {
+        readAhead_ = std::async(std::launch::async, [name]() -> std::optional<ReadAheadSounds> {
+            try {
+                RegularFile file(name, "Cannot open file " + name);
+                return ReadAheadSounds{name, file.identity(), readLibraryFile(file, name)};
+            } catch (const std::exception &) {
+                return std::nullopt; // the load itself will find the fault again and say so
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the load reads the file itself, as it always could.
+    }
 }
 
 std::optional<SoundLibrary::ReadAheadSounds> SoundLibrary::takeReadAhead() {
