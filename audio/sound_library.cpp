@@ -36,7 +36,11 @@ class BytesSource {
         left_ -= n;
         return at;
     }
-    void takeInto(uint8_t *to, size_t n) { std::memcpy(to, take(n), n); }
+    void takeInto(uint8_t *to, size_t n) {
+        const uint8_t *from = take(n);
+        if (n != 0) // an empty sound has no storage to copy into
+            std::memcpy(to, from, n);
+    }
     // Whatever follows the last sound.
     size_t rest() const { return left_; }
 
@@ -68,6 +72,8 @@ class FileSource {
     void takeInto(uint8_t *to, size_t n) {
         if (n > left_)
             invalid("it is cut short");
+        if (n == 0) // an empty sound has no storage to read into
+            return;
         const size_t buffered = std::min(n, end_ - at_);
         std::memcpy(to, buffer_ + at_, buffered);
         at_ += buffered;
