@@ -33,15 +33,6 @@ void put(Bytes &b, size_t at, uint32_t v, int bytes) {
         b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::string loadError(SoundLibrary &lib, const Bytes &b) {
-    try {
-        lib.loadFromBytes(b.data(), b.size());
-    } catch (const std::runtime_error &e) {
-        return e.what();
-    }
-    return "";
-}
-
 // What the player is shown and why, for a file that does not load; empty when it loads.
 struct Refusal {
     std::string shown, reason;
@@ -223,8 +214,9 @@ TEST(SoundLibraryFile, AFileReadInBlocksGivesWhatItsBytesHold) {
         fromBytes.loadFromBytes(bytes.data(), bytes.size());
         fromFile.LoadFromFile("many.sdl");
         expectSameSounds(fromFile, fromBytes, std::to_string(rate) + " Hz");
-        if (rate == kSampleRate)
+        if (rate == kSampleRate) {
             EXPECT_EQ(fromFile.sound(2507)->samples, sounds[2507].samples);
+        }
     }
 }
 
