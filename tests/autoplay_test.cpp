@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace kv;
@@ -76,7 +77,8 @@ TEST_P(HumanPaced, PlaysTheShippedLevelAtAPersonsPace) {
 
     test::Game g(true, p.seed);
     g.dir.write(name, level.str());
-    g.form.StartLevel(p.level);
+    // As in the balance table: the level follows a won one.
+    autoplay::BeginLevel(g.form, p.level, autoplay::LevelStart::Campaign, p.seed);
     ASSERT_TRUE(g.host.messages.empty());
 
     std::vector<int64_t> clickTimes;
@@ -122,6 +124,49 @@ INSTANTIATE_TEST_SUITE_P(Shipped, HumanPaced,
                              return std::string(autoplay::StrategyName(i.param.strategy)) +
                                     "Level" + std::to_string(i.param.level);
                          });
+
+// A fresh program opens the computer's first firing window 200 ms after the start of any
+// level; in a campaign only the first level starts so, and each later one keeps the rhythm a
+// won level leaves: the next window 15 s away in three games of four (a win falls in the 15 s
+// the window is closed), otherwise 5 s, and the computer's next tick 100 to 1000 ms away.
+TEST(BalanceLevelStart, ACampaignLevelKeepsTheTimersAWonLevelLeaves) {
+    std::map<int, int> rhythms;
+    std::map<int, int> ticks;
+    for (uint64_t seed = 1; seed <= 4000; ++seed) {
+        const autoplay::ComputerTimers t = autoplay::TimersAfterAWin(seed);
+        ++rhythms[t.firingRhythm];
+        ++ticks[t.tick];
+    }
+    ASSERT_EQ(rhythms.size(), 2u);
+    EXPECT_NEAR(rhythms[15000], 3000, 150);
+    EXPECT_NEAR(rhythms[5000], 1000, 150);
+    ASSERT_EQ(ticks.size(), 10u);
+    EXPECT_EQ(ticks.begin()->first, 100);
+    EXPECT_EQ(ticks.rbegin()->first, 1000);
+
+    struct Case {
+        int level;
+        autoplay::LevelStart start;
+        bool followsAWin;
+    };
+    for (const Case c : {Case{1, autoplay::LevelStart::Campaign, false},
+                         Case{4, autoplay::LevelStart::Fresh, false},
+                         Case{4, autoplay::LevelStart::Campaign, true}}) {
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            test::Game g(true, seed);
+            g.dir.write("b" + std::to_string(c.level) + ".qwe",
+                        test::PlayableMap().text(std::to_string(c.level)));
+            autoplay::BeginLevel(g.form, c.level, c.start, seed);
+            ASSERT_TRUE(g.form.TimerDatorbygger.Enabled());
+            EXPECT_FALSE(g.form.FiringWindow);
+            const autoplay::ComputerTimers left = autoplay::TimersAfterAWin(seed);
+            EXPECT_EQ(g.form.TimerDatorbygger.Interval(), c.followsAWin ? left.firingRhythm : 200)
+                << "level " << c.level << ", seed " << seed;
+            EXPECT_EQ(g.form.TimerDator.Interval(), c.followsAWin ? left.tick : 500)
+                << "level " << c.level << ", seed " << seed;
+        }
+    }
+}
 
 // The player's one cannon and house and its gold house; the computer's gold house in row 15 at
 // `goldColumn`, and nothing else of the computer's.

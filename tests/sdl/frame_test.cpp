@@ -91,8 +91,9 @@ TEST_F(Frame, FillsTheHeightOfAWideScreenWithABlackBorder) {
     ASSERT_EQ(view, (Rect{560, 240, 800, 600}));
     for (int y = 0; y < 1080; y += 3)
         for (int x = 0; x < 1920; x += 3)
-            if (!view.contains(Rect{x, y, 1, 1}))
+            if (!view.contains(Rect{x, y, 1, 1})) {
                 ASSERT_EQ(framed.at(x, y), 0u) << x << "," << y;
+            }
 }
 
 // Every kind of change the game makes, on screens of several sizes and both modes: after each,

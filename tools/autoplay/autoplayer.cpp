@@ -59,6 +59,25 @@ PlayOptions HumanPace(Strategy s) {
     return o;
 }
 
+ComputerTimers TimersAfterAWin(uint64_t seed) {
+    // A draw of its own from the seed (splitmix64), so the game's own draws are untouched.
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const bool wonInAClosedWindow = z % 4 != 0;
+    return {wonInAClosedWindow ? 15000 : 5000, static_cast<int>((z >> 8) % 10 + 1) * 100};
+}
+
+void BeginLevel(TMainForm &form, int level, LevelStart start, uint64_t seed) {
+    if (start == LevelStart::Campaign && level > 1) {
+        const ComputerTimers t = TimersAfterAWin(seed);
+        form.TimerDatorbygger.setInterval(t.firingRhythm);
+        form.TimerDator.setInterval(t.tick);
+    }
+    form.StartLevel(level);
+}
+
 namespace {
 
 constexpr int kCellW = 15;

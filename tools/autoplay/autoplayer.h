@@ -52,6 +52,25 @@ PlayOptions FastPace(Strategy s = Strategy::Builder);
 // nothing seen through a cloud.
 PlayOptions HumanPace(Strategy s);
 
+// How a level begins. A fresh program opens the computer's first firing window 200 ms after
+// the start; a level reached by winning the one before keeps the computer's timers as that
+// level left them. The firing rhythm's window is closed 15 s of every 20, so a win lands in a
+// closed window three times in four and the next level's first window opens 15 s after its
+// start, otherwise 5 s after; the computer's first tick comes after the pause its last tick
+// drew (100 to 1000 ms).
+enum class LevelStart { Fresh, Campaign };
+
+// The computer's timers, in ms, as a won level leaves them, drawn from `seed` alone.
+struct ComputerTimers {
+    int firingRhythm; // TimerDatorbygger: 15000 or 5000
+    int tick;         // TimerDator: 100 to 1000
+};
+ComputerTimers TimersAfterAWin(uint64_t seed);
+
+// Starts `level` on a form that has been created and activated, as `start` says; for the
+// campaign, `seed` picks the timers a won level left behind (level 1 always starts fresh).
+void BeginLevel(TMainForm &form, int level, LevelStart start, uint64_t seed);
+
 // Plays the running level until it is won or lost or the limit has passed. The level must
 // have been started (StartLevel) on `form`, whose application is `app` on `host`.
 PlayResult Play(TMainForm &form, Application &app, HeadlessHost &host,

@@ -3,13 +3,17 @@
 // processes, and the table of how often and how fast they win is printed.
 //
 //   kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--players LIST] [--jobs N]
-//                   [--limit MINUTES] [--reading SECONDS] [--csv FILE] [--trace]
+//                   [--limit MINUTES] [--reading SECONDS] [--start campaign|fresh]
+//                   [--csv FILE] [--trace]
 //
 // LIST is a number, a range "3-7", or a comma-separated mix of both; the players are
 // "builder" and "clicker" (at a person's pace), "fast" (the quick builder at the best point)
 // and "idle" (never clicks; it plays the first 10 s only, to see whether the level leaves a
 // person time to take in the board). --reading sets how long the players at a person's pace
 // look at a new board before their first click (3 s by default); the fast player never waits.
+// --start says how a level begins: as in a campaign (the default), where levels 2-10 follow a
+// won level and keep the computer's timers as it left them, or as in a fresh program, whose
+// first firing window opens 200 ms after the start (autoplayer.h, LevelStart).
 // By default: the levels of the source tree, levels 1-10, seeds 1-2000, all four players, one
 // worker per processor, 30 virtual minutes a game. --csv writes one line per
 // game; --trace plays in this process and prints every action of the player to stderr. The
@@ -80,8 +84,8 @@ struct Outcome {
     std::cerr << "kelvarn_balance: " << why << "\n"
               << "usage: kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST]\n"
               << "                       [--players builder,clicker,fast] [--jobs N]\n"
-              << "                       [--limit MINUTES] [--reading SECONDS] [--csv FILE]\n"
-              << "                       [--trace]\n";
+              << "                       [--limit MINUTES] [--reading SECONDS]\n"
+              << "                       [--start campaign|fresh] [--csv FILE] [--trace]\n";
     std::exit(2);
 }
 
@@ -144,7 +148,8 @@ std::string SilentSoundLibrary() {
 }
 
 Outcome PlayOne(const Item &item, const std::string &levelText, const std::string &sounds,
-                const fs::path &folder, int64_t limitMs, int64_t readingMs, std::ostream *trace) {
+                const fs::path &folder, int64_t limitMs, int64_t readingMs,
+                autoplay::LevelStart start, std::ostream *trace) {
     fs::create_directories(folder);
     const fs::path back = fs::current_path();
     fs::current_path(folder);
@@ -159,7 +164,7 @@ Outcome PlayOne(const Item &item, const std::string &levelText, const std::strin
         form->Rng.seed(item.seed);
         app.resize(1024, 768);
         app.activate();
-        form->StartLevel(item.level);
+        autoplay::BeginLevel(*form, item.level, start, item.seed);
         autoplay::PlayOptions opt = PlayerOptions(item.player, readingMs);
         opt.seed = item.seed;
         opt.limitMs = item.player == "idle" ? std::min(limitMs, kIdleLimitMs) : limitMs;
@@ -196,6 +201,7 @@ int main(int argc, char **argv) {
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     double limitMinutes = 30;
     double readingSeconds = 3;
+    autoplay::LevelStart start = autoplay::LevelStart::Campaign;
     std::string csv;
     bool trace = false;
     for (int i = 1; i < argc; ++i) {
@@ -228,7 +234,15 @@ int main(int argc, char **argv) {
             limitMinutes = std::atof(value().c_str());
         else if (a == "--reading")
             readingSeconds = std::max(0.0, std::atof(value().c_str()));
-        else if (a == "--csv")
+        else if (a == "--start") {
+            const std::string v = value();
+            if (v == "campaign")
+                start = autoplay::LevelStart::Campaign;
+            else if (v == "fresh")
+                start = autoplay::LevelStart::Fresh;
+            else
+                Usage("--start is campaign or fresh, not " + v);
+        } else if (a == "--csv")
             csv = value();
         else if (a == "--trace")
             trace = true;
@@ -263,7 +277,7 @@ int main(int argc, char **argv) {
             std::cerr << "== level " << items[i].level << ", seed " << items[i].seed << ", "
                       << items[i].player << "\n";
             results.push_back(PlayOne(items[i], texts[items[i].level], sounds,
-                                      root / ("g" + std::to_string(i)), limitMs, readingMs,
+                                      root / ("g" + std::to_string(i)), limitMs, readingMs, start,
                                       &std::cerr));
         }
         std::error_code ec;
@@ -284,9 +298,9 @@ int main(int argc, char **argv) {
                 std::ofstream out(mine / "results.txt");
                 for (size_t i = static_cast<size_t>(w); i < items.size();
                      i += static_cast<size_t>(jobs)) {
-                    const Outcome o =
-                        PlayOne(items[i], texts[items[i].level], sounds,
-                                mine / ("g" + std::to_string(i)), limitMs, readingMs, nullptr);
+                    const Outcome o = PlayOne(items[i], texts[items[i].level], sounds,
+                                              mine / ("g" + std::to_string(i)), limitMs, readingMs,
+                                              start, nullptr);
                     out << o.level << ' ' << o.seed << ' ' << o.player << ' ' << o.outcome << ' '
                         << o.timeMs << ' ' << o.clicks << ' ' << o.shots << '\n';
                 }
@@ -394,6 +408,8 @@ int main(int argc, char **argv) {
     if (readingMs > 0 && (std::find(players.begin(), players.end(), "builder") != players.end() ||
                           std::find(players.begin(), players.end(), "clicker") != players.end()))
         std::cout << "; reading time " << readingSeconds << " s";
+    if (start == autoplay::LevelStart::Fresh)
+        std::cout << "; every level started as in a fresh program";
     for (const auto &[k, v] : other)
         std::cout << "; " << k << " " << v;
     std::cout << "\n";
