@@ -40,6 +40,9 @@ int main(int argc, char **argv) {
         kv::SdlHost host;
         kv::Application app(host);
         kv::TMainForm form(app);
+        // The window's first activation loads the sound library; reading it meanwhile, while
+        // the window opens and draws its first frame, lets the game take input at once then.
+        form.DGCSoundLib1.readAhead("sndfx.sdl");
         form.FormCreate();
         kv::Session session(form, settings, loaded.settings, settingsFile);
         app.OnDeactivate = [&session] { session.focusLost(); };

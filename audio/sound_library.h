@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,20 @@ class SoundLibrary {
     // Sound Library File" when it is not one (no sounds are left). Loading the very file loaded
     // last (the same file, size and times) keeps the sounds it gave without reading it again.
     void LoadFromFile(const std::string &name);
+    // Starts reading `name` on a thread of its own, so that the next LoadFromFile of that very
+    // file (the same name, size and times as it had when read) takes its sounds instead of
+    // reading it then. That load waits for the reading to end; in every other case, a fault
+    // found by the reading ahead included, it reads the file itself, so it shows and keeps the
+    // same as without. Nothing read ahead is held or counted until that load.
+    void readAhead(const std::string &name);
+    // Waits until a reading ahead has ended, keeping what it read for that load.
+    void awaitReadAhead() const {
+        if (readAhead_.valid())
+            readAhead_.wait();
+    }
+    // How the last LoadFromFile that succeeded came by its sounds.
+    enum class LoadedBy { Nothing, Reading, ReadAhead, AlreadyHeld };
+    LoadedBy lastLoad() const { return lastLoad_; }
     // The same check on bytes in memory; throws InvalidSoundLibrary and then holds no sounds.
     // Reads nothing outside the bytes given and allocates no more than they can back, nor more
     // than the limits below.
@@ -60,10 +75,20 @@ class SoundLibrary {
     }
 
   private:
+    struct ReadAheadSounds {
+        std::string name;
+        FileIdentity file;
+        std::vector<std::shared_ptr<const Sound>> sounds;
+    };
+    // What readAhead() found, once it is done; nothing when it was not started or failed.
+    std::optional<ReadAheadSounds> takeReadAhead();
+
     std::vector<std::shared_ptr<const Sound>> sounds_;
     // The file the sounds came from, while they are exactly what it gave.
     std::optional<FileIdentity> loadedFrom_;
     std::string loadedName_;
+    LoadedBy lastLoad_ = LoadedBy::Nothing;
+    std::future<std::optional<ReadAheadSounds>> readAhead_;
 };
 
 // The limits of the format.

@@ -61,15 +61,25 @@ const std::string &shortLibrary() {
 }
 
 // The folder the game runs in, one per process; removed when the run ends normally and left
-// behind after a crash, with the files the crashing input had.
+// behind after a crash, with the files the crashing input had. It lies in memory where the
+// system offers a folder there: an input starts a dozen levels, each reading its file, and the
+// level files are written anew whenever the input's level differs from the last one's, which
+// on a disk cost several per cent of the run in opening, truncating and freeing blocks.
 std::filesystem::path &workFolder() {
     static std::filesystem::path dir;
     return dir;
 }
 
+std::filesystem::path baseFolder() {
+    std::error_code ec;
+    const std::filesystem::path memory = "/dev/shm";
+    if (std::filesystem::is_directory(memory, ec) && access(memory.c_str(), W_OK) == 0)
+        return memory;
+    return std::filesystem::temp_directory_path();
+}
+
 bool setUp() {
-    workFolder() =
-        std::filesystem::temp_directory_path() / ("kelvarn-fuzz-" + std::to_string(getpid()));
+    workFolder() = baseFolder() / ("kelvarn-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(workFolder());
     std::filesystem::current_path(workFolder());
     std::atexit([] {
@@ -93,39 +103,6 @@ struct CharSet {
 const CharSet isMapChar("XWPG123ABC");
 const CharSet isCode("XWPG123ABC?H!");
 const CharSet isShown("?!ICGLJFMDNEBA92KPkp", true);
-
-// Right after a refresh the counters, the gauges and the gold-house flag match a fresh count of
-// the marks, made the way the refresh's counting pass makes it.
-void checkCounts(TMainForm &f) {
-    const kv::TBoardCell *const b = f.Board.data(); // raw access: no instrumented templates here
-    int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
-    bool gold = false;
-    for (int i = 0; i < kv::kCells; ++i) {
-        const kv::TBoardCell &c = b[i];
-        const bool block = i + 51 < kv::kCells;
-        if (c.Code == 'G')
-            gold = true;
-        else if (c.Code == '3')
-            ++houses1;
-        else if (c.Code == 'C')
-            ++houses2;
-        else if (c.Shown == 'K' && block && b[i + 1].Code == '2' && b[i + 50].Code == '2' &&
-                 b[i + 51].Code == '2')
-            ++cannons1;
-        else if (c.Shown == 'P' && block && b[i + 1].Code == 'B' && b[i + 50].Code == 'B' &&
-                 b[i + 51].Code == 'B')
-            ++cannons2;
-    }
-    CHECK(f.AntalKan1.Caption == std::to_string(cannons1));
-    CHECK(f.AntalKan2.Caption == std::to_string(cannons2));
-    CHECK(f.AntalHus1.Caption == std::to_string(houses1));
-    CHECK(f.AntalHus2.Caption == std::to_string(houses2));
-    CHECK(f.ComputerGoldHouse == gold);
-    CHECK(f.GaugeIndustry.Progress() ==
-          (cannons1 > f.GaugeIndustry.MaxValue ? f.GaugeIndustry.MaxValue : cannons1));
-    CHECK(f.GaugeHouse.Progress() ==
-          (houses1 > f.GaugeHouse.MaxValue ? f.GaugeHouse.MaxValue : houses1));
-}
 
 // What a step may do to the map text.
 enum class Step {
@@ -215,10 +192,15 @@ void fixParts(TMainForm &f, Fixed &x) {
             x.addPicture(h->Picture.get());
 }
 
-// Every mark and picture on the board is one the rules know. A picture is looked up only when
-// it is not the one the cell showed at the last check.
-void checkBoard(const TMainForm &f, Fixed &fixed) {
-    const kv::TBoardCell *const b = f.Board.data();
+// Every mark and picture on the board is one the rules know; and while the last refresh or
+// level start ran to its end (`counted`), the counters, the gauges and the gold-house flag match
+// a fresh count of the marks, made the way the refresh's counting pass makes it. One walk over
+// the cells does both. A picture is looked up only when it is not the one the cell showed at
+// the last check.
+void checkBoard(const TMainForm &f, Fixed &fixed, bool counted) {
+    const kv::TBoardCell *const b = f.Board.data(); // raw access: no instrumented templates here
+    int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
+    bool gold = false;
     for (int i = 0; i < kv::kCells; ++i) {
         const kv::TBoardCell &c = b[i];
         CHECK(isCode(c.Code));
@@ -228,7 +210,31 @@ void checkBoard(const TMainForm &f, Fixed &fixed) {
             CHECK(!p || fixed.known(p));
             fixed.shown[i] = p;
         }
+        const bool block = i + 51 < kv::kCells;
+        if (c.Code == 'G')
+            gold = true;
+        else if (c.Code == '3')
+            ++houses1;
+        else if (c.Code == 'C')
+            ++houses2;
+        else if (c.Shown == 'K' && block && b[i + 1].Code == '2' && b[i + 50].Code == '2' &&
+                 b[i + 51].Code == '2')
+            ++cannons1;
+        else if (c.Shown == 'P' && block && b[i + 1].Code == 'B' && b[i + 50].Code == 'B' &&
+                 b[i + 51].Code == 'B')
+            ++cannons2;
     }
+    if (!counted)
+        return;
+    CHECK(f.AntalKan1.Caption == std::to_string(cannons1));
+    CHECK(f.AntalKan2.Caption == std::to_string(cannons2));
+    CHECK(f.AntalHus1.Caption == std::to_string(houses1));
+    CHECK(f.AntalHus2.Caption == std::to_string(houses2));
+    CHECK(f.ComputerGoldHouse == gold);
+    CHECK(f.GaugeIndustry.Progress() ==
+          (cannons1 > f.GaugeIndustry.MaxValue ? f.GaugeIndustry.MaxValue : cannons1));
+    CHECK(f.GaugeHouse.Progress() ==
+          (houses1 > f.GaugeHouse.MaxValue ? f.GaugeHouse.MaxValue : houses1));
 }
 
 // The board keeps its binding: each cell its view, each view its place. Nothing but the
@@ -406,20 +412,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // The board, the counters and the gauges change only where a refresh or a level start
         // ran; everywhere else they must stand as they were.
         const bool mayRedraw = started || fileError || refreshes || ticked || mapChanged;
+        if (failed)
+            countsValid = false;
+        else if (refreshes || ticked || started)
+            countsValid = true;
         if (mayRedraw) {
-            checkBoard(form, fixed);
+            checkBoard(form, fixed, countsValid);
         } else {
             CHECK(form.AntalKan1.Caption == counters[0] && form.AntalKan2.Caption == counters[1] &&
                   form.AntalHus1.Caption == counters[2] && form.AntalHus2.Caption == counters[3]);
             CHECK(form.GaugeIndustry.Progress() == gauges[0] &&
                   form.GaugeHouse.Progress() == gauges[1] && form.ComputerGoldHouse == gold);
         }
-        if (failed)
-            countsValid = false;
-        else if (refreshes || ticked || started)
-            countsValid = true;
-        if (countsValid && mayRedraw)
-            checkCounts(form);
 
         // A box holds the mouse and the keys until it is closed: the player closes it, as the
         // next thing they do (closing runs the window's activation, which may raise one more).

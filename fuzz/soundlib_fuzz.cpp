@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a sound library file: the reader either loads sounds that the bytes hold or
-// refuses the file, holding no sounds then; it never reads past the end (the sanitizers see
-// to that, as the input buffer is exactly `size` long) and never allocates more than the
-// bytes can back. Whatever loaded then plays: every voice looping, mixed, stopped.
+// refuses the file, holding no sounds then, and reads the same bytes as a file alike; it never
+// reads past the end (the sanitizers see to that, as the input buffer is exactly `size` long) and
+// never allocates more than the bytes can back. Whatever loaded then plays: every voice looping,
+// mixed, stopped.
 #include "audio/audio_output.h"
 #include "audio/little_endian.h"
 #include "audio/sound_library.h"
@@ -13,20 +14,57 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
-namespace {} // namespace
+namespace {
+
+// The input as a file, opened by name as the game opens sndfx.sdl: one file in memory,
+// rewritten for every input.
+std::string inputAsFile(const uint8_t *data, size_t size) {
+    static const int fd = memfd_create("soundlib-input", MFD_CLOEXEC);
+    CHECK(fd >= 0);
+    CHECK(ftruncate(fd, 0) == 0);
+    CHECK(size == 0 || pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The game reads a file in blocks, not bytes in memory: it must come to the same sounds as
+// `fromBytes`, or to the same refusal for the same `reason` (empty when the bytes loaded).
+void checkTheFileReadsAlike(const uint8_t *data, size_t size, const std::string &reason,
+                            const kv::SoundLibrary &fromBytes) {
+    kv::SoundLibrary lib;
+    try {
+        lib.LoadFromFile(inputAsFile(data, size));
+    } catch (const kv::FileError &e) {
+        CHECK(std::strcmp(e.what(), "Not a valid Sound Library File") == 0);
+        CHECK(!reason.empty() && e.reason() == reason);
+        CHECK(lib.Count() == 0);
+        return;
+    }
+    CHECK(reason.empty() && lib.Count() == fromBytes.Count());
+    for (int i = 0; i < lib.Count(); ++i) {
+        CHECK(lib.sound(i)->name == fromBytes.sound(i)->name);
+        CHECK(lib.sound(i)->samples == fromBytes.sound(i)->samples);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kv::SoundLibrary lib;
     lib.add(kv::Sound{"held before", std::vector<int16_t>(10, 1)});
     try {
         lib.loadFromBytes(data, size);
-    } catch (const std::runtime_error &e) {
+    } catch (const kv::InvalidSoundLibrary &e) {
         CHECK(std::strcmp(e.what(), "Not a valid Sound Library File") == 0);
         CHECK(lib.Count() == 0); // a refused file leaves no sounds, not the old ones
+        checkTheFileReadsAlike(data, size, e.reason(), lib);
         return 0;
     }
+    checkTheFileReadsAlike(data, size, "", lib);
 
     // It was a library: the header says how, and every sound came from the bytes.
     CHECK(size >= 8 && std::memcmp(data, "KVSL", 4) == 0);

@@ -93,14 +93,8 @@ std::vector<uint8_t> RegularFile::readAll(size_t limit) {
     for (;;) {
         if (have == bytes.size())
             bytes.resize(std::min(limit + 1, have + kBlock));
-        const size_t room = std::min(kBlock, bytes.size() - have);
-        ssize_t n = 0;
-        do
-            n = ::read(fd_, bytes.data() + have, room);
-        while (n < 0 && errno == EINTR);
-        if (n < 0)
-            fail(std::strerror(errno));
-        have += static_cast<size_t>(n);
+        const size_t n = readUpTo(bytes.data() + have, std::min(kBlock, bytes.size() - have));
+        have += n;
         if (have > limit)
             fail(tooLarge);
         if (n == 0) {
@@ -108,6 +102,22 @@ std::vector<uint8_t> RegularFile::readAll(size_t limit) {
             return bytes;
         }
     }
+}
+
+size_t RegularFile::readUpTo(void *to, size_t n) {
+    auto *at = static_cast<uint8_t *>(to);
+    size_t have = 0;
+    while (have < n) {
+        const ssize_t got = ::read(fd_, at + have, n - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(std::strerror(errno));
+        if (got == 0)
+            break;
+        have += static_cast<size_t>(got);
+    }
+    return have;
 }
 
 std::string ReadRegularFile(const std::string &name, size_t limit, const std::string &shown) {

@@ -51,6 +51,9 @@ class RegularFile {
     // The whole file, when it holds at most `limit` bytes; more is refused (a file that grows
     // while it is read included) after reading no more than limit + 1 bytes.
     std::vector<uint8_t> readAll(size_t limit);
+    // Reads on from where the last read stopped, straight into `to`: n bytes, or fewer only
+    // where the file ends (0 at its end). Throws FileError when the system cannot read it.
+    size_t readUpTo(void *to, size_t n);
 
   private:
     [[noreturn]] void fail(const std::string &reason) const;

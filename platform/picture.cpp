@@ -51,6 +51,33 @@ const std::vector<uint32_t> &Picture::pixels() const {
     return pixels_;
 }
 
+const std::vector<Picture::RowStart> &Picture::rowStarts() const {
+    std::call_once(rowsOnce_, [this] {
+        rows_.assign(static_cast<size_t>(std::max(height, 0)), RowStart{words_, 0});
+        if (width <= 0 || height <= 0)
+            return;
+        const size_t w = static_cast<size_t>(width);
+        size_t at = 0, i = 0; // the pixel and the word the next stretch starts at
+        const auto stretch = [&](size_t count) {
+            for (size_t row = (at + w - 1) / w; row < rows_.size() && row * w < at + count; ++row)
+                rows_[row] = RowStart{i, row * w - at};
+            at += count;
+        };
+        // The same walk as forEachRun's, noting the head word of each stretch.
+        forEachRun(
+            [&](size_t count, uint32_t) {
+                stretch(count);
+                i += 2;
+            },
+            [&](const uint32_t *pixels, size_t count) {
+                i = static_cast<size_t>(pixels - code_) - 1;
+                stretch(count);
+                i = static_cast<size_t>(pixels - code_) + count;
+            });
+    });
+    return rows_;
+}
+
 PictureRef makeSolidPicture(int w, int h, uint32_t colour, std::string name) {
     const size_t total = w > 0 && h > 0 ? static_cast<size_t>(w) * static_cast<size_t>(h) : 0;
     return std::make_shared<const Picture>(w, h, std::vector<uint32_t>(total, colour),

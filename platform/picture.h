@@ -41,6 +41,12 @@ class Picture {
     // `pitch` pixels a row, whole runs at a time and without decoding the picture first.
     template <class Convert> void write(uint32_t *dst, int pitch, Convert convert) const;
 
+    // Calls span(x, n, pixels, colour) for the stretches of row y from column x0 up to x1 (cut
+    // to the picture), left to right: n pixels from column x, their own ones at `pixels`, or n
+    // of `colour` where `pixels` is null. Starts at the row from an index of where each row
+    // begins, made on the first call; decodes nothing.
+    template <class Span> void forEachInRow(int y, int x0, int x1, Span span) const;
+
   private:
     // Calls run(count, colour) for each run and literal(pixels, count) for each stretch of
     // pixels of their own, in pixel order, covering exactly width x height pixels (runs beyond
@@ -50,6 +56,15 @@ class Picture {
 
     const uint32_t *code_ = nullptr;
     size_t words_ = 0;
+    // Where a row's first pixel lies in the code: the head word of its stretch, and how many
+    // pixels of the stretch come before it. A row past the coded pixels starts at words_.
+    struct RowStart {
+        size_t head = 0;
+        size_t into = 0;
+    };
+    const std::vector<RowStart> &rowStarts() const;
+    mutable std::once_flag rowsOnce_;
+    mutable std::vector<RowStart> rows_;
     mutable std::once_flag cornerOnce_;
     mutable uint32_t lowerLeft_ = 0;
     mutable std::once_flag decodeOnce_;
@@ -118,6 +133,47 @@ template <class Convert> void Picture::write(uint32_t *dst, int pitch, Convert c
                 pixels += n;
             });
         });
+}
+
+template <class Span> void Picture::forEachInRow(int y, int x0, int x1, Span span) const {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width);
+    if (y < 0 || y >= height || x0 >= x1)
+        return;
+    if (!code_) {
+        span(x0, x1 - x0, pixels_.data() + static_cast<size_t>(y) * width + x0, uint32_t{0});
+        return;
+    }
+    const RowStart start = rowStarts()[static_cast<size_t>(y)];
+    size_t i = start.head, into = start.into;
+    int x = 0; // the column the stretch at i (less `into` of its pixels) starts at
+    while (x < x1 && i + 1 < words_) {
+        const uint32_t head = code_[i];
+        const uint32_t *own = nullptr;
+        uint32_t colour = 0;
+        size_t count = 0, next = 0;
+        if (head < kLiteral) {
+            count = head;
+            colour = code_[i + 1];
+            next = i + 2;
+        } else {
+            count = std::min<size_t>(head - kLiteral, words_ - (i + 1));
+            own = code_ + i + 1;
+            next = i + 1 + count;
+        }
+        count -= into;
+        if (own)
+            own += into;
+        into = 0;
+        i = next;
+        const int from = std::max(x, x0);
+        const int to = static_cast<int>(std::min<size_t>(static_cast<size_t>(x) + count, x1));
+        if (from < to)
+            span(from, to - from, own ? own + (from - x) : nullptr, colour);
+        x = static_cast<int>(std::min<size_t>(static_cast<size_t>(x) + count, x1));
+    }
+    if (std::max(x, x0) < x1) // past the coded pixels: 0
+        span(std::max(x, x0), x1 - std::max(x, x0), nullptr, uint32_t{0});
 }
 
 } // namespace kv

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kv {
 
 namespace {
@@ -103,13 +107,66 @@ std::vector<FrameScaler::Tap> FrameScaler::taps(int n, int d) {
 }
 
 FrameScaler::FrameScaler(int sw, int sh, int dw, int dh)
-    : sw_(sw), sh_(sh), cols_(taps(sw, dw)), rows_(taps(sh, dh)) {}
+    : sw_(sw), sh_(sh), cols_(taps(sw, dw)), rows_(taps(sh, dh)) {
+    // The columns that may read their source pixel and the next one as one pair: all but those
+    // of the last source pixel.
+    while (pairedCols_ < static_cast<int>(cols_.size()) && cols_[pairedCols_].first + 1 < sw)
+        ++pairedCols_;
+}
 
+// The fast paths below give exactly what mix() gives: each channel (a (256 - t) + b t) >> 8,
+// worked out in 16-bit lanes (at most 255 x 256, so nothing carries over).
 void FrameScaler::scaleRow(const uint32_t *srcRow, int x0, int w, uint32_t *out) const {
-    for (int i = 0; i < w; ++i) {
+    if (static_cast<int>(cols_.size()) == sw_) { // one destination column a source column
+        std::memcpy(out, srcRow + x0, sizeof(uint32_t) * static_cast<size_t>(w));
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // Two destination pixels at a time, each from its pair of source pixels read as one
+    // 64-bit word and weighted (256 - t, t) in one multiply.
+    const __m128i zero = _mm_setzero_si128();
+    const auto one = [&](const Tap &t) {
+        const __m128i ab = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(srcRow + t.first)), zero);
+        const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - t.next)),
+                                                   _mm_set1_epi16(static_cast<short>(t.next)));
+        const __m128i product = _mm_mullo_epi16(ab, weights);
+        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);
+    };
+    const int paired = std::clamp(pairedCols_ - x0, 0, w);
+    for (; i + 2 <= paired; i += 2) {
+        const __m128i two = _mm_unpacklo_epi64(one(cols_[x0 + i]), one(cols_[x0 + i + 1]));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(two, two));
+    }
+#endif
+    for (; i < w; ++i) {
         const Tap &t = cols_[x0 + i];
         out[i] = t.next ? mix(srcRow[t.first], srcRow[t.first + 1], t.next) : srcRow[t.first];
     }
+}
+
+void FrameScaler::mixRows(const uint32_t *upper, const uint32_t *lower, uint32_t t, int w,
+                          uint32_t *out) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, the same weights for all.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i su = _mm_set1_epi16(static_cast<short>(256 - t));
+    const __m128i sl = _mm_set1_epi16(static_cast<short>(t));
+    const auto half = [&](__m128i u, __m128i l) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(u, su), _mm_mullo_epi16(l, sl)), 8);
+    };
+    for (; i + 4 <= w; i += 4) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i *>(upper + i));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lower + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(l, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(l, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < w; ++i)
+        out[i] = mix(upper[i], lower[i], t);
 }
 
 void FrameScaler::scale(const uint32_t *src, int srcPitch, Rect part, uint32_t *out, int outPitch) {
@@ -140,9 +197,17 @@ void FrameScaler::scale(const uint32_t *src, int srcPitch, Rect part, uint32_t *
             continue;
         }
         across(t.first + 1, lower_, lowerRow);
-        for (int i = 0; i < part.w; ++i)
-            row[i] = mix(upper_[i], lower_[i], t.next);
+        mixRows(upper_.data(), lower_.data(), t.next, part.w, row);
     }
+}
+
+uint32_t FrameScaler::tablePixel(const uint32_t *src, int srcPitch, int x, int y) const {
+    const Tap &tx = cols_[x], &ty = rows_[y];
+    const auto across = [&](int row) {
+        const uint32_t *p = src + static_cast<ptrdiff_t>(row) * srcPitch;
+        return tx.next ? mix(p[tx.first], p[tx.first + 1], tx.next) : p[tx.first];
+    };
+    return ty.next ? mix(across(ty.first), across(ty.first + 1), ty.next) : across(ty.first);
 }
 
 uint32_t FrameScaler::referencePixel(const uint32_t *src, int srcPitch, int sw, int sh, int dw,

@@ -57,6 +57,10 @@ class FrameScaler {
     // (before the cut); pitches are in pixels.
     void scale(const uint32_t *src, int srcPitch, Rect part, uint32_t *out, int outPitch);
 
+    // One destination pixel from the same tables as scale(), mixed one channel pair at a time:
+    // the plain form of scale()'s fast paths, which give exactly the same.
+    uint32_t tablePixel(const uint32_t *src, int srcPitch, int x, int y) const;
+
     // One destination pixel worked out on its own in floating point, as the definition above
     // reads; the reference the table-driven scale() is held to.
     static uint32_t referencePixel(const uint32_t *src, int srcPitch, int sw, int sh, int dw,
@@ -69,9 +73,12 @@ class FrameScaler {
     };
     static std::vector<Tap> taps(int source, int dest);
     void scaleRow(const uint32_t *srcRow, int x0, int w, uint32_t *out) const;
+    static void mixRows(const uint32_t *upper, const uint32_t *lower, uint32_t t, int w,
+                        uint32_t *out);
 
     int sw_, sh_;
     std::vector<Tap> cols_, rows_;
+    int pairedCols_ = 0; // cols_[i].first + 1 < sw for every i below it
     std::vector<uint32_t> upper_, lower_;
 };
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,13 +33,41 @@ void put(Bytes &b, size_t at, uint32_t v, int bytes) {
         b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::string loadError(SoundLibrary &lib, const Bytes &b) {
+// What the player is shown and why, for a file that does not load; empty when it loads.
+struct Refusal {
+    std::string shown, reason;
+    bool operator==(const Refusal &) const = default;
+};
+std::ostream &operator<<(std::ostream &os, const Refusal &r) {
+    return os << '"' << r.shown << "\" (" << r.reason << ")";
+}
+Refusal refusalFromBytes(SoundLibrary &lib, const Bytes &b) {
     try {
         lib.loadFromBytes(b.data(), b.size());
-    } catch (const std::runtime_error &e) {
-        return e.what();
+    } catch (const InvalidSoundLibrary &e) {
+        return {e.what(), e.reason()};
     }
-    return "";
+    return {};
+}
+Refusal refusalFromFile(SoundLibrary &lib, const std::string &file) {
+    try {
+        lib.LoadFromFile(file);
+    } catch (const FileError &e) {
+        return {e.what(), e.reason()};
+    }
+    return {};
+}
+
+void writeFile(const test::TempDir &dir, const std::string &name, const Bytes &b) {
+    dir.write(name, std::string(b.begin(), b.end()));
+}
+
+void expectSameSounds(const SoundLibrary &got, const SoundLibrary &want, const std::string &what) {
+    ASSERT_EQ(got.Count(), want.Count()) << what;
+    for (int i = 0; i < want.Count(); ++i) {
+        EXPECT_EQ(got.sound(i)->name, want.sound(i)->name) << what << ", sound " << i;
+        EXPECT_EQ(got.sound(i)->samples, want.sound(i)->samples) << what << ", sound " << i;
+    }
 }
 
 TEST(SoundLibraryFile, WhatIsWrittenIsReadBackInOrder) {
@@ -143,13 +173,112 @@ TEST(SoundLibraryFile, BrokenFilesAreRefusedAndLeaveNoSounds) {
         cases.push_back({"cut to " + std::to_string(n) + " bytes",
                          Bytes(good.begin(), good.begin() + static_cast<long>(n))});
 
+    // The same bytes as a file, read in blocks: the same refusal, for the same reason.
+    test::TempDir dir;
+    writeFile(dir, "good.sdl", good);
     for (const Case &c : cases) {
         SoundLibrary lib;
         lib.loadFromBytes(good.data(), good.size());
         ASSERT_EQ(lib.Count(), 2);
-        EXPECT_EQ(loadError(lib, c.bytes), "Not a valid Sound Library File") << c.what;
+        const Refusal fromBytes = refusalFromBytes(lib, c.bytes);
+        EXPECT_EQ(fromBytes.shown, "Not a valid Sound Library File") << c.what;
+        EXPECT_EQ(lib.Count(), 0) << c.what;
+
+        lib.LoadFromFile("good.sdl");
+        ASSERT_EQ(lib.Count(), 2);
+        writeFile(dir, "case.sdl", c.bytes);
+        EXPECT_EQ(refusalFromFile(lib, "case.sdl"), fromBytes) << c.what;
         EXPECT_EQ(lib.Count(), 0) << c.what;
     }
+}
+
+// A file is read through a small buffer for its numbers and names and straight into the
+// sounds for their samples: entries of every size, tiny ones by the thousand among long ones,
+// fall across the buffer's ends at every offset and must come out as the bytes hold them, at
+// the game's rate and converted from another.
+TEST(SoundLibraryFile, AFileReadInBlocksGivesWhatItsBytesHold) {
+    std::vector<Sound> sounds;
+    for (int i = 0; i < 3000; ++i) {
+        const size_t length = i % 500 == 7 ? 20000 + size_t(i) : size_t(i) % 5;
+        std::vector<int16_t> samples(length);
+        for (size_t j = 0; j < length; ++j)
+            samples[j] = static_cast<int16_t>((j * 7919 + size_t(i)) % 65536 - 32768);
+        sounds.push_back(make(std::string(size_t(i) * 13 % 256, char('a' + i % 26)), samples));
+    }
+    test::TempDir dir;
+    for (const uint32_t rate : {22050u, 11025u}) {
+        Bytes bytes = encodeSoundLibrary(sounds);
+        put(bytes, 8, rate, 4);
+        writeFile(dir, "many.sdl", bytes);
+        SoundLibrary fromBytes, fromFile;
+        fromBytes.loadFromBytes(bytes.data(), bytes.size());
+        fromFile.LoadFromFile("many.sdl");
+        expectSameSounds(fromFile, fromBytes, std::to_string(rate) + " Hz");
+        if (rate == kSampleRate) {
+            EXPECT_EQ(fromFile.sound(2507)->samples, sounds[2507].samples);
+        }
+    }
+}
+
+// Read ahead, a library is taken by the next load of that very file; a file changed, removed
+// or bad in the meantime is read at the load as it is then, as if nothing had been read ahead.
+TEST(SoundLibraryFile, ALoadTakesWhatWasReadAheadOnlyFromTheSameFile) {
+    const Bytes a = encodeSoundLibrary({make("a", {1, 2, 3})});
+    const Bytes b = encodeSoundLibrary({make("b", {4}), make("bb", {5, 6})}); // another size
+    const Bytes junk = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    using LoadedBy = SoundLibrary::LoadedBy;
+    struct Case {
+        std::string what;
+        std::optional<Bytes> ahead, atLoad; // the file when read ahead, at the load; none: missing
+        bool awaited;                       // the reading ahead is done before the file changes
+        Refusal refusal;
+        LoadedBy by;
+        std::string firstName;
+    };
+    const Refusal missing{"Cannot open file x.sdl", "No such file or directory"};
+    const Refusal notALibrary{"Not a valid Sound Library File", "it does not begin with KVSL"};
+    const Case cases[] = {
+        {"the same file", a, a, true, {}, LoadedBy::ReadAhead, "a"},
+        {"the same file, still being read", a, a, false, {}, LoadedBy::ReadAhead, "a"},
+        {"written anew since", a, b, true, {}, LoadedBy::Reading, "b"},
+        {"removed since", a, std::nullopt, true, missing, LoadedBy::Nothing, ""},
+        {"made bad since", a, junk, true, notALibrary, LoadedBy::Nothing, ""},
+        {"missing, then there", std::nullopt, a, true, {}, LoadedBy::Reading, "a"},
+        {"bad, then mended", junk, b, true, {}, LoadedBy::Reading, "b"},
+        {"bad all along", junk, junk, true, notALibrary, LoadedBy::Nothing, ""},
+        {"missing all along", std::nullopt, std::nullopt, true, missing, LoadedBy::Nothing, ""},
+    };
+    for (const Case &c : cases) {
+        test::TempDir dir;
+        const auto place = [&](const std::optional<Bytes> &content) {
+            if (content)
+                writeFile(dir, "x.sdl", *content);
+            else
+                std::filesystem::remove(dir.path() / "x.sdl");
+        };
+        place(c.ahead);
+        SoundLibrary lib;
+        lib.readAhead("x.sdl");
+        if (c.awaited) {
+            lib.awaitReadAhead();
+            EXPECT_EQ(lib.Count(), 0) << c.what << ": nothing is held before the load";
+            if (c.atLoad != c.ahead)
+                place(c.atLoad);
+        }
+        EXPECT_EQ(refusalFromFile(lib, "x.sdl"), c.refusal) << c.what;
+        EXPECT_EQ(lib.lastLoad(), c.by) << c.what;
+        EXPECT_EQ(lib.Count() ? lib.sound(0)->name : "", c.firstName) << c.what;
+    }
+
+    // Read ahead under one name, loaded under another: the other file is read.
+    test::TempDir dir;
+    writeFile(dir, "x.sdl", a);
+    writeFile(dir, "y.sdl", b);
+    SoundLibrary lib;
+    lib.readAhead("x.sdl");
+    lib.LoadFromFile("y.sdl");
+    EXPECT_EQ(lib.lastLoad(), LoadedBy::Reading);
+    EXPECT_EQ(lib.Count(), 2);
 }
 
 TEST(SoundLibraryFile, LoadingFromFileReportsWhatWentWrong) {

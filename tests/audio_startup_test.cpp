@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace kv;
@@ -113,6 +115,31 @@ TEST(SoundStartUp, AFailedLaterStartUpKeepsTheVoicesOfTheLastGoodOne) {
     g.clickOn(f.Imagefrage);
     EXPECT_TRUE(f.Imagehelp.Visible);
     EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once);
+}
+
+// The program reads the library ahead while its window opens. Whatever that reading found,
+// the activation still says what it finds then, and a later one tries again.
+TEST(SoundStartUp, ReadingAheadChangesNothingTheActivationShows) {
+    test::TempDir dir;
+    dir.write("sndfx.sdl", test::soundLibraryBytes());
+    HeadlessHost host;
+    Application app{host};
+    TMainForm f{app};
+    f.FormCreate();
+    f.DGCSoundLib1.readAhead("sndfx.sdl");
+    f.DGCSoundLib1.awaitReadAhead();
+    std::filesystem::remove(dir.path() / "sndfx.sdl");
+    app.resize(1024, 768);
+    app.activate();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Cannot open file sndfx.sdl"});
+    EXPECT_FALSE(f.DGCAudio1.hasLibrary());
+    EXPECT_EQ(f.DGCSoundLib1.Count(), 0);
+
+    dir.write("sndfx.sdl", test::soundLibraryBytes(18));
+    app.activate();
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(f.DGCAudio1.voiceCount(), 18);
+    EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
 }
 
 TEST(SoundStartUp, AMissingFileAfterAGoodLoadLeavesTheLibraryAsItWas) {

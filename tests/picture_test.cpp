@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kv {
@@ -49,6 +50,7 @@ TEST(Picture, RunsReadAsThePixelsTheySpell) {
          {2, kC, kLit + 3, kA, kB, kA, 1, kB, kLit + 2, kC, kA}},
         {"a literal stretch past the end is cut", 2, 2, {kLit + 6, kA, kB, kC, kA, kB, kC}},
         {"a literal stretch claiming more words than there are", 3, 2, {kLit + 5, kA, kB}},
+        {"an empty run, and a last run without its colour", 3, 2, {0, kA, 4, kB, 2}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,6 +72,27 @@ TEST(Picture, RunsReadAsThePixelsTheySpell) {
                 EXPECT_EQ(buffer[static_cast<size_t>(y) * pitch + x],
                           x < c.w ? want[static_cast<size_t>(y) * c.w + x] ^ 0xFFu : 0xDEADBEEF)
                     << x << "," << y;
+
+        // Any part of any row, read from the row's start in the code (as the renderer draws a
+        // changed area), in order and without gaps; asked beyond the picture, cut to it.
+        for (int y = -1; y <= c.h; ++y)
+            for (int x0 = -1; x0 <= c.w; ++x0)
+                for (int x1 = x0; x1 <= c.w + 1; ++x1) {
+                    std::vector<uint32_t> row;
+                    int next = std::max(x0, 0);
+                    p.forEachInRow(y, x0, x1, [&](int x, int n, const uint32_t *own, uint32_t col) {
+                        EXPECT_EQ(x, next) << "row " << y << " from " << x0 << " to " << x1;
+                        EXPECT_GT(n, 0);
+                        for (int i = 0; i < n; ++i)
+                            row.push_back(own ? own[i] : col);
+                        next = x + n;
+                    });
+                    std::vector<uint32_t> expected;
+                    if (y >= 0 && y < c.h)
+                        for (int x = std::max(x0, 0); x < std::min(x1, c.w); ++x)
+                            expected.push_back(want[static_cast<size_t>(y) * c.w + x]);
+                    EXPECT_EQ(row, expected) << "row " << y << " from " << x0 << " to " << x1;
+                }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace kv;
@@ -167,6 +168,37 @@ TEST(FrameScaler, WholeFactorsCopyBlocksAndEdgesMixAtMostOnePixel) {
         EXPECT_LE(longest, 1) << dw;
         EXPECT_LE(mixed, 200) << dw; // 199 edges: no more mixed pixels than edges
         EXPECT_GT(mixed, 0) << dw;   // and at a fractional scale some edges do mix
+    }
+}
+
+// The scaler's fast paths (pairs of channels in 16-bit lanes, several pixels at once, a plain
+// copy at one column a column) give exactly what its tables give one pixel at a time, at sizes
+// that leave odd remainders and in parts at odd places, up to the last column.
+TEST(FrameScaler, FastPathsGiveExactlyTheTableMix) {
+    const std::vector<uint32_t> src = pattern();
+    for (auto [dw, dh] : {std::pair{1024, 768},
+                          {1366, 1025},
+                          {801, 601},
+                          {1599, 1199},
+                          {800, 600},
+                          {800, 900},
+                          {1600, 1200},
+                          {643, 479}}) {
+        FrameScaler s(800, 600, dw, dh);
+        for (const Rect part : {Rect{0, 0, dw, dh}, Rect{1, 3, 5, 4}, Rect{dw - 3, dh - 2, 3, 2},
+                                Rect{7, 11, dw - 8, 1}}) {
+            std::vector<uint32_t> out(static_cast<size_t>(part.w) * part.h);
+            s.scale(src.data(), 800, part, out.data(), part.w);
+            int bad = 0;
+            std::string first;
+            for (int y = 0; y < part.h; ++y)
+                for (int x = 0; x < part.w; ++x) {
+                    const uint32_t want = s.tablePixel(src.data(), 800, part.x + x, part.y + y);
+                    if (out[static_cast<size_t>(y) * part.w + x] != want && bad++ == 0)
+                        first = std::to_string(part.x + x) + "," + std::to_string(part.y + y);
+                }
+            EXPECT_EQ(bad, 0) << dw << "x" << dh << ", first at " << first;
+        }
     }
 }
 

@@ -41,7 +41,9 @@ int main(int argc, char **argv) {
                 static_cast<const uint8_t *>(s->pixels) + y * s->pitch);
             pixels.insert(pixels.end(), row, row + s->w);
         }
-        // Runs of two or more alike; what lies between them goes as one literal stretch.
+        // Runs of four or more alike; what lies between them goes as one literal stretch. A
+        // shorter run takes no fewer words than its pixels inside a literal stretch, and every
+        // stretch costs the drawing a step of its own.
         constexpr uint32_t kLiteral = 0x80000000u;
         std::vector<uint32_t> runs;
         size_t literalHead = SIZE_MAX;
@@ -49,17 +51,19 @@ int main(int argc, char **argv) {
             size_t j = i + 1;
             while (j < pixels.size() && pixels[j] == pixels[i] && j - i < kLiteral - 1)
                 ++j;
-            if (j - i >= 2) {
+            if (j - i >= 4) {
                 runs.push_back(static_cast<uint32_t>(j - i));
                 runs.push_back(pixels[i]);
                 literalHead = SIZE_MAX;
             } else {
-                if (literalHead == SIZE_MAX || runs[literalHead] == UINT32_MAX) {
-                    literalHead = runs.size();
-                    runs.push_back(kLiteral);
+                for (size_t k = i; k < j; ++k) {
+                    if (literalHead == SIZE_MAX || runs[literalHead] == UINT32_MAX) {
+                        literalHead = runs.size();
+                        runs.push_back(kLiteral);
+                    }
+                    ++runs[literalHead];
+                    runs.push_back(pixels[k]);
                 }
-                ++runs[literalHead];
-                runs.push_back(pixels[i]);
             }
             i = j;
         }

@@ -7,7 +7,8 @@
 
 namespace kv {
 
-SdlAudioDevice::SdlAudioDevice(AudioOutput &output) : output_(output) {
+SdlAudioDevice::SdlAudioDevice(AudioOutput &output, DeviceSleep::Clock::duration closeAfter)
+    : output_(output), sleep_(*this, closeAfter) {
     // Sound servers show these names in their mixers; they must be set before the subsystem starts.
     SDL_SetHint(SDL_HINT_APP_NAME, "Kelvarn");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kelvarn");
@@ -17,7 +18,29 @@ SdlAudioDevice::SdlAudioDevice(AudioOutput &output) : output_(output) {
         return;
     }
     subsystem_ = true;
+    // The first open here, so that a computer without sound is told so once, at start, and the
+    // game never tries again.
+    if (!sleep_.start(DeviceSleep::Clock::now()))
+        return;
+    output_.setWakeHandler([this] { poke(); });
+    worker_ = std::thread([this] { work(); });
+}
 
+SdlAudioDevice::~SdlAudioDevice() {
+    if (worker_.joinable()) {
+        output_.setWakeHandler(nullptr);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        signal_.notify_one();
+        worker_.join();
+    }
+    if (subsystem_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::open() {
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -29,71 +52,56 @@ SdlAudioDevice::SdlAudioDevice(AudioOutput &output) : output_(output) {
     // No changes allowed: SDL converts to whatever the hardware wants, so mix() always fills
     // mono samples at the library's rate.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
+    if (device_ == 0 && !failureShown_) {
         std::fprintf(stderr, "Kelvarn: no sound (%s)\n", SDL_GetError());
-        return;
+        failureShown_ = true;
     }
-    sleeper_ = std::thread([this] { sleeper(); });
-    output_.setWakeHandler([this] { wake(); });
-    SDL_PauseAudioDevice(device_, 0);
+    return device_ != 0;
 }
 
-SdlAudioDevice::~SdlAudioDevice() {
-    if (device_ != 0) {
-        output_.setWakeHandler(nullptr);
-        {
-            std::lock_guard<std::mutex> lock(sleepMutex_);
-            stopping_ = true;
-        }
-        sleepSignal_.notify_one();
-        sleeper_.join();
-        SDL_CloseAudioDevice(device_);
-    }
-    if (subsystem_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void SdlAudioDevice::close() {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
 }
 
-bool SdlAudioDevice::asleep() const {
-    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+void SdlAudioDevice::setPaused(bool paused) {
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlAudioDevice::callback(void *self, uint8_t *stream, int bytes) {
     auto *device = static_cast<SdlAudioDevice *>(self);
     device->output_.mix(reinterpret_cast<int16_t *>(stream),
                         bytes / static_cast<int>(sizeof(int16_t)));
-    // The block just mixed ended in silence with nothing left to play: the device may sleep.
-    // SDL holds the device's lock around this callback and pausing takes it too, so the sleeper
-    // pauses, and this only signals it, without its lock: a signal the sleeper misses comes
-    // again with the next silent block.
-    if (device->output_.silent()) {
-        device->silentSeen_ = true;
-        device->sleepSignal_.notify_one();
-    }
+    // The block just mixed ended in silence with nothing left to play: the device may rest.
+    if (device->output_.silent())
+        device->poke();
 }
 
-void SdlAudioDevice::sleeper() {
-    std::unique_lock<std::mutex> lock(sleepMutex_);
+void SdlAudioDevice::poke() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        poked_ = true;
+    }
+    signal_.notify_one();
+}
+
+// The device is opened, paused, resumed and closed here alone, and never under mutex_: the
+// callback takes it (through poke) while SDL holds the device's own lock, which pausing and
+// closing wait for.
+void SdlAudioDevice::work() {
     for (;;) {
-        sleepSignal_.wait(lock, [this] { return silentSeen_ || stopping_; });
+        const auto next = sleep_.step(output_.silent(), DeviceSleep::Clock::now());
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto woken = [this] { return poked_ || stopping_; };
+        if (next == DeviceSleep::Clock::time_point::max())
+            signal_.wait(lock, woken);
+        else
+            signal_.wait_until(lock, next, woken);
         if (stopping_)
-            return;
-        silentSeen_ = false;
-        // Checked again under the lock: a sound started since the callback keeps it awake.
-        if (!asleep_ && output_.silent()) {
-            SDL_PauseAudioDevice(device_, 1);
-            asleep_ = true;
-        }
+            break;
+        poked_ = false;
     }
-}
-
-void SdlAudioDevice::wake() {
-    std::lock_guard<std::mutex> lock(sleepMutex_);
-    if (asleep_ && !output_.silent()) {
-        // The voices stood still while the device slept, so the sound starts at its first
-        // sample; the device's last output was silence, so nothing clicks.
-        SDL_PauseAudioDevice(device_, 0);
-        asleep_ = false;
-    }
+    sleep_.stop();
 }
 
 } // namespace kv

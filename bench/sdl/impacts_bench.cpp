@@ -44,8 +44,8 @@ void BM_DrawFrameWithImpacts(benchmark::State &state) {
         SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888), "surface"));
     sdl::RendererPtr renderer(
         sdl::own(SDL_CreateSoftwareRenderer(surface.get()), "software renderer"));
-    SceneRenderer scene(renderer.get());
-    scene.draw(g.app.form()); // makes the textures
+    SceneRenderer scene(renderer.get(), surface.get());
+    scene.draw(g.app.form()); // makes the texts' textures
     for (auto _ : state) {
         scene.draw(g.app.form());
         SDL_RenderPresent(renderer.get());

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing frames of a running level with SDL's software renderer, as the game does: the
 // control tree drawn at 800 x 600 into the game's frame, then enlarged onto a screen-sized
-// surface (as the window's own surface is written). Textures are cached by the renderer, so the
-// steady state is what a redraw costs; the first frame, which also makes the textures, is
-// measured apart.
+// surface (as the window's own surface is written). Pictures are written from their coded form
+// on every draw; the textures of texts are cached by the renderer, so the steady state is what a
+// redraw costs; the first frame, which also makes the texts' textures, is measured apart.
 #include "bench/sdl/sdl_once.h"
 #include "platform/sdl/game_frame.h"
 #include "platform/sdl/scene_renderer.h"
@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace kv;
 using kv::bench::sdlOnce;
@@ -82,7 +83,7 @@ void BM_FullFrame(benchmark::State &state) {
     }
     const sdl::SurfacePtr screen = screenSurface(c.w, c.h);
     GameFrame frame;
-    frame.present(g.app.form(), screen.get(), c.mode); // makes the textures
+    frame.present(g.app.form(), screen.get(), c.mode); // makes the texts' textures
     for (auto _ : state) {
         frame.scene().invalidate();
         frame.invalidate();
@@ -90,7 +91,7 @@ void BM_FullFrame(benchmark::State &state) {
         benchmark::DoNotOptimize(screen->pixels);
         benchmark::ClobberMemory();
     }
-    state.counters["textures"] = static_cast<double>(frame.scene().pictureTextureCount());
+    state.counters["pictures"] = static_cast<double>(frame.scene().pictureFactCount());
     // KELVARN_BENCH_FRAME=DIR keeps the frame drawn, to see that it is the whole game.
     if (const char *dir = std::getenv("KELVARN_BENCH_FRAME"))
         SDL_SaveBMP(screen.get(), (std::string(dir) + "/frame-" + std::to_string(c.w) + "x" +
@@ -100,6 +101,7 @@ void BM_FullFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_FullFrame)
     ->Apply(screenArgs)
+    ->UseRealTime() // a large frame is enlarged by several threads
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
@@ -132,7 +134,60 @@ BENCHMARK(BM_MarkerMoveFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// The first frame after start-up: every picture's texture is made as it is first drawn.
+// The enlargement alone, on one thread: the game's 800 x 600 frame (level 6 drawn) onto each
+// screen's view, as a whole frame writes it.
+void BM_ScaleWholeFrame(benchmark::State &state) {
+    sdlOnce();
+    const ScreenCase &c = kScreens[state.range(0)];
+    label(state, c);
+    test::Game g;
+    startBusyLevel(g);
+    Screen game(800, 600);
+    SceneRenderer(game.renderer.get(), game.surface.get()).draw(g.app.form());
+    const Rect view = gameView(c.w, c.h, c.mode);
+    FrameScaler scaler(800, 600, view.w, view.h);
+    const Rect shown = intersect(Rect{0, 0, view.w, view.h}, Rect{-view.x, -view.y, c.w, c.h});
+    std::vector<uint32_t> out(static_cast<size_t>(shown.w) * shown.h);
+    for (auto _ : state) {
+        scaler.scale(static_cast<const uint32_t *>(game.surface->pixels), 800, shown, out.data(),
+                     shown.w);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * shown.w * shown.h); // screen pixels
+}
+BENCHMARK(BM_ScaleWholeFrame)
+    ->Apply(screenArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// What the start pays for its first frame: the title screen drawn by a new game frame (every
+// picture's rows found in the first run, nothing known of any picture) and put whole on a new 1024
+// x 768 screen surface, whose pages are fresh as the window's are.
+void BM_TitleFirstFrame(benchmark::State &state) {
+    sdlOnce();
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::Game g; // the title screen, with pictures of its own
+        sdl::SurfacePtr screen = screenSurface(1024, 768);
+        auto frame = std::make_unique<GameFrame>();
+        state.ResumeTiming();
+        frame->present(g.app.form(), screen.get(), ScaleMode::Fit);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        frame.reset();
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TitleFirstFrame)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The first frame after start-up: every text's texture is made and every picture's rows found as it
+// is first drawn.
 void BM_DrawFirstFrame(benchmark::State &state) {
     sdlOnce();
     test::Game g;
@@ -140,7 +195,7 @@ void BM_DrawFirstFrame(benchmark::State &state) {
     Screen screen(800, 600);
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<SceneRenderer>(screen.renderer.get());
+        auto scene = std::make_unique<SceneRenderer>(screen.renderer.get(), screen.surface.get());
         state.ResumeTiming();
         scene->draw(g.app.form());
         SDL_RenderPresent(screen.renderer.get());

@@ -148,6 +148,10 @@ void EventLoop::run() {
     if (OnReady)
         OnReady();
     while (!app_.closed()) {
+        // The icon (a 256 x 256 picture sent to the X server) costs more than a millisecond:
+        // it waits for the first moment with nothing to handle.
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            window_.setIcon();
         // Sleep until the next event or the next timer deadline: an idle game uses no CPU.
         int timeout = -1;
         if (const int64_t deadline = app_.timers().nextDeadline(); deadline >= 0)

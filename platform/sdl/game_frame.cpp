@@ -4,8 +4,14 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_handles.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace kv {
 
@@ -35,16 +41,69 @@ struct GameFrame::Impl {
                                                         SDL_PIXELFORMAT_ARGB8888),
                          "frame surface")),
           renderer(sdl::own(SDL_CreateSoftwareRenderer(frame.get()), "frame renderer")),
-          scene(std::make_unique<SceneRenderer>(renderer.get())) {}
+          scene(std::make_unique<SceneRenderer>(renderer.get(), frame.get())) {}
 
     // `part` in screen pixels, on the screen and inside the view; the scaler counts from the
     // view's corner, which may lie off the screen (a whole factor on a screen smaller than it).
-    void put(SDL_Surface *dst, const Rect &part) {
+    static void put(FrameScaler &with, const Rect &view, const SDL_Surface *from, SDL_Surface *dst,
+                    const Rect &part) {
         const Rect inView{part.x - view.x, part.y - view.y, part.w, part.h};
         uint32_t *at = static_cast<uint32_t *>(dst->pixels) +
                        static_cast<ptrdiff_t>(part.y) * (dst->pitch / 4) + part.x;
-        scaler->scale(static_cast<const uint32_t *>(frame->pixels), frame->pitch / 4, inView, at,
-                      dst->pitch / 4);
+        with.scale(static_cast<const uint32_t *>(from->pixels), from->pitch / 4, inView, at,
+                   dst->pitch / 4);
+    }
+
+    // A large part (a whole frame: the start, a resize, an expose) is written in bands of
+    // rows, taken in turn by this thread and up to three helpers, each with a scaler of its
+    // own. Most of its time goes to the screen's fresh pages, which the system makes one at a
+    // time as they are first written; the threads make them side by side. A helper that is
+    // slow to start finds the bands taken: this thread never waits for more than the bands
+    // already begun.
+    void putLarge(SDL_Surface *dst, const Rect &part) {
+        constexpr int64_t kPixelsABand = 64 * 1024;
+        const int bands = static_cast<int>(
+            std::clamp<int64_t>(int64_t{part.w} * part.h / kPixelsABand, 1, part.h));
+        const int helpers =
+            std::min({3, bands - 1, static_cast<int>(std::thread::hardware_concurrency()) - 1});
+        if (helpers <= 0) {
+            put(*scaler, view, frame.get(), dst, part);
+            return;
+        }
+        std::atomic<int> next{0};
+        const auto work = [this, dst, part, bands, &next](FrameScaler &with) {
+            for (int i; (i = next.fetch_add(1)) < bands;) {
+                const int y0 = part.y + part.h * i / bands, y1 = part.y + part.h * (i + 1) / bands;
+                put(with, view, frame.get(), dst, Rect{part.x, y0, part.w, y1 - y0});
+            }
+        };
+        std::vector<std::thread> started;
+        for (int i = 0; i < helpers; ++i) {
+            try {
+                started.emplace_back([work, own = *scaler]() mutable { work(own); });
+            } catch (const std::system_error &) { // no thread to be had: the bands stay here
+                break;
+            }
+        }
+        work(*scaler);
+        for (std::thread &t : started)
+            t.join();
+    }
+
+    // Everything of the screen but `shown`, which is written whole next.
+    static void blackBorder(SDL_Surface *dst, const Rect &shown) {
+        const Uint32 black = SDL_MapRGB(dst->format, 0, 0, 0);
+        if (shown.empty()) {
+            SDL_FillRect(dst, nullptr, black);
+            return;
+        }
+        const int right = shown.x + shown.w, bottom = shown.y + shown.h;
+        for (const SDL_Rect band :
+             {SDL_Rect{0, 0, dst->w, shown.y}, SDL_Rect{0, bottom, dst->w, dst->h - bottom},
+              SDL_Rect{0, shown.y, shown.x, shown.h},
+              SDL_Rect{right, shown.y, dst->w - right, shown.h}})
+            if (band.w > 0 && band.h > 0)
+                SDL_FillRect(dst, &band, black);
     }
 
     std::vector<Rect> present(const Control &root, SDL_Surface *s, ScaleMode m) {
@@ -80,17 +139,17 @@ struct GameFrame::Impl {
         SDL_Surface *dst = direct ? s : staging.get();
         if (SDL_MUSTLOCK(s))
             SDL_LockSurface(s);
+        const Rect shown = intersect(view, screenRect);
         if (whole) {
-            SDL_FillRect(dst, nullptr, SDL_MapRGB(dst->format, 0, 0, 0)); // the border stays black
+            blackBorder(dst, shown);
             whole = false;
         }
-        const Rect shown = intersect(view, screenRect);
         std::vector<Rect> written;
         for (const Rect &game : parts) {
             const Rect part = intersect(gameToWindow(view, game), shown);
             if (part.empty())
                 continue;
-            put(dst, part);
+            putLarge(dst, part);
             written.push_back(part);
         }
         if (SDL_MUSTLOCK(s))

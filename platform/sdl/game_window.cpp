@@ -12,7 +12,7 @@ namespace kv {
 
 namespace {
 
-void setIcon(SDL_Window *w) {
+void giveIcon(SDL_Window *w) {
     if (!AssetExists("icon"))
         return;
     const PictureRef pic = AssetPicture("icon");
@@ -49,6 +49,7 @@ struct GameWindow::Impl {
     DisplayMode mode;
     sdl::WindowPtr window;
     GameFrame frame;
+    bool hasIcon = false;
 
     void place() {
         SDL_Window *w = window.get();
@@ -82,7 +83,6 @@ GameWindow::GameWindow(const DisplayMode &mode) : impl_(std::make_unique<Impl>()
     impl_->window =
         sdl::own(SDL_CreateWindow(kAppTitle, r.x, r.y, r.w, r.h, flags), "SDL_CreateWindow");
     SDL_SetWindowMinimumSize(impl_->window.get(), kGameWidth / 4, kGameHeight / 4);
-    setIcon(impl_->window.get());
 }
 
 GameWindow::~GameWindow() = default;
@@ -94,6 +94,13 @@ SDL_Window *GameWindow::handle() const {
 void GameWindow::show() {
     SDL_ShowWindow(impl_->window.get());
     SDL_RaiseWindow(impl_->window.get());
+}
+
+void GameWindow::setIcon() {
+    if (impl_->hasIcon)
+        return;
+    impl_->hasIcon = true;
+    giveIcon(impl_->window.get());
 }
 
 const DisplayMode &GameWindow::mode() const {

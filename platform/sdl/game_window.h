@@ -22,6 +22,8 @@ class GameWindow {
 
     SDL_Window *handle() const;
     void show();
+    // Gives the window its icon (once): no part of the first frame, so it waits until then.
+    void setIcon();
 
     const DisplayMode &mode() const;
     // Full screen or a window, and the scale mode; the window is resized and redrawn.

@@ -40,20 +40,23 @@ constexpr int kButtonFontPx = 11;
 // Text textures are few (captions change rarely); the bound only guards against a caption
 // that changes every frame.
 constexpr size_t kTextCacheLimit = 512;
+// Pictures of at most this many pixels are drawn from their decoded pixels, kept once decoded.
+constexpr int64_t kDecodedPixels = 48 * 48;
 
 } // namespace
 
 struct SceneRenderer::Impl {
     SDL_Renderer *r;
 
-    struct PictureTextures {
-        PictureRef keep; // holds the picture so that its address cannot be reused while cached
-        sdl::TexturePtr plain, keyed;
-        bool plainTried = false, keyedTried = false;
-        bool plainOpaque = false, keyedOpaque = false; // every pixel painted, none blended
+    // What the renderer learnt about a picture from drawing it whole: whether it paints every
+    // pixel of its area without blending, drawn plain and drawn with its lower-left colour left
+    // out. Until a picture is drawn whole, a panel's fill under it is drawn.
+    enum class Cover : uint8_t { Unknown, Opaque, SeeThrough };
+    struct PictureFacts {
+        PictureRef keep; // holds the picture so that its address cannot be reused while kept
+        Cover plain = Cover::Unknown, keyed = Cover::Unknown;
     };
-    std::unordered_map<const Picture *, PictureTextures> pictures;
-    size_t pictureTextures = 0;
+    std::unordered_map<const Picture *, PictureFacts> pictures;
 
     using TextKey = std::tuple<std::string, int, bool, uint32_t>;
     struct TextTexture {
@@ -64,7 +67,9 @@ struct SceneRenderer::Impl {
     std::map<std::pair<int, bool>, sdl::FontPtr> fonts;
     bool fontFailed = false;
 
-    explicit Impl(SDL_Renderer *renderer) : r(renderer) {}
+    SDL_Surface *surface;
+
+    Impl(SDL_Renderer *renderer, SDL_Surface *target) : r(renderer), surface(target) {}
 
     void setClip(const Rect &clip) {
         const SDL_Rect c = sdlRect(clip);
@@ -84,45 +89,105 @@ struct SceneRenderer::Impl {
         SDL_RenderFillRect(r, &a);
     }
 
-    // The texture of a picture, drawn plain or with its lower-left colour left out; made once.
-    SDL_Texture *pictureTexture(const PictureRef &pic, bool transparent) {
-        PictureTextures &e = pictures[pic.get()];
-        if (!e.keep)
-            e.keep = pic;
-        sdl::TexturePtr &slot = transparent ? e.keyed : e.plain;
-        bool &tried = transparent ? e.keyedTried : e.plainTried;
-        if (tried)
-            return slot.get();
-        tried = true;
-        if (pic->width <= 0 || pic->height <= 0)
-            return nullptr;
-        // Written straight into the texture's own pixels (with SDL's software renderer, the
-        // surface it draws from), from the picture's runs: no pixels kept beside it.
-        slot.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     pic->width, pic->height));
-        void *pixels = nullptr;
-        int pitch = 0;
-        if (!slot || SDL_LockTexture(slot.get(), nullptr, &pixels, &pitch) != 0) {
-            std::fprintf(stderr, "Kelvarn: picture %s not drawn: %s\n", pic->name.c_str(),
-                         SDL_GetError());
-            slot.reset();
-            return nullptr;
+    // A picture's pixel (0xRRGGBBAA) put over the target's (0xAARRGGBB): copied where opaque,
+    // left out where clear, blended between.
+    static void paint(uint32_t &dst, uint32_t p) {
+        const uint32_t a = alpha(p), c = argb(p);
+        if (a == 255) {
+            dst = c;
+            return;
         }
-        const uint32_t key = pic->lowerLeft();
-        bool translucent = false;
-        pic->write(static_cast<uint32_t *>(pixels), pitch / 4, [&](uint32_t p) {
-            if (transparent && p == key) {
-                translucent = true;
-                return uint32_t{0};
+        if (a == 0)
+            return;
+        // As SDL's own blend: each channel s a / 255 + d (255 - a) / 255, each share rounded
+        // down; the alpha a + d (255 - a) / 255.
+        const auto over = [a](uint32_t sc, uint32_t dc) {
+            return sc * a / 255 + dc * (255 - a) / 255;
+        };
+        const uint32_t d = dst;
+        dst = over(255, d >> 24) << 24 | over((c >> 16) & 0xFF, (d >> 16) & 0xFF) << 16 |
+              over((c >> 8) & 0xFF, (d >> 8) & 0xFF) << 8 | over(c & 0xFF, d & 0xFF);
+    }
+
+    static uint32_t argb(uint32_t rgbaPixel) { return (rgbaPixel >> 8) | (rgbaPixel << 24); }
+
+    // Writes the part `area` of a picture whose top-left lands at `at` straight from its coded
+    // form into the target's pixels: no texture, and no pixels kept beside the code but those
+    // of small pictures.
+    void drawPicture(const PictureRef &ref, int atX, int atY, const Rect &area, bool keyed) {
+        SDL_RenderFlush(r); // what the renderer drew before lies beneath
+        const Picture &pic = *ref;
+        const uint32_t key = pic.lowerLeft();
+        const int pitch = surface->pitch / 4;
+        bool opaque = true; // every pixel drawn was copied as it stands
+        uint32_t *row = nullptr;
+        const auto span = [&](int x, int n, const uint32_t *own, uint32_t colour) {
+            uint32_t *to = row + x;
+            if (!own) {
+                if (keyed && colour == key) {
+                    opaque = false;
+                } else if (alpha(colour) == 255) {
+                    std::fill_n(to, n, argb(colour));
+                } else {
+                    opaque = false;
+                    for (int i = 0; i < n; ++i)
+                        paint(to[i], colour);
+                }
+                return;
             }
-            translucent = translucent || alpha(p) != 255;
-            return (p >> 8) | (p << 24);
-        });
-        SDL_UnlockTexture(slot.get());
-        SDL_SetTextureBlendMode(slot.get(), translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        (transparent ? e.keyedOpaque : e.plainOpaque) = !translucent;
-        ++pictureTextures;
-        return slot.get();
+            // Most stretches are opaque throughout and none left out: a plain copy.
+            uint32_t seeThrough = 0;
+            for (int i = 0; i < n; ++i)
+                seeThrough |= (~own[i] & 0xFFu) | uint32_t{keyed && own[i] == key};
+            if (!seeThrough) {
+                std::transform(own, own + n, to, argb);
+                return;
+            }
+            opaque = false;
+            for (int i = 0; i < n; ++i)
+                if (!(keyed && own[i] == key))
+                    paint(to[i], own[i]);
+        };
+        // A small picture (a tile, a blast's frame) is drawn from its pixels, decoded once: its
+        // rows are too short for the walk along its runs to pay.
+        const bool small = int64_t{pic.width} * pic.height <= kDecodedPixels;
+        const uint32_t *pixels = small ? pic.pixels().data() : nullptr;
+        const int x0 = area.x - atX, x1 = area.x + area.w - atX;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            row =
+                static_cast<uint32_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * pitch + atX;
+            if (pixels)
+                span(x0, x1 - x0, pixels + static_cast<ptrdiff_t>(y - atY) * pic.width + x0, 0);
+            else
+                pic.forEachInRow(y - atY, x0, x1, span);
+        }
+        if (area == Rect{atX, atY, pic.width, pic.height}) {
+            PictureFacts &f = pictures[&pic];
+            f.keep = ref;
+            (keyed ? f.keyed : f.plain) = opaque ? Cover::Opaque : Cover::SeeThrough;
+        }
+    }
+
+    // A picture enlarged or shrunk to `dst`: each pixel takes the picture's pixel at its centre.
+    void drawStretched(const Picture &pic, const Rect &dst, const Rect &area, bool keyed) {
+        if (dst.empty())
+            return;
+        SDL_RenderFlush(r);
+        const uint32_t key = pic.lowerLeft();
+        const std::vector<uint32_t> &pixels = pic.pixels();
+        const int pitch = surface->pitch / 4;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const int64_t sy = (int64_t{2 * (y - dst.y) + 1} * pic.height) / (2 * int64_t{dst.h});
+            uint32_t *row =
+                static_cast<uint32_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * pitch;
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                const int64_t sx =
+                    (int64_t{2 * (x - dst.x) + 1} * pic.width) / (2 * int64_t{dst.w});
+                const uint32_t p = pixels[static_cast<size_t>(sy * pic.width + sx)];
+                if (!(keyed && p == key))
+                    paint(row[x], p);
+            }
+        }
     }
 
     TTF_Font *font(int px, bool bold) {
@@ -172,13 +237,17 @@ struct SceneRenderer::Impl {
     }
 
     void drawImage(const Image &img, const Rect &bounds, const Rect &clip) {
-        if (!img.Picture)
+        if (!img.Picture || img.Picture->width <= 0 || img.Picture->height <= 0)
             return;
-        SDL_Texture *tex = pictureTexture(img.Picture, img.Transparent);
-        const Rect dst = img.Stretch
-                             ? bounds
-                             : Rect{bounds.x, bounds.y, img.Picture->width, img.Picture->height};
-        copy(tex, dst, intersect(clip, bounds));
+        const Picture &pic = *img.Picture;
+        const Rect dst = img.Stretch ? bounds : Rect{bounds.x, bounds.y, pic.width, pic.height};
+        const Rect area = intersect(intersect(clip, bounds), dst);
+        if (area.empty())
+            return;
+        if (img.Stretch)
+            drawStretched(pic, dst, area, img.Transparent);
+        else
+            drawPicture(img.Picture, dst.x, dst.y, area, img.Transparent);
     }
 
     void drawLabel(const Label &l, const Rect &bounds, const Rect &clip) {
@@ -243,10 +312,9 @@ struct SceneRenderer::Impl {
             const Rect painted = imageArea(img, Rect{x + c->Left, y + c->Top, c->Width, c->Height});
             if (!painted.contains(area))
                 continue;
-            if (!pictureTexture(img.Picture, img.Transparent))
-                continue;
-            const PictureTextures &e = pictures[img.Picture.get()];
-            if (img.Transparent ? e.keyedOpaque : e.plainOpaque)
+            const auto known = pictures.find(img.Picture.get());
+            if (known != pictures.end() &&
+                (img.Transparent ? known->second.keyed : known->second.plain) == Cover::Opaque)
                 return true;
         }
         return false;
@@ -416,7 +484,8 @@ struct SceneRenderer::Impl {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer *renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer *renderer, SDL_Surface *target)
+    : impl_(std::make_unique<Impl>(renderer, target)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -433,8 +502,8 @@ void SceneRenderer::invalidate() {
     impl_->everything = true;
 }
 
-size_t SceneRenderer::pictureTextureCount() const {
-    return impl_->pictureTextures;
+size_t SceneRenderer::pictureFactCount() const {
+    return impl_->pictures.size();
 }
 
 size_t SceneRenderer::textTextureCount() const {

@@ -12,14 +12,17 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace kv {
 
 class SceneRenderer {
   public:
-    // `renderer` is not owned and must outlive this object: a software renderer on the game's
-    // frame in the game, on a surface in tests.
-    explicit SceneRenderer(SDL_Renderer *renderer);
+    // Neither is owned; both must outlive this object. `renderer` is a software renderer on
+    // `target`, a surface of 32-bit ARGB pixels: the game's frame in the game, a surface in
+    // tests. Pictures are written straight into the target's pixels, the rest is drawn by the
+    // renderer.
+    SceneRenderer(SDL_Renderer *renderer, SDL_Surface *target);
     SceneRenderer(const SceneRenderer &) = delete;
     SceneRenderer &operator=(const SceneRenderer &) = delete;
     ~SceneRenderer();
@@ -34,8 +37,9 @@ class SceneRenderer {
     // The next update draws everything: the target's pixels were lost or are unknown.
     void invalidate();
 
-    // Cached textures, for tests of the caches.
-    size_t pictureTextureCount() const;
+    // What the renderer keeps: facts about each picture it drew, and the textures of texts;
+    // for tests of the caches.
+    size_t pictureFactCount() const;
     size_t textTextureCount() const;
 
   private:

@@ -77,7 +77,9 @@ sleep 30
 shot "$xs_tmp/paused-30.png"
 to=$(bytes "$xs_audio_file")
 check "paused 30 s: the screen did not change" same_image "$xs_tmp/paused-0.png" "$xs_tmp/paused-30.png"
-check "paused 30 s: sound was captured meanwhile" eval '[ $(( to - from )) -gt 44100 ]'
+# The device closes a second into the silence; a reopen would start its file anew.
+check "paused 30 s: the sound before it was captured" is_some "$(loud_samples "$xs_audio_file" 0 "$from")"
+check "paused 30 s: nothing opened the sound again" eval '[ $to -ge $from ]'
 check "paused 30 s: all of it silence" is_zero "$(loud_samples "$xs_audio_file" "$from" "$to")"
 xdotool key p
 sleep 12 # the clouds move every 10 s, the computer more often

@@ -90,44 +90,20 @@ TEST(SdlAudioDevice, PlaysTheMixedVoicesThroughTheDevice) {
     EXPECT_EQ(l.out.state(0), VoiceState::Looping);
 }
 
-// While nothing plays the device sleeps; a sound started wakes it at once and is heard whole,
-// from its first sample, after which the device sleeps again.
-TEST(SdlAudioDevice, SleepsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("kelvarn-audio-sleep-" + std::to_string(getpid()) + ".raw");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
-    Library l;
-    auto waitFor = [](auto done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return done();
-    };
-    {
-        SdlAudioDevice device(l.out);
-        ASSERT_TRUE(device.isOpen()) << SDL_GetError();
-        ASSERT_TRUE(waitFor([&] { return device.asleep(); })) << "the device never slept";
-        l.out.RestartSound(0);
-        EXPECT_FALSE(device.asleep()); // awake before the call returns
-        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
-        EXPECT_TRUE(waitFor([&] { return device.asleep(); })) << "awake after the sound ended";
-        // Asleep, nothing moves on: a loop started and stopped at once stays where it was.
-        l.out.LoopSound(0);
-        l.out.StopSound(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(device.asleep());
-        EXPECT_EQ(l.out.position(0), 0u);
-    }
+// The 16-bit samples the disk driver wrote.
+std::vector<int16_t> samplesIn(const std::filesystem::path &file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     std::vector<int16_t> samples;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
         samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
                                                static_cast<uint8_t>(bytes[i + 1]) << 8));
-    // Silence, the whole sound (2205 samples of 1000) and its fade back to silence.
+    return samples;
+}
+
+// Silence, the whole sound (2205 samples of 1000) and its fade back to silence.
+void expectSilenceThenTheWholeSound(const std::vector<int16_t> &samples) {
     size_t first = 0;
     while (first < samples.size() && samples[first] == 0)
         ++first;
@@ -141,6 +117,73 @@ TEST(SdlAudioDevice, SleepsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
         ASSERT_GE(samples[i], 0) << i;
     }
     EXPECT_EQ(samples.back(), 0);
+}
+
+template <class Done> bool waitFor(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+using Stage = DeviceSleep::Stage;
+
+// While nothing plays the device rests; a sound started wakes it and is heard whole, from its
+// first sample, after which the device rests again.
+TEST(SdlAudioDevice, RestsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kelvarn-audio-sleep-" + std::to_string(getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
+    Library l;
+    {
+        SdlAudioDevice device(l.out, std::chrono::hours(1)); // paused, never closed
+        ASSERT_TRUE(device.isOpen()) << SDL_GetError();
+        EXPECT_EQ(device.stage(), Stage::Paused);
+        l.out.RestartSound(0);
+        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Running; }));
+        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
+        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Paused; }))
+            << "awake after the sound ended";
+        // Paused, nothing moves on: a loop started and stopped at once stays where it was.
+        l.out.LoopSound(0);
+        l.out.StopSound(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(device.stage(), Stage::Paused);
+        EXPECT_EQ(l.out.position(0), 0u);
+    }
+    const auto samples = samplesIn(file);
+    std::filesystem::remove(file);
+    expectSilenceThenTheWholeSound(samples);
+}
+
+// Closed after its silence, the device opens again for the next sound, which is heard whole.
+// (The disk driver starts its file anew at each open: it holds what the second open played.)
+TEST(SdlAudioDevice, ClosesAfterSilenceAndReopensForASoundWithoutLosingItsStart) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kelvarn-audio-reopen-" + std::to_string(getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
+    Library l;
+    {
+        SdlAudioDevice device(l.out, std::chrono::seconds(0));
+        ASSERT_TRUE(device.isOpen()) << SDL_GetError();
+        l.out.RestartSound(0);
+        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
+        ASSERT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
+        l.out.LoopSound(0);
+        l.out.StopSound(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(device.stage(), Stage::Closed); // nothing to play: nothing opened
+        EXPECT_EQ(l.out.position(0), 0u);
+        l.out.RestartSound(0);
+        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Running; }));
+        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
+        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
+    }
+    const auto samples = samplesIn(file);
+    std::filesystem::remove(file);
+    expectSilenceThenTheWholeSound(samples);
 }
 
 TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {

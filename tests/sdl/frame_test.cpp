@@ -81,6 +81,19 @@ TEST_F(Frame, FillsTheHeightOfAWideScreenWithABlackBorder) {
     EXPECT_EQ(frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit),
               (std::vector<Rect>{{0, 0, 1920, 1080}}));
     EXPECT_EQ(screen.differenceFrom(before), "");
+
+    // A whole factor leaves a border on every side: all of it black, whatever the screen held.
+    Screen framed(1920, 1080);
+    SDL_FillRect(framed.surface.get(), nullptr, 0xFFFFFF);
+    GameFrame integer;
+    integer.present(g.app.form(), framed.surface.get(), ScaleMode::Integer);
+    const Rect view = integer.view();
+    ASSERT_EQ(view, (Rect{560, 240, 800, 600}));
+    for (int y = 0; y < 1080; y += 3)
+        for (int x = 0; x < 1920; x += 3)
+            if (!view.contains(Rect{x, y, 1, 1})) {
+                ASSERT_EQ(framed.at(x, y), 0u) << x << "," << y;
+            }
 }
 
 // Every kind of change the game makes, on screens of several sizes and both modes: after each,

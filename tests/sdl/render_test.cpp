@@ -235,6 +235,38 @@ TEST_F(Render, TransparentImagesLeaveOutTheirLowerLeftColourAndBlendAlpha) {
     }
 }
 
+// A panel's fill is left out only under a picture found to paint every pixel: where a covering
+// picture leaves its lower-left colour out or lets some through, the panel's colour shows.
+TEST_F(Render, APanelFillsUnderAPictureThatLetsItThrough) {
+    struct Case {
+        const char *what;
+        bool transparent;
+        uint32_t corner; // the picture's lower-left pixel, the rest blue
+        uint32_t want;   // what shows there over the panel's red
+    } cases[] = {{"its transparent colour left out", true, kKey, kRed},
+                 {"half-transparent black", false, rgba(0, 0, 0, 128), 0},
+                 {"opaque", false, kGreen, kGreen}};
+    for (const Case &k : cases) {
+        Panel root;
+        root.setBounds(0, 0, 4, 4);
+        root.Color = kRed;
+        Image cover;
+        cover.setBounds(0, 0, 4, 4);
+        cover.Transparent = k.transparent;
+        cover.Picture =
+            picture(4, 4, [&](int x, int y) { return x == 0 && y == 3 ? k.corner : kBlue; });
+        root.add(cover);
+        Canvas c(4, 4);
+        c.draw(root);
+        c.draw(root); // now knowing the picture from the first
+        EXPECT_EQ(hex(c.at(1, 1)), hex(kBlue)) << k.what;
+        if (k.want)
+            EXPECT_EQ(hex(c.at(0, 3)), hex(k.want)) << k.what;
+        else // half of the red, none of the black
+            EXPECT_NEAR(int(c.at(0, 3) >> 24), 127, 2) << k.what;
+    }
+}
+
 TEST_F(Render, HiddenControlsAndTheirChildrenAreSkipped) {
     Panel root;
     root.setBounds(0, 0, 20, 20);
@@ -257,28 +289,6 @@ TEST_F(Render, HiddenControlsAndTheirChildrenAreSkipped) {
     c.draw(root);
     for (auto [x, y] : {std::pair{2, 2}, {7, 7}, {12, 12}})
         EXPECT_EQ(hex(c.at(x, y)), hex(kWhite)) << x << "," << y;
-}
-
-TEST_F(Render, OneTexturePerPictureAcrossImagesAndFrames) {
-    Panel root;
-    root.setBounds(0, 0, 40, 10);
-    const PictureRef shared = picture(5, 5, [](int, int) { return kRed; });
-    Image a, b, d;
-    a.setBounds(0, 0, 5, 5);
-    b.setBounds(10, 0, 5, 5);
-    d.setBounds(20, 0, 5, 5);
-    a.Picture = b.Picture = shared;
-    d.Picture = picture(5, 5, [](int, int) { return kBlue; });
-    for (Image *i : {&a, &b, &d})
-        root.add(*i);
-    Canvas c(40, 10);
-    c.draw(root);
-    c.draw(root);
-    EXPECT_EQ(c.scene().pictureTextureCount(), 2u);
-    d.Picture = shared; // a picture copied from one image to another costs no new texture
-    c.draw(root);
-    EXPECT_EQ(c.scene().pictureTextureCount(), 2u);
-    EXPECT_EQ(hex(c.at(22, 2)), hex(kRed));
 }
 
 // Columns and rows of a rectangle that hold a pixel of `colour`.

@@ -33,7 +33,7 @@ class Canvas {
         : surface_(sdl::own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
                             "surface")),
           renderer_(sdl::own(SDL_CreateSoftwareRenderer(surface_.get()), "software renderer")),
-          scene_(renderer_.get()) {}
+          scene_(renderer_.get(), surface_.get()) {}
 
     void draw(const Control &root) {
         scene_.draw(root);
