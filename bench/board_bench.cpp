@@ -9,12 +9,8 @@ using namespace kv;
 
 namespace {
 std::string shippedOrFixtureLevel() {
-    std::ifstream f(std::string(KELVARN_SOURCE_DIR) + "/levels/b5.qwe", std::ios::binary);
-    if (f) {
-        std::ostringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
+    if (std::string shipped = test::shippedLevel(5); !shipped.empty())
+        return shipped;
     std::vector<std::string> rows(30, std::string(50, 'X'));
     rows[5] = "XX1111XXXXXXXXXXXXXXXXXXXXXXXXXXXXXAAAAXXXXXXXXXXX";
     rows[6] = "XX1221XXXX3XXXXXXXXXXXXXXXXXXXXXXXXABBAXXXCXXXXXXX";

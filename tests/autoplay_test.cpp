@@ -5,20 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 using namespace kv;
 
 TEST(AutoPlayer, WinsTheShippedFirstLevelThroughTheMouseAtAHumanPace) {
-    std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/b1.qwe", std::ios::binary);
-    std::ostringstream level;
-    level << in.rdbuf();
-    ASSERT_FALSE(level.str().empty());
+    const std::string level = test::shippedLevel(1);
+    ASSERT_FALSE(level.empty());
 
     test::Game g(true, 1);
-    g.dir.write("b1.qwe", level.str());
+    g.dir.write("b1.qwe", level);
     g.form.StartLevel(1);
     ASSERT_TRUE(g.host.messages.empty());
 
@@ -70,14 +66,11 @@ class HumanPaced : public ::testing::TestWithParam<HumanGame> {};
 
 TEST_P(HumanPaced, PlaysTheShippedLevelAtAPersonsPace) {
     const HumanGame &p = GetParam();
-    const std::string name = "b" + std::to_string(p.level) + ".qwe";
-    std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/" + name, std::ios::binary);
-    std::ostringstream level;
-    level << in.rdbuf();
-    ASSERT_FALSE(level.str().empty());
+    const std::string level = test::shippedLevel(p.level);
+    ASSERT_FALSE(level.empty());
 
     test::Game g(true, p.seed);
-    g.dir.write(name, level.str());
+    g.dir.write("b" + std::to_string(p.level) + ".qwe", level);
     // As in the balance table: the level follows a won one.
     autoplay::BeginLevel(g.form, p.level, autoplay::LevelStart::Campaign, p.seed);
     ASSERT_TRUE(g.host.messages.empty());

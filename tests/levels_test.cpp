@@ -4,19 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 using namespace kv;
 
 namespace {
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A 2 x 2 block of '2' at rows r, r+1 and columns c, c+1 (0-based) inside a full ring of '1'.
 bool finishedCannonAt(const std::vector<std::string> &map, int r, int c) {
@@ -35,8 +25,7 @@ bool finishedCannonAt(const std::vector<std::string> &map, int r, int c) {
 TEST(ShippedLevels, FollowTheFormatAndCanBePlayed) {
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("b" + std::to_string(n) + ".qwe");
-        const std::string bytes =
-            readFile(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(n) + ".qwe");
+        const std::string bytes = test::shippedLevel(n);
         ASSERT_FALSE(bytes.empty());
         // Every line ends with CR LF.
         for (size_t i = 0; i < bytes.size(); ++i) {

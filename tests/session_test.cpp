@@ -7,22 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace kv;
 
 namespace {
-
-std::string shippedLevel(int n) {
-    std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(n) + ".qwe",
-                     std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Everything that shows: the look of every control in the tree, where it is, whether it shows.
 uint64_t shown(const Control &c) {
@@ -41,7 +31,7 @@ struct Played {
                     std::filesystem::path file = {})
         : session(g.form, effective, saved, std::move(file)) {
         session.Report = [this](const std::string &line) { reports.push_back(line); };
-        g.dir.write("b1.qwe", shippedLevel(1));
+        g.dir.write("b1.qwe", test::shippedLevel(1));
     }
     void start() { g.form.StartLevel(1); }
     void key(int k) { g.app.keyDown(k); }

@@ -81,13 +81,9 @@ SoakLevel EdgeFixture() {
 std::vector<SoakLevel> SoakLevels() {
     std::vector<SoakLevel> levels;
     for (int k = 1; k <= 10; ++k) {
-        std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(k) + ".qwe",
-                         std::ios::binary);
-        if (!in)
-            continue;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        levels.push_back({"b" + std::to_string(k), k, ss.str()});
+        std::string text = test::shippedLevel(k);
+        if (!text.empty())
+            levels.push_back({"b" + std::to_string(k), k, std::move(text)});
     }
     if (levels.empty())
         levels.push_back(PlainFixture()); // no shipped levels yet

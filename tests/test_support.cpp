@@ -3,6 +3,7 @@
 
 #include "audio/sound_library.h"
 
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <unistd.h>
@@ -34,6 +35,14 @@ void TempDir::write(const std::string &name, const std::string &data) const {
 
 std::string TempDir::read(const std::string &name) const {
     std::ifstream f(path_ / name, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string shippedLevel(int n) {
+    std::ifstream f(std::string(KELVARN_SOURCE_DIR) + "/levels/b" + std::to_string(n) + ".qwe",
+                    std::ios::binary);
     std::ostringstream ss;
     ss << f.rdbuf();
     return ss.str();

@@ -46,6 +46,9 @@ struct Game {
 // A sound library file with `count` short sounds.
 std::string soundLibraryBytes(int count = 17);
 
+// The bytes of the shipped level file b<n>.qwe in the source tree; empty when it is missing.
+std::string shippedLevel(int n);
+
 // The 31 lines of a level: line 0, then 30 rows; rows not given are all 'X'.
 std::string levelText(const std::string &line0, const std::vector<std::string> &rows);
 

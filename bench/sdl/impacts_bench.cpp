@@ -11,9 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using namespace kv;
 using kv::bench::sdlOnce;
@@ -24,10 +22,7 @@ void BM_DrawFrameWithImpacts(benchmark::State &state) {
     sdlOnce();
     const int impacts = static_cast<int>(state.range(0));
     test::Game g;
-    std::ifstream in(std::string(KELVARN_GAME_DIR) + "/b6.qwe", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    g.dir.write("b6.qwe", ss.str());
+    g.dir.write("b6.qwe", test::shippedLevel(6));
     g.form.StartLevel(6);
     g.form.RefreshBoard();
     if (!g.form.musyta.Enabled) {

@@ -39,10 +39,7 @@ struct Screen {
 
 // The shipped level 6 (all four clouds show from there on), drawn and counted, a question open.
 void startBusyLevel(test::Game &g) {
-    std::ifstream in(std::string(KELVARN_GAME_DIR) + "/b6.qwe", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    g.dir.write("b6.qwe", ss.str());
+    g.dir.write("b6.qwe", test::shippedLevel(6));
     g.form.StartLevel(6);
     g.form.RefreshBoard();
     g.clickOn(g.form.buttsave); // "Save game?" with its panel and buttons

@@ -7,9 +7,7 @@
 #include "tests/test_support.h"
 
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 using namespace kv;
@@ -40,10 +38,7 @@ class Frame : public test::SdlTest {};
 
 // The shipped first level, beside the game, so that New Game starts it.
 void withLevelOne(test::Game &g) {
-    std::ifstream in(std::string(KELVARN_SOURCE_DIR) + "/levels/b1.qwe", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    g.dir.write("b1.qwe", bytes.str());
+    g.dir.write("b1.qwe", test::shippedLevel(1));
 }
 
 // At 1.8 the 800 x 600 frame is 1440 x 1080 in the middle of 1920 x 1080: the border is black,
