@@ -11,35 +11,60 @@ Picture::Picture(int w, int h, std::vector<uint32_t> pixels, std::string n)
         lowerLeft_ = pixels_[static_cast<size_t>(h - 1) * static_cast<size_t>(w)];
 }
 
-Picture::Picture(int w, int h, const uint32_t *code, size_t wordCount, std::string n)
-    : width(w), height(h), name(std::move(n)), code_(code), words_(wordCount) {}
+Picture::Picture(int w, int h, PictureCode code, std::string n)
+    : width(w), height(h), name(std::move(n)), coded_(true), code_(code) {
+    if (!code_.palette)
+        code_.colours = 0;
+    if (!code_.bytes)
+        code_.size = 0;
+}
+
+bool Picture::stretchAt(size_t i, Stretch &s) const {
+    const size_t unit = unitBytes();
+    const unsigned bits = unit == 1 ? 7 : 15; // of a head's number in each unit
+    const auto unitAt = [&](size_t at) {
+        return unit == 1 ? uint32_t{code_.bytes[at]}
+                         : uint32_t{code_.bytes[at]} | uint32_t{code_.bytes[at + 1]} << 8;
+    };
+    uint64_t head = 0;
+    for (unsigned shift = 0;; shift += bits) {
+        if (i > code_.size || code_.size - i < unit)
+            return false;
+        const uint32_t u = unitAt(i);
+        i += unit;
+        if (shift < 64)
+            head |= uint64_t{u & ((1u << bits) - 1)} << shift;
+        if (!(u >> bits))
+            break;
+    }
+    s.count = static_cast<size_t>(head >> 1);
+    s.literal = (head & 1) != 0;
+    if (s.literal) {
+        s.own = i;
+        s.count = std::min(s.count, (code_.size - i) / unit);
+        s.next = i + s.count * unit;
+        return true;
+    }
+    if (code_.size - i < unit)
+        return false;
+    s.colour = colourOf(unitAt(i));
+    s.next = i + unit;
+    return true;
+}
 
 uint32_t Picture::lowerLeft() const {
-    if (!code_)
+    if (!coded_)
         return lowerLeft_;
     std::call_once(cornerOnce_, [this] {
-        if (width <= 0 || height <= 0)
-            return;
-        // Found by counting along the runs, which decodes nothing.
-        const size_t corner = static_cast<size_t>(height - 1) * static_cast<size_t>(width);
-        size_t at = 0;
-        forEachRun(
-            [&](size_t count, uint32_t colour) {
-                if (at <= corner && corner < at + count)
-                    lowerLeft_ = colour;
-                at += count;
-            },
-            [&](const uint32_t *pixels, size_t count) {
-                if (at <= corner && corner < at + count)
-                    lowerLeft_ = pixels[corner - at];
-                at += count;
-            });
+        forEachInRow(height - 1, 0, 1, [this](int, int, const uint32_t *own, uint32_t colour) {
+            lowerLeft_ = own ? own[0] : colour;
+        });
     });
     return lowerLeft_;
 }
 
 const std::vector<uint32_t> &Picture::pixels() const {
-    if (!code_)
+    if (!coded_)
         return pixels_;
     std::call_once(decodeOnce_, [this] {
         const size_t total =
@@ -53,27 +78,19 @@ const std::vector<uint32_t> &Picture::pixels() const {
 
 const std::vector<Picture::RowStart> &Picture::rowStarts() const {
     std::call_once(rowsOnce_, [this] {
-        rows_.assign(static_cast<size_t>(std::max(height, 0)), RowStart{words_, 0});
+        rows_.assign(static_cast<size_t>(std::max(height, 0)), RowStart{code_.size, 0});
         if (width <= 0 || height <= 0)
             return;
         const size_t w = static_cast<size_t>(width);
-        size_t at = 0, i = 0; // the pixel and the word the next stretch starts at
-        const auto stretch = [&](size_t count) {
+        const size_t total = w * static_cast<size_t>(height);
+        size_t at = 0; // the pixel the stretch at i starts at
+        Stretch s;
+        for (size_t i = 0; at < total && stretchAt(i, s); i = s.next) {
+            const size_t count = std::min(s.count, total - at);
             for (size_t row = (at + w - 1) / w; row < rows_.size() && row * w < at + count; ++row)
                 rows_[row] = RowStart{i, row * w - at};
             at += count;
-        };
-        // The same walk as forEachRun's, noting the head word of each stretch.
-        forEachRun(
-            [&](size_t count, uint32_t) {
-                stretch(count);
-                i += 2;
-            },
-            [&](const uint32_t *pixels, size_t count) {
-                i = static_cast<size_t>(pixels - code_) - 1;
-                stretch(count);
-                i = static_cast<size_t>(pixels - code_) + count;
-            });
+        }
     });
     return rows_;
 }
