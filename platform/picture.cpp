@@ -19,39 +19,6 @@ Picture::Picture(int w, int h, PictureCode code, std::string n)
         code_.size = 0;
 }
 
-bool Picture::stretchAt(size_t i, Stretch &s) const {
-    const size_t unit = unitBytes();
-    const unsigned bits = unit == 1 ? 7 : 15; // of a head's number in each unit
-    const auto unitAt = [&](size_t at) {
-        return unit == 1 ? uint32_t{code_.bytes[at]}
-                         : uint32_t{code_.bytes[at]} | uint32_t{code_.bytes[at + 1]} << 8;
-    };
-    uint64_t head = 0;
-    for (unsigned shift = 0;; shift += bits) {
-        if (i > code_.size || code_.size - i < unit)
-            return false;
-        const uint32_t u = unitAt(i);
-        i += unit;
-        if (shift < 64)
-            head |= uint64_t{u & ((1u << bits) - 1)} << shift;
-        if (!(u >> bits))
-            break;
-    }
-    s.count = static_cast<size_t>(head >> 1);
-    s.literal = (head & 1) != 0;
-    if (s.literal) {
-        s.own = i;
-        s.count = std::min(s.count, (code_.size - i) / unit);
-        s.next = i + s.count * unit;
-        return true;
-    }
-    if (code_.size - i < unit)
-        return false;
-    s.colour = colourOf(unitAt(i));
-    s.next = i + unit;
-    return true;
-}
-
 uint32_t Picture::lowerLeft() const {
     if (!coded_)
         return lowerLeft_;
@@ -61,6 +28,32 @@ uint32_t Picture::lowerLeft() const {
         });
     });
     return lowerLeft_;
+}
+
+bool Picture::opaque() const {
+    std::call_once(opaqueOnce_, [this] {
+        const auto solid = [](uint32_t c) { return (c & 0xFFu) == 0xFFu; };
+        if (!coded_) {
+            opaque_ = std::all_of(pixels_.begin(), pixels_.end(), solid);
+            return;
+        }
+        // Every pixel's colour is looked at: an index past the palette, or a code that ends
+        // early (given as a run of 0), leaves a pixel 0.
+        bool whole = true;
+        const auto indices = [&](auto unit) {
+            return [&, unit](size_t own, size_t n) {
+                for (size_t k = 0; k < n && whole; ++k)
+                    whole = solid(colourOf(unitAt<decltype(unit)::value>(own + k * unit())));
+            };
+        };
+        const auto run = [&](size_t, uint32_t colour) { whole = whole && solid(colour); };
+        if (wide())
+            forEachStretch(run, indices(std::integral_constant<size_t, 2>{}));
+        else
+            forEachStretch(run, indices(std::integral_constant<size_t, 1>{}));
+        opaque_ = whole;
+    });
+    return opaque_;
 }
 
 const std::vector<uint32_t> &Picture::pixels() const {
@@ -84,13 +77,20 @@ const std::vector<Picture::RowStart> &Picture::rowStarts() const {
         const size_t w = static_cast<size_t>(width);
         const size_t total = w * static_cast<size_t>(height);
         size_t at = 0; // the pixel the stretch at i starts at
-        Stretch s;
-        for (size_t i = 0; at < total && stretchAt(i, s); i = s.next) {
-            const size_t count = std::min(s.count, total - at);
-            for (size_t row = (at + w - 1) / w; row < rows_.size() && row * w < at + count; ++row)
-                rows_[row] = RowStart{i, row * w - at};
-            at += count;
-        }
+        const auto walk = [&](auto unit) {
+            Stretch s;
+            for (size_t i = 0; at < total && stretchAt<decltype(unit)::value>(i, s); i = s.next) {
+                const size_t count = std::min(s.count, total - at);
+                for (size_t row = (at + w - 1) / w; row < rows_.size() && row * w < at + count;
+                     ++row)
+                    rows_[row] = RowStart{i, row * w - at};
+                at += count;
+            }
+        };
+        if (wide())
+            walk(std::integral_constant<size_t, 2>{});
+        else
+            walk(std::integral_constant<size_t, 1>{});
     });
     return rows_;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kv {
@@ -64,6 +65,14 @@ class Picture {
     // the row's own pixels, a few dozen at a time.
     template <class Span> void forEachInRow(int y, int x0, int x1, Span span) const;
 
+    // Whether every pixel is opaque (alpha 255), learnt from the palette once.
+    bool opaque() const;
+    // Writes row y from column x0 up to x1 (cut to the picture), converted by `convert`, to
+    // dst, which receives column max(x0, 0): the same pixels as forEachInRow, decoded straight
+    // where they go.
+    template <class Convert>
+    void writeRow(int y, int x0, int x1, uint32_t *dst, Convert convert) const;
+
   private:
     // One stretch of the code, read from its head.
     struct Stretch {
@@ -73,15 +82,33 @@ class Picture {
         size_t own = 0;      // a literal stretch's first index, in bytes
         size_t next = 0;     // the head after it
     };
-    // The stretch whose head lies at byte i; false where the code has ended.
-    bool stretchAt(size_t i, Stretch &s) const;
-    size_t unitBytes() const { return code_.colours > 256 ? 2 : 1; }
+    // The stretch whose head lies at byte i, in a code of U bytes a unit; false where the code
+    // has ended.
+    template <size_t U> bool stretchAt(size_t i, Stretch &s) const;
+    template <size_t U> uint32_t unitAt(size_t i) const {
+        if constexpr (U == 1)
+            return code_.bytes[i];
+        else
+            return uint32_t{code_.bytes[i]} | uint32_t{code_.bytes[i + 1]} << 8;
+    }
+    bool wide() const { return code_.colours > 256; }
     uint32_t colourOf(size_t index) const {
         return index < code_.colours ? code_.palette[index] : 0;
     }
-    // Converts the n indices at byte `own` of the code into colours at `to`.
-    template <class Convert>
-    void colours(size_t own, size_t n, uint32_t *to, Convert convert) const;
+    // Converts the n indices at byte `own` of the code into colours at `to`; `Checked` false
+    // where every index is known to lie in the palette.
+    template <size_t U, class Convert, bool Checked = true>
+    void colours(size_t own, size_t n, uint32_t *to, Convert convert) const {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t index = unitAt<U>(own + k * U);
+            to[k] = convert(Checked ? colourOf(index) : code_.palette[index]);
+        }
+    }
+    // Calls run(x, n, colour) and literal(x, n, own) for the stretches of row y between x0 and
+    // x1 (both within the picture), `own` the byte where the index of column x lies, then
+    // run(x, n, 0) for what lies past the coded pixels.
+    template <size_t U, class Run, class Literal>
+    void rowOf(int y, int x0, int x1, Run run, Literal literal) const;
 
     // Calls run(count, colour) for each run and literal(own, count) for each literal stretch,
     // in pixel order, covering exactly width x height pixels (cut at the end, a short tail
@@ -99,6 +126,8 @@ class Picture {
     const std::vector<RowStart> &rowStarts() const;
     mutable std::once_flag rowsOnce_;
     mutable std::vector<RowStart> rows_;
+    mutable std::once_flag opaqueOnce_;
+    mutable bool opaque_ = false;
     mutable std::once_flag cornerOnce_;
     mutable uint32_t lowerLeft_ = 0;
     mutable std::once_flag decodeOnce_;
@@ -113,25 +142,56 @@ inline constexpr uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 
 PictureRef makeSolidPicture(int w, int h, uint32_t colour, std::string name = {});
 
-template <class Convert>
-void Picture::colours(size_t own, size_t n, uint32_t *to, Convert convert) const {
-    const uint8_t *p = code_.bytes + own;
-    if (unitBytes() == 1) {
-        for (size_t k = 0; k < n; ++k)
-            to[k] = convert(colourOf(p[k]));
-    } else {
-        for (size_t k = 0; k < n; ++k)
-            to[k] = convert(colourOf(size_t{p[2 * k]} | size_t{p[2 * k + 1]} << 8));
+template <size_t U> bool Picture::stretchAt(size_t i, Stretch &s) const {
+    constexpr unsigned kBits = U * 8 - 1; // of the head's number in each unit
+    if (i > code_.size || code_.size - i < U)
+        return false;
+    uint32_t u = unitAt<U>(i);
+    if (!(u >> kBits) && code_.size - i >= 2 * U) { // most heads: one unit, and a unit after it
+        s.count = u >> 1;
+        s.literal = (u & 1) != 0;
+        if (s.literal) {
+            s.own = i + U;
+            s.count = std::min(s.count, (code_.size - s.own) / U);
+            s.next = s.own + s.count * U;
+        } else {
+            s.colour = colourOf(unitAt<U>(i + U));
+            s.next = i + 2 * U;
+        }
+        return true;
     }
+    i += U;
+    uint64_t head = u & ((1u << kBits) - 1);
+    for (unsigned shift = kBits; u >> kBits; shift += kBits) { // a head of more units
+        if (code_.size - i < U)
+            return false;
+        u = unitAt<U>(i);
+        i += U;
+        if (shift < 64)
+            head |= uint64_t{u & ((1u << kBits) - 1)} << shift;
+    }
+    s.count = static_cast<size_t>(head >> 1);
+    s.literal = (head & 1) != 0;
+    if (s.literal) {
+        s.own = i;
+        s.count = std::min(s.count, (code_.size - i) / U);
+        s.next = i + s.count * U;
+        return true;
+    }
+    if (code_.size - i < U)
+        return false;
+    s.colour = colourOf(unitAt<U>(i));
+    s.next = i + U;
+    return true;
 }
 
 template <class Run, class Literal> void Picture::forEachStretch(Run run, Literal literal) const {
     const size_t total =
         width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
     size_t at = 0;
-    if (coded_) {
+    const auto walk = [&](auto unit) {
         Stretch s;
-        for (size_t i = 0; at < total && stretchAt(i, s); i = s.next) {
+        for (size_t i = 0; at < total && stretchAt<decltype(unit)::value>(i, s); i = s.next) {
             const size_t n = std::min(s.count, total - at);
             if (s.literal)
                 literal(s.own, n);
@@ -139,6 +199,11 @@ template <class Run, class Literal> void Picture::forEachStretch(Run run, Litera
                 run(n, s.colour);
             at += n;
         }
+    };
+    if (coded_ && wide()) {
+        walk(std::integral_constant<size_t, 2>{});
+    } else if (coded_) {
+        walk(std::integral_constant<size_t, 1>{});
     } else {
         const size_t n = std::min(total, pixels_.size());
         literal(size_t{0}, n);
@@ -171,9 +236,12 @@ template <class Convert> void Picture::write(uint32_t *dst, int pitch, Convert c
         },
         [&](size_t own, size_t count) {
             put(count, [&](uint32_t *to, size_t n) {
-                if (coded_) {
-                    colours(own, n, to, convert);
-                    own += n * unitBytes();
+                if (coded_ && wide()) {
+                    colours<2>(own, n, to, convert);
+                    own += n * 2;
+                } else if (coded_) {
+                    colours<1>(own, n, to, convert);
+                    own += n;
                 } else {
                     std::transform(pixels_.data() + own, pixels_.data() + own + n, to, convert);
                     own += n;
@@ -191,33 +259,82 @@ template <class Span> void Picture::forEachInRow(int y, int x0, int x1, Span spa
         span(x0, x1 - x0, pixels_.data() + static_cast<size_t>(y) * width + x0, uint32_t{0});
         return;
     }
+    const auto run = [&](int x, int n, uint32_t colour) {
+        span(x, n, static_cast<const uint32_t *>(nullptr), colour);
+    };
+    const auto literal = [&](int x, int n, size_t own, auto unit) {
+        constexpr size_t kChunk = 64; // pixels decoded at a time
+        uint32_t decoded[kChunk];
+        const auto same = [](uint32_t c) { return c; };
+        for (int c = 0; c < n; c += static_cast<int>(kChunk)) {
+            const size_t k = std::min<size_t>(kChunk, static_cast<size_t>(n - c));
+            colours<decltype(unit)::value>(own + static_cast<size_t>(c) * decltype(unit)::value, k,
+                                           decoded, same);
+            span(x + c, static_cast<int>(k), static_cast<const uint32_t *>(decoded), uint32_t{0});
+        }
+    };
+    if (wide())
+        rowOf<2>(y, x0, x1, run, [&](int x, int n, size_t own) {
+            literal(x, n, own, std::integral_constant<size_t, 2>{});
+        });
+    else
+        rowOf<1>(y, x0, x1, run, [&](int x, int n, size_t own) {
+            literal(x, n, own, std::integral_constant<size_t, 1>{});
+        });
+}
+
+template <class Convert>
+void Picture::writeRow(int y, int x0, int x1, uint32_t *dst, Convert convert) const {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width);
+    if (y < 0 || y >= height || x0 >= x1)
+        return;
+    if (!coded_) {
+        const uint32_t *from = pixels_.data() + static_cast<size_t>(y) * width;
+        std::transform(from + x0, from + x1, dst, convert);
+        return;
+    }
+    const auto run = [&](int x, int n, uint32_t colour) {
+        std::fill_n(dst + (x - x0), n, convert(colour));
+    };
+    const auto literal = [&](auto unit, auto checked) {
+        return [&, unit, checked](int x, int n, size_t own) {
+            colours<decltype(unit)::value, Convert, decltype(checked)::value>(
+                own, static_cast<size_t>(n), dst + (x - x0), convert);
+        };
+    };
+    using One = std::integral_constant<size_t, 1>;
+    using Two = std::integral_constant<size_t, 2>;
+    // An opaque picture's indices were all found in its palette.
+    if (opaque() && wide())
+        rowOf<2>(y, x0, x1, run, literal(Two{}, std::false_type{}));
+    else if (opaque())
+        rowOf<1>(y, x0, x1, run, literal(One{}, std::false_type{}));
+    else if (wide())
+        rowOf<2>(y, x0, x1, run, literal(Two{}, std::true_type{}));
+    else
+        rowOf<1>(y, x0, x1, run, literal(One{}, std::true_type{}));
+}
+
+template <size_t U, class Run, class Literal>
+void Picture::rowOf(int y, int x0, int x1, Run run, Literal literal) const {
     const RowStart start = rowStarts()[static_cast<size_t>(y)];
-    const auto same = [](uint32_t c) { return c; };
-    constexpr size_t kChunk = 64; // pixels decoded at a time
-    uint32_t decoded[kChunk];
     size_t into = start.into;
     int x = 0; // the column the stretch, less `into` of its pixels, starts at
     Stretch s;
-    for (size_t i = start.head; x < x1 && stretchAt(i, s); i = s.next) {
+    for (size_t i = start.head; x < x1 && stretchAt<U>(i, s); i = s.next) {
         const size_t count = s.count - into;
         const int end = x + static_cast<int>(std::min<size_t>(count, static_cast<size_t>(x1 - x)));
         const int from = std::max(x, x0);
-        if (from < end && !s.literal) {
-            span(from, end - from, static_cast<const uint32_t *>(nullptr), s.colour);
-        } else if (from < end) {
-            const size_t unit = unitBytes();
-            for (int c = from; c < end; c += static_cast<int>(kChunk)) {
-                const size_t n = std::min<size_t>(kChunk, static_cast<size_t>(end - c));
-                colours(s.own + (into + static_cast<size_t>(c - x)) * unit, n, decoded, same);
-                span(c, static_cast<int>(n), static_cast<const uint32_t *>(decoded), uint32_t{0});
-            }
-        }
+        if (from < end && !s.literal)
+            run(from, end - from, s.colour);
+        else if (from < end)
+            literal(from, end - from, s.own + (into + static_cast<size_t>(from - x)) * U);
         into = 0;
         x = end;
     }
     if (std::max(x, x0) < x1) // past the coded pixels: 0
-        span(std::max(x, x0), x1 - std::max(x, x0), static_cast<const uint32_t *>(nullptr),
-             uint32_t{0});
+        run(std::max(x, x0), x1 - std::max(x, x0), uint32_t{0});
 }
 
 } // namespace kv

@@ -105,6 +105,9 @@ TEST(Picture, CodesReadAsThePixelsTheySpell) {
         {"an empty run, and a last run without its index", 3, 2, kABC, {run(0), A, run(4), B, 8}},
         {"a head cut short", 3, 2, kABC, {run(2), C, 0x85}},
         {"an index past the palette reads as 0", 3, 1, kABC, {lit(3), A, 7, B}},
+        {"opaque throughout", 3, 2, {kA, kC}, {run(4), A, lit(2), 1, A}},
+        {"opaque colours, but an index past them", 3, 2, {kA, kC}, {run(4), A, lit(2), 2, A}},
+        {"opaque colours, but a code ending early", 3, 2, {kA, kC}, {run(4), A, lit(1), 1}},
         // 0x8D 0x01 is 13 + (1 << 7) = 141: a literal stretch of 70.
         {"a head of two bytes", 10, 7, kABC,
          [] {
@@ -138,6 +141,8 @@ TEST(Picture, CodesReadAsThePixelsTheySpell) {
             c.w, c.h,
             PictureCode{c.palette.data(), c.palette.size(), c.code.data(), c.code.size()});
         EXPECT_EQ(p.lowerLeft(), want[static_cast<size_t>(c.h - 1) * c.w]);
+        EXPECT_EQ(p.opaque(), std::all_of(want.begin(), want.end(),
+                                          [](uint32_t px) { return (px & 255) == 255; }));
         EXPECT_EQ(p.pixels(), want);
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
@@ -171,6 +176,14 @@ TEST(Picture, CodesReadAsThePixelsTheySpell) {
                     for (int x = std::max(x0, 0); x < std::min(x1, c.w); ++x)
                         expected.push_back(want[static_cast<size_t>(y) * c.w + x]);
                 ASSERT_EQ(row, expected) << "row " << y << " from " << x0 << " to " << x1;
+
+                // The same part decoded straight into a row, converted, and nothing beyond it.
+                std::vector<uint32_t> written(static_cast<size_t>(c.w) + 2, 0xDEADBEEF);
+                p.writeRow(y, x0, x1, written.data(), [](uint32_t px) { return px ^ 0xFFu; });
+                for (uint32_t &px : expected)
+                    px ^= 0xFFu;
+                expected.resize(written.size(), 0xDEADBEEF);
+                ASSERT_EQ(written, expected) << "row " << y << " from " << x0 << " to " << x1;
             }
     }
 }

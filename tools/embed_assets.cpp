@@ -137,7 +137,8 @@ int main(int argc, char **argv) {
         "__asm__(\".pushsection .rodata\\n.global kv_picture_codes\\n.balign 64\\n"
         "kv_picture_codes:\\n.incbin \\\"" +
         outBin +
-        "\\\"\\n.byte 0\\n.popsection\\n\");\n"
+        "\\\"\\n.byte 0\\n"
+        ".size kv_picture_codes, .-kv_picture_codes\\n.popsection\\n\");\n"
         "namespace kv {\nstruct EmbeddedPicture { const char* name; int width; int height; "
         "size_t palette; size_t colours; size_t code; size_t size; };\n"
         "extern const uint32_t kPicturePalettes[];\n"

@@ -64,8 +64,8 @@ TEST(ShippedPictures, ReadBackAsTheirPngsByEveryPath) {
                               static_cast<size_t>(x)];
         };
 
-        // Row by row from the code, as the renderer draws: each row whole, and a middle part
-        // that starts inside a stretch.
+        // Row by row from the code, as the renderer draws, through its spans and straight into
+        // a row: each row whole, and a middle part that starts inside a stretch.
         for (int y = 0; y < png.h; ++y)
             for (const auto &[x0, x1] : {std::pair{0, png.w}, std::pair{png.w / 3, png.w - 1}}) {
                 std::vector<uint32_t> row;
@@ -77,6 +77,9 @@ TEST(ShippedPictures, ReadBackAsTheirPngsByEveryPath) {
                 for (int x = x0; x < x1; ++x)
                     expected.push_back(want(x, y));
                 ASSERT_EQ(row, expected) << "row " << y << " from " << x0 << " to " << x1;
+                std::vector<uint32_t> written(static_cast<size_t>(x1 - x0));
+                p->writeRow(y, x0, x1, written.data(), [](uint32_t c) { return c; });
+                ASSERT_EQ(written, expected) << "row " << y << " from " << x0 << " to " << x1;
             }
 
         // Written whole, as the window's icon is.
@@ -87,6 +90,8 @@ TEST(ShippedPictures, ReadBackAsTheirPngsByEveryPath) {
         // Decoded whole, as small pictures and single pixels are read.
         ASSERT_EQ(p->pixels(), png.pixels);
         EXPECT_EQ(p->lowerLeft(), want(0, png.h - 1));
+        EXPECT_EQ(p->opaque(), std::all_of(png.pixels.begin(), png.pixels.end(),
+                                           [](uint32_t c) { return (c & 255) == 255; }));
     }
 }
 
