@@ -13,8 +13,8 @@
 namespace kv {
 
 // A picture's pixels run-length coded over a palette, as the game keeps its own pictures in the
-// executable: a quarter of the bytes of plain pixels or less, and what is never drawn is never
-// read.
+// executable: a seventh of the bytes of their plain pixels in all, and what is never drawn is
+// never read.
 //
 // Each pixel is an index into `palette` (colours 0xRRGGBBAA; an index past its end reads as 0).
 // An index takes one unit of the code: one byte where the palette has at most 256 colours, two
@@ -65,7 +65,7 @@ class Picture {
     // the row's own pixels, a few dozen at a time.
     template <class Span> void forEachInRow(int y, int x0, int x1, Span span) const;
 
-    // Whether every pixel is opaque (alpha 255), learnt from the palette once.
+    // Whether every pixel is opaque (alpha 255), learnt once by walking the code.
     bool opaque() const;
     // Writes row y from column x0 up to x1 (cut to the picture), converted by `convert`, to
     // dst, which receives column max(x0, 0): the same pixels as forEachInRow, decoded straight
