@@ -7,7 +7,9 @@
 #include "app/settings.h"
 #include "audio/sdl/sdl_audio_device.h"
 #include "platform/application.h"
+#include "platform/scaling.h"
 #include "platform/sdl/event_loop.h"
+#include "platform/sdl/game_frame.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -17,6 +19,8 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 int main(int argc, char **argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -36,7 +40,7 @@ int main(int argc, char **argv) {
     const kv::Settings settings = options.applyTo(loaded.settings);
 
     try {
-        kv::SdlSession sdl;
+        kv::FontLibrary fonts;
         kv::SdlHost host;
         kv::Application app(host);
         kv::TMainForm form(app);
@@ -46,34 +50,46 @@ int main(int argc, char **argv) {
         form.FormCreate();
         kv::Session session(form, settings, loaded.settings, settingsFile);
         app.OnDeactivate = [&session] { session.focusLost(); };
-        kv::GameWindow window(settings.display);
+        app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
+        // The title screen is drawn while SDL's video starts, so the window shows it whole as
+        // soon as it opens. Nothing else touches the form until then.
+        std::unique_ptr<kv::GameFrame> drawnAhead;
+        kv::SdlVideo video([&drawnAhead, &app] {
+            drawnAhead = std::make_unique<kv::GameFrame>();
+            drawnAhead->draw(app.form());
+        });
+        kv::GameWindow window(settings.display, std::move(drawnAhead));
         host.setWindow(window.handle());
-        window.resizeGame(app);
-        kv::SdlAudioDevice audio(form.DGCAudio1);
+        // Opened after the first frame (a sound server may take a while to answer), before the
+        // activation starts the first sound.
+        std::optional<kv::SdlAudioDevice> audio;
         kv::EventLoop loop(app, window);
         // The player's switch between window and full screen is remembered.
         loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
             session.displayModeChanged(m);
         };
-        if (std::getenv("KELVARN_STARTUP_REPORT")) {
-            // Wall-clock stamps, for a measurement from before exec (the loader and the
-            // libraries start before main) and of the time to the first input handled.
-            const auto realtimeUs = [] {
-                timespec now{};
-                clock_gettime(CLOCK_REALTIME, &now);
-                return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-            };
-            loop.OnFirstFrame = [started, realtimeUs] {
+        const bool report = std::getenv("KELVARN_STARTUP_REPORT") != nullptr;
+        // Wall-clock stamps, for a measurement from before exec (the loader and the libraries
+        // start before main) and of the time to the first input handled.
+        const auto realtimeUs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+        };
+        loop.OnFirstFrame = [&audio, &form, report, started, realtimeUs] {
+            if (report) {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started);
                 std::fprintf(stderr,
                              "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
                              static_cast<long long>(ms.count()), realtimeUs());
-            };
+            }
+            audio.emplace(form.DGCAudio1);
+        };
+        if (report)
             loop.OnReady = [realtimeUs] {
                 std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs());
             };
-        }
         loop.run();
         app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError &e) {
