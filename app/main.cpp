@@ -20,7 +20,6 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <optional>
 
 int main(int argc, char **argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -60,36 +59,31 @@ int main(int argc, char **argv) {
         });
         kv::GameWindow window(settings.display, std::move(drawnAhead));
         host.setWindow(window.handle());
-        // Opened after the first frame (a sound server may take a while to answer), before the
-        // activation starts the first sound.
-        std::optional<kv::SdlAudioDevice> audio;
+        kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
         // The player's switch between window and full screen is remembered.
         loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
             session.displayModeChanged(m);
         };
-        const bool report = std::getenv("KELVARN_STARTUP_REPORT") != nullptr;
-        // Wall-clock stamps, for a measurement from before exec (the loader and the libraries
-        // start before main) and of the time to the first input handled.
-        const auto realtimeUs = [] {
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-        };
-        loop.OnFirstFrame = [&audio, &form, report, started, realtimeUs] {
-            if (report) {
+        if (std::getenv("KELVARN_STARTUP_REPORT")) {
+            // Wall-clock stamps, for a measurement from before exec (the loader and the
+            // libraries start before main) and of the time to the first input handled.
+            const auto realtimeUs = [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+            };
+            loop.OnFirstFrame = [started, realtimeUs] {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started);
                 std::fprintf(stderr,
                              "startup-to-first-frame-ms %lld\nfirst-frame-realtime-us %lld\n",
                              static_cast<long long>(ms.count()), realtimeUs());
-            }
-            audio.emplace(form.DGCAudio1);
-        };
-        if (report)
+            };
             loop.OnReady = [realtimeUs] {
                 std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs());
             };
+        }
         loop.run();
         app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError &e) {
