@@ -39,8 +39,9 @@ FontLibrary::~FontLibrary() {
 }
 
 SdlVideo::SdlVideo(const std::function<void()> &meanwhile) {
-    // Hints are set before the helper starts: SDL does not guard them against a change from
-    // another thread.
+    // SDL 2 takes no lock on its hints, so they are set here, before the helper starts. While
+    // it runs, the helper only reads them (a new texture's scale quality), and SDL's start only
+    // adds the hints it watches, each made whole and then put at the head of the list.
     SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
     // A stretched picture stays pixel art: sharp, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
