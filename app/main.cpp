@@ -43,9 +43,6 @@ int main(int argc, char **argv) {
         kv::SdlHost host;
         kv::Application app(host);
         kv::TMainForm form(app);
-        // The window's first activation loads the sound library; reading it meanwhile, while
-        // the window opens and draws its first frame, lets the game take input at once then.
-        form.DGCSoundLib1.readAhead("sndfx.sdl");
         form.FormCreate();
         kv::Session session(form, settings, loaded.settings, settingsFile);
         app.OnDeactivate = [&session] { session.focusLost(); };
@@ -57,6 +54,10 @@ int main(int argc, char **argv) {
             drawnAhead = std::make_unique<kv::GameFrame>();
             drawnAhead->draw(app.form());
         });
+        // The window's first activation loads the sound library; reading it meanwhile, while
+        // the window opens and draws its first frame, lets the game take input at once then.
+        // Begun only now: beside SDL's start and the drawing above, it slowed both.
+        form.DGCSoundLib1.readAhead("sndfx.sdl");
         kv::GameWindow window(settings.display, std::move(drawnAhead));
         host.setWindow(window.handle());
         kv::SdlAudioDevice audio(form.DGCAudio1);

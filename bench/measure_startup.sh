@@ -14,12 +14,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=${1:-$root/build/game/kelvarn}
 runs=${2:-9}
 size=${3:-1024x768}
-exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
 floor=${4:-$(dirname "$(dirname "$exe")")/bench/kelvarn_floor}
 before=${5:-}
 [ -x "$exe" ] || { echo "no game at $exe: build it first" >&2; exit 1; }
 [ -x "$floor" ] || { echo "no floor program at $floor: build the kelvarn_floor target" >&2; exit 1; }
 [ -z "$before" ] || [ -x "$before" ] || { echo "no game at $before" >&2; exit 1; }
+abs() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; } # each runs in a folder of its own
+exe=$(abs "$exe") floor=$(abs "$floor")
+[ -z "$before" ] || before=$(abs "$before")
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 . "$root/tests/e2e/xsession.sh"
 run=$xs_tmp/run
