@@ -41,7 +41,8 @@ FontLibrary::~FontLibrary() {
 SdlVideo::SdlVideo(const std::function<void()> &meanwhile) {
     // SDL 2 takes no lock on its hints, so they are set here, before the helper starts. While
     // it runs, the helper only reads them (a new texture's scale quality), and SDL's start only
-    // adds the hints it watches, each made whole and then put at the head of the list.
+    // adds the hints it watches, each made whole and then put at the head of the list. SDL's
+    // X11 start also sets the C locale for a moment: the helper's work must not depend on it.
     SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
     // A stretched picture stays pixel art: sharp, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
