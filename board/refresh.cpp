@@ -161,7 +161,7 @@ class Refresh {
     // A wall joins exactly those of its four neighbours that hold the same wall; its picture
     // changes only with the shape. A wall left with one neighbour keeps the shape it had, and
     // is drawn as the lone piece only when it has none yet. Always inlined: walls are never at
-    // rest, and a call for each of them took the full refresh a tenth longer.
+    // rest, and a call for each of them made the full refresh some 7 % slower.
     [[gnu::always_inline]] bool drawWall(TBoardCell &cell, char m, int r, int c, const Side &side) {
         if (m != side.wall)
             return false;
