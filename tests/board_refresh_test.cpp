@@ -475,7 +475,8 @@ TEST(BoardRefresh, RefreshTimerRunsEveryTwoSeconds) {
 // map text changed between refreshes, both leave every cell, counter and draw alike.
 TEST(BoardRefresh, PassingCellsAtRestMatchesThePlainPass) {
     const std::string mapChars = "XXXXXXXXWWW1111AAAA22BB33CCPGZ"; // Z: no rule knows it
-    const std::string marks = "??????!!HH9922KPkpXWPG123ABCIJLMNDEF";
+    const std::string marks = "??????"
+                              "!!HH9922KPkpXWPG123ABCIJLMNDEF";
     std::mt19937 gen(20261221);
     auto pick = [&gen](const std::string &from) {
         return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(gen)];
