@@ -352,8 +352,21 @@ struct SceneRenderer::Impl {
         }
         if (c.children().empty() || inner.empty())
             return;
+        // A small area to draw again lies outside nearly all of the board's tiles: each is left
+        // out at a glance.
         for (const Control *child : c.children())
-            drawControl(*child, x, y, inner);
+            if (child->Visible && (!outside(*child, x, y, inner) || paintsBeyond(*child)))
+                drawControl(*child, x, y, inner);
+    }
+
+    // Whether a control whose parent's corner is at (x, y) lies wholly outside `clip`.
+    static bool outside(const Control &c, int x, int y, const Rect &clip) {
+        const int left = x + c.Left, top = y + c.Top;
+        return left >= clip.x + clip.w || top >= clip.y + clip.h || left + c.Width <= clip.x ||
+               top + c.Height <= clip.y;
+    }
+    static bool paintsBeyond(const Control &c) {
+        return c.kind() == ControlKind::Label && static_cast<const Label &>(c).AutoSize;
     }
 
     void clearTarget() {
