@@ -7,7 +7,9 @@
 #include "app/settings.h"
 #include "audio/sdl/sdl_audio_device.h"
 #include "platform/application.h"
+#include "platform/scaling.h"
 #include "platform/sdl/event_loop.h"
+#include "platform/sdl/game_frame.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -17,6 +19,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 int main(int argc, char **argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -36,19 +39,27 @@ int main(int argc, char **argv) {
     const kv::Settings settings = options.applyTo(loaded.settings);
 
     try {
-        kv::SdlSession sdl;
+        kv::FontLibrary fonts;
         kv::SdlHost host;
         kv::Application app(host);
         kv::TMainForm form(app);
-        // The window's first activation loads the sound library; reading it meanwhile, while
-        // the window opens and draws its first frame, lets the game take input at once then.
-        form.DGCSoundLib1.readAhead("sndfx.sdl");
         form.FormCreate();
         kv::Session session(form, settings, loaded.settings, settingsFile);
         app.OnDeactivate = [&session] { session.focusLost(); };
-        kv::GameWindow window(settings.display);
+        app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
+        // The title screen is drawn while SDL's video starts, so the window shows it whole as
+        // soon as it opens. Nothing else touches the form until then.
+        std::unique_ptr<kv::GameFrame> drawnAhead;
+        kv::SdlVideo video([&drawnAhead, &app] {
+            drawnAhead = std::make_unique<kv::GameFrame>();
+            drawnAhead->draw(app.form());
+        });
+        // The window's first activation loads the sound library; reading it meanwhile, while
+        // the window opens and draws its first frame, lets the game take input at once then.
+        // Begun only now: beside SDL's start and the drawing above, it slowed both.
+        form.DGCSoundLib1.readAhead("sndfx.sdl");
+        kv::GameWindow window(settings.display, std::move(drawnAhead));
         host.setWindow(window.handle());
-        window.resizeGame(app);
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
         // The player's switch between window and full screen is remembered.

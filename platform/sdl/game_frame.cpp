@@ -34,6 +34,7 @@ struct GameFrame::Impl {
     ScaleMode mode = ScaleMode::Fit;
     Rect view;
     bool whole = true;
+    std::vector<Rect> drawn; // in the game's frame since the last present, not yet on the screen
     sdl::SurfacePtr staging; // for a screen of another pixel layout, converted by SDL's blit
 
     Impl()
@@ -106,6 +107,14 @@ struct GameFrame::Impl {
                 SDL_FillRect(dst, &band, black);
     }
 
+    void draw(const Control &root) {
+        const std::vector<Rect> parts = scene->update(root);
+        if (parts.empty())
+            return;
+        SDL_RenderFlush(renderer.get()); // the frame's pixels are read next
+        drawn.insert(drawn.end(), parts.begin(), parts.end());
+    }
+
     std::vector<Rect> present(const Control &root, SDL_Surface *s, ScaleMode m) {
         if (!s)
             return {};
@@ -118,9 +127,9 @@ struct GameFrame::Impl {
             scaler.emplace(kGameWidth, kGameHeight, view.w, view.h);
             whole = true;
         }
-        std::vector<Rect> parts = scene->update(root);
-        if (!parts.empty())
-            SDL_RenderFlush(renderer.get()); // the frame's pixels are read next
+        draw(root);
+        std::vector<Rect> parts = std::move(drawn);
+        drawn.clear();
         const Rect screenRect{0, 0, s->w, s->h};
         std::vector<Rect> out;
         if (whole) {
@@ -169,6 +178,10 @@ GameFrame::~GameFrame() = default;
 
 std::vector<Rect> GameFrame::present(const Control &root, SDL_Surface *screen, ScaleMode mode) {
     return impl_->present(root, screen, mode);
+}
+
+void GameFrame::draw(const Control &root) {
+    impl_->draw(root);
 }
 
 void GameFrame::invalidate() {

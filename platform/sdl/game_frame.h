@@ -30,6 +30,10 @@ class GameFrame {
     // screen is written (black around the view) from the game's frame, which is only drawn
     // again where it changed.
     std::vector<Rect> present(const Control &root, SDL_Surface *screen, ScaleMode mode);
+    // Draws `root` into the game's frame where it changed, with no screen yet: the next
+    // present puts what was drawn on the screen. The frame needs no window, so its first
+    // picture can be drawn while the window is still being made.
+    void draw(const Control &root);
     void invalidate();
 
     // The view of the last present.

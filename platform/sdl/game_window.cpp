@@ -36,6 +36,12 @@ SDL_Rect usableArea(SDL_Window *w) {
     return area;
 }
 
+// The smallest a resizable window may be made. Only a resizable window needs it: setting it
+// also sets the window's size again, which waits for the display server more than once.
+void limitShrinking(SDL_Window *w) {
+    SDL_SetWindowMinimumSize(w, kGameWidth / 4, kGameHeight / 4);
+}
+
 // A window's first size: the game at the largest whole factor that fits the desktop, centred.
 SDL_Rect windowedPlace(const SDL_Rect &area) {
     const int s = displayScale(area.w, area.h);
@@ -48,7 +54,7 @@ SDL_Rect windowedPlace(const SDL_Rect &area) {
 struct GameWindow::Impl {
     DisplayMode mode;
     sdl::WindowPtr window;
-    GameFrame frame;
+    std::unique_ptr<GameFrame> frame;
     bool hasIcon = false;
 
     void place() {
@@ -63,15 +69,20 @@ struct GameWindow::Impl {
             const SDL_Rect r = windowedPlace(area);
             SDL_SetWindowBordered(w, SDL_TRUE);
             SDL_SetWindowResizable(w, SDL_TRUE);
+            limitShrinking(w);
             SDL_SetWindowSize(w, r.w, r.h);
             SDL_SetWindowPosition(w, r.x, r.y);
         }
-        frame.invalidate();
+        frame->invalidate();
     }
 };
 
-GameWindow::GameWindow(const DisplayMode &mode) : impl_(std::make_unique<Impl>()) {
+GameWindow::GameWindow(const DisplayMode &mode) : GameWindow(mode, nullptr) {}
+
+GameWindow::GameWindow(const DisplayMode &mode, std::unique_ptr<GameFrame> frame)
+    : impl_(std::make_unique<Impl>()) {
     impl_->mode = mode;
+    impl_->frame = frame ? std::move(frame) : std::make_unique<GameFrame>();
     // The frame is put on the window's own surface, in shared memory: a GL context for it would
     // cost a hundred milliseconds at start and gain nothing for one enlarged copy. The player
     // may still ask for one (SDL_FRAMEBUFFER_ACCELERATION in the environment wins).
@@ -82,7 +93,8 @@ GameWindow::GameWindow(const DisplayMode &mode) : impl_(std::make_unique<Impl>()
         SDL_WINDOW_HIDDEN | (mode.fullscreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
     impl_->window =
         sdl::own(SDL_CreateWindow(kAppTitle, r.x, r.y, r.w, r.h, flags), "SDL_CreateWindow");
-    SDL_SetWindowMinimumSize(impl_->window.get(), kGameWidth / 4, kGameHeight / 4);
+    if (!mode.fullscreen)
+        limitShrinking(impl_->window.get());
 }
 
 GameWindow::~GameWindow() = default;
@@ -112,7 +124,7 @@ void GameWindow::setMode(const DisplayMode &mode) {
     impl_->mode = mode;
     if (moved)
         impl_->place();
-    impl_->frame.invalidate();
+    impl_->frame->invalidate();
 }
 
 void GameWindow::size(int &w, int &h) const {
@@ -134,7 +146,7 @@ void GameWindow::resizeGame(Application &app) const {
 }
 
 void GameWindow::invalidate() {
-    impl_->frame.invalidate();
+    impl_->frame->invalidate();
 }
 
 bool GameWindow::present(Application &app) {
@@ -142,7 +154,7 @@ bool GameWindow::present(Application &app) {
     SDL_Surface *screen = SDL_GetWindowSurface(w);
     if (!screen)
         return false;
-    const std::vector<Rect> parts = impl_->frame.present(app.form(), screen, impl_->mode.scale);
+    const std::vector<Rect> parts = impl_->frame->present(app.form(), screen, impl_->mode.scale);
     if (parts.empty())
         return false;
     std::vector<SDL_Rect> rects;

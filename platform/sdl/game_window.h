@@ -12,10 +12,15 @@ struct SDL_Window;
 
 namespace kv {
 
+class GameFrame;
+
 class GameWindow {
   public:
     // Created hidden, in `mode`; throws when SDL cannot make the window or the game's frame.
     explicit GameWindow(const DisplayMode &mode = {});
+    // The same with a frame of the game made, and perhaps drawn (GameFrame::draw), before the
+    // window: the window's first present puts it on screen whole.
+    GameWindow(const DisplayMode &mode, std::unique_ptr<GameFrame> frame);
     GameWindow(const GameWindow &) = delete;
     GameWindow &operator=(const GameWindow &) = delete;
     ~GameWindow();

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace kv {
 
@@ -26,11 +29,44 @@ bool IsRealVideoDriver(const std::string &driver, const char *asked) {
     return false;
 }
 
-SdlSession::SdlSession() {
+FontLibrary::FontLibrary() {
+    if (TTF_Init() != 0)
+        sdl::fail("TTF_Init");
+}
+
+FontLibrary::~FontLibrary() {
+    TTF_Quit();
+}
+
+SdlVideo::SdlVideo(const std::function<void()> &meanwhile) {
+    // SDL 2 takes no lock on its hints, so they are set here, before the helper starts. While
+    // it runs, the helper only reads them (a new texture's scale quality), and SDL's start only
+    // adds the hints it watches, each made whole and then put at the head of the list. SDL's
+    // X11 start also sets the C locale for a moment: the helper's work must not depend on it.
     SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
     // A stretched picture stays pixel art: sharp, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    std::exception_ptr failed;
+    const auto work = [&meanwhile, &failed] {
+        try {
+            meanwhile();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    };
+    bool started = false;
+    {
+        std::jthread helper;
+        if (meanwhile) {
+            try {
+                helper = std::jthread(work);
+            } catch (const std::system_error &) { // no thread to be had: the work is done first
+                work();
+            }
+        }
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    } // the helper has ended
+    if (!started)
         sdl::fail("SDL_Init");
     // With no display SDL falls back to a driver that draws nowhere, and the game would run
     // unseen until killed.
@@ -42,17 +78,15 @@ SdlSession::SdlSession() {
             std::string("cannot open a window: no X or Wayland display answers (") +
             (display && *display ? "DISPLAY=" + std::string(display) : "DISPLAY is not set") + ")");
     }
-    if (TTF_Init() != 0) {
-        const std::string why = SDL_GetError();
+    if (failed) {
         SDL_Quit();
-        throw std::runtime_error("TTF_Init: " + why);
+        std::rethrow_exception(failed);
     }
     // The game reads key presses only; no text input, no on-screen keyboard or IME.
     SDL_StopTextInput();
 }
 
-SdlSession::~SdlSession() {
-    TTF_Quit();
+SdlVideo::~SdlVideo() {
     SDL_Quit();
 }
 

@@ -4,6 +4,7 @@
 // SDL-free, so that the program entry can use it without seeing SDL.
 #include "platform/host.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,15 +20,41 @@ class NoDisplayError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// SDL itself for the length of the program: the video subsystem and the font library, with the
-// application's name set for the desktop. Throws when SDL cannot start, NoDisplayError when it
-// found nothing to show a window on.
+// SDL's font library, which needs nothing of the video subsystem and may start before it.
+// Throws when it cannot start.
+class FontLibrary {
+  public:
+    FontLibrary();
+    FontLibrary(const FontLibrary &) = delete;
+    FontLibrary &operator=(const FontLibrary &) = delete;
+    ~FontLibrary();
+};
+
+// SDL's video subsystem, with the application's name set for the desktop. Throws when SDL
+// cannot start, NoDisplayError when it found nothing to show a window on.
+//
+// Starting it takes tens of milliseconds, mostly talking to the display server. `meanwhile`,
+// when given, runs on a thread of its own during that time: work that needs no window and no
+// events (surfaces, a software renderer, the font library), such as drawing the first frame.
+// It has ended when the constructor returns or throws, and what it throws is thrown here once
+// the video has started. What it made outlives this object only if it can be freed after SDL
+// stops (surfaces and renderers can; fonts need the font library, so it must be older).
+class SdlVideo {
+  public:
+    explicit SdlVideo(const std::function<void()> &meanwhile = {});
+    SdlVideo(const SdlVideo &) = delete;
+    SdlVideo &operator=(const SdlVideo &) = delete;
+    ~SdlVideo();
+};
+
+// SDL for the length of the program: the font library and the video subsystem.
 class SdlSession {
   public:
-    SdlSession();
-    SdlSession(const SdlSession &) = delete;
-    SdlSession &operator=(const SdlSession &) = delete;
-    ~SdlSession();
+    SdlSession() = default;
+
+  private:
+    FontLibrary fonts_;
+    SdlVideo video_;
 };
 
 class SdlHost : public Host {

@@ -2,10 +2,16 @@
 // The window and its event loop on SDL's dummy video driver: scale, input, keys, timers and
 // redraw-on-change.
 #include "platform/sdl/event_loop.h"
+#include "platform/sdl/game_frame.h"
 #include "platform/sdl/game_window.h"
 #include "tests/sdl/sdl_fixture.h"
+#include "tests/test_support.h"
 
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace kv;
@@ -245,6 +251,78 @@ TEST(GameWindowStart, AsAWindowTheGameAtAWholeFactorCentred) {
     EXPECT_FALSE(SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_BORDERLESS);
     EXPECT_EQ(window.mode().scale, ScaleMode::Integer);
     EXPECT_EQ(window.view(), (Rect{0, 0, 800, 600}));
+}
+
+// A resizable window may be made small, down to a quarter of the game, and no smaller: as it
+// starts and after a switch from full screen.
+TEST(GameWindowStart, AWindowShrinksToAQuarterOfTheGameAndNoFurther) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlSession sdl;
+    for (const bool startFullscreen : {false, true}) {
+        GameWindow window(DisplayMode{startFullscreen, ScaleMode::Fit});
+        if (startFullscreen)
+            window.setMode(DisplayMode{false, ScaleMode::Fit});
+        SDL_SetWindowSize(window.handle(), 10, 10);
+        int w = 0, h = 0;
+        window.size(w, h);
+        EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({200, 150})) << startFullscreen;
+    }
+}
+
+// The program's start: the title screen drawn on a helper while SDL's video starts, then
+// handed to the window, is its first frame, the same as one drawn once the window is there.
+TEST(GameWindowStart, AFrameDrawnWhileTheVideoStartsIsTheFirstFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    FontLibrary fonts;
+    test::Game g;
+    g.app.resize(kGameWidth, kGameHeight);
+    const auto firstScreen = [](GameWindow &window, Application &app) {
+        EXPECT_TRUE(window.present(app));
+        const SDL_Surface *s = SDL_GetWindowSurface(window.handle());
+        const auto *p = static_cast<const uint32_t *>(s->pixels);
+        return std::vector<uint32_t>(p, p + s->h * (s->pitch / 4));
+    };
+    std::vector<uint32_t> ahead, after;
+    {
+        std::unique_ptr<GameFrame> frame;
+        std::thread::id drewOn;
+        SdlVideo video([&] {
+            frame = std::make_unique<GameFrame>();
+            frame->draw(g.app.form());
+            drewOn = std::this_thread::get_id();
+        });
+        ASSERT_TRUE(frame) << "the work has ended when the video has started";
+        EXPECT_NE(drewOn, std::this_thread::get_id());
+        GameWindow window(DisplayMode{}, std::move(frame));
+        ahead = firstScreen(window, g.app);
+    }
+    {
+        SdlVideo video;
+        GameWindow window;
+        after = firstScreen(window, g.app);
+    }
+    ASSERT_EQ(ahead.size(), after.size());
+    EXPECT_TRUE(ahead == after);
+    EXPECT_GT(
+        std::count_if(ahead.begin(), ahead.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; }),
+        static_cast<long>(ahead.size() / 2))
+        << "the title screen is drawn, not left black";
+}
+
+// What the work done while the video starts throws is thrown once the video has started, and
+// SDL is left stopped, so that the next start finds it as new.
+TEST(GameWindowStart, AFailureOfTheWorkDoneMeanwhileIsThrownAndSdlStopped) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    FontLibrary fonts;
+    try {
+        SdlVideo video([] { throw std::runtime_error("no frame"); });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "no frame");
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SdlVideo again;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 // The loop on real time: timers wake it without any event, it activates once, and it draws

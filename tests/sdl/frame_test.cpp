@@ -165,6 +165,39 @@ TEST_F(Frame, ChangedPartsMatchAWholeNewFrame) {
     }
 }
 
+// Drawn ahead, with no screen at hand: what was drawn reaches the screen at the next present,
+// the first one or any later one, as a frame drawn anew at that present would show it.
+TEST_F(Frame, WhatIsDrawnAheadReachesTheNextPresent) {
+    struct Case {
+        const char *what;
+        bool presentedBefore;
+        std::function<void(test::Game &)> change;
+    };
+    const Case cases[] = {
+        {"the first frame", false, [](test::Game &) {}},
+        {"a panel hidden after a present", true,
+         [](test::Game &g) { g.form.PanelMain.Visible = false; }},
+        {"a panel moved after a present", true, [](test::Game &g) { g.form.PanelMain.Left += 7; }},
+    };
+    for (const Case &c : cases) {
+        test::Game g;
+        GameFrame frame;
+        Screen screen(1024, 768), fresh(1024, 768);
+        if (c.presentedBefore)
+            frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit);
+        c.change(g);
+        frame.draw(g.app.form());
+        const std::vector<Rect> parts =
+            frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit);
+        EXPECT_FALSE(parts.empty()) << c.what;
+        GameFrame whole;
+        whole.present(g.app.form(), fresh.surface.get(), ScaleMode::Fit);
+        EXPECT_EQ(screen.differenceFrom(fresh), "") << c.what;
+        EXPECT_TRUE(frame.present(g.app.form(), screen.surface.get(), ScaleMode::Fit).empty())
+            << c.what << ": written once";
+    }
+}
+
 // The scene itself: a marker's move gives back its old and its new place, a still frame
 // nothing, and a hidden control the place it covered.
 TEST_F(Frame, TheSceneReportsTheAreasThatChanged) {
