@@ -91,6 +91,9 @@ bool setUp() {
 
 // The checks run after every step. fuzz/coverage.ignore keeps them out of the coverage
 // instrumentation, which would otherwise spend most of the time on them; they stay cheap.
+// The walks over the whole board are not sanitized either: they only read what the game
+// wrote, and the game's own code keeps its checks.
+#define UNSANITIZED __attribute__((no_sanitize("address", "undefined")))
 struct CharSet {
     bool in[256] = {};
     explicit CharSet(std::string_view chars, bool withNul = false) {
@@ -98,7 +101,7 @@ struct CharSet {
             in[static_cast<unsigned char>(ch)] = true;
         in[0] = withNul;
     }
-    bool operator()(char ch) const { return in[static_cast<unsigned char>(ch)]; }
+    UNSANITIZED bool operator()(char ch) const { return in[static_cast<unsigned char>(ch)]; }
 };
 const CharSet isMapChar("XWPG123ABC");
 const CharSet isCode("XWPG123ABC?H!");
@@ -113,8 +116,8 @@ enum class Step {
 };
 
 // The map text after a step compared with the one before it.
-void checkMapStep(const std::vector<std::string> &before, const std::vector<std::string> &after,
-                  Step step) {
+UNSANITIZED void checkMapStep(const std::vector<std::string> &before,
+                              const std::vector<std::string> &after, Step step) {
     CHECK(after.size() == before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         const std::string &o = before[i];
@@ -163,16 +166,16 @@ struct Fixed {
     const kv::Picture *shown[kv::kCells]; // each cell's picture at the last check, known good
     static constexpr unsigned kSlots = 512;
     const kv::Picture *pictures[kSlots] = {};
-    static unsigned slot(const kv::Picture *p) {
+    UNSANITIZED static unsigned slot(const kv::Picture *p) {
         return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) >> 4) % kSlots;
     }
-    void addPicture(const kv::Picture *p) {
+    UNSANITIZED void addPicture(const kv::Picture *p) {
         unsigned i = slot(p);
         while (pictures[i] && pictures[i] != p)
             i = (i + 1) % kSlots;
         pictures[i] = p;
     }
-    bool known(const kv::Picture *p) const {
+    UNSANITIZED bool known(const kv::Picture *p) const {
         for (unsigned i = slot(p); pictures[i]; i = (i + 1) % kSlots)
             if (pictures[i] == p)
                 return true;
@@ -180,7 +183,7 @@ struct Fixed {
     }
 };
 
-void fixParts(TMainForm &f, Fixed &x) {
+UNSANITIZED void fixParts(TMainForm &f, Fixed &x) {
     for (int i = 0; i < kv::kCells; ++i) {
         x.views[i] = f.Board[static_cast<size_t>(i)].View;
         x.left[i] = x.views[i]->Left;
@@ -197,7 +200,7 @@ void fixParts(TMainForm &f, Fixed &x) {
 // a fresh count of the marks, made the way the refresh's counting pass makes it. One walk over
 // the cells does both. A picture is looked up only when it is not the one the cell showed at
 // the last check.
-void checkBoard(const TMainForm &f, Fixed &fixed, bool counted) {
+UNSANITIZED void checkBoard(const TMainForm &f, Fixed &fixed, bool counted) {
     const kv::TBoardCell *const b = f.Board.data(); // raw access: no instrumented templates here
     int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
     bool gold = false;
@@ -239,7 +242,7 @@ void checkBoard(const TMainForm &f, Fixed &fixed, bool counted) {
 
 // The board keeps its binding: each cell its view, each view its place. Nothing but the
 // start-up sets them, so a fault here stays, and is caught at the end of the input.
-void checkBinding(const TMainForm &f, const Fixed &fixed) {
+UNSANITIZED void checkBinding(const TMainForm &f, const Fixed &fixed) {
     const kv::TBoardCell *const b = f.Board.data();
     for (int i = 0; i < kv::kCells; ++i) {
         CHECK(b[i].View == fixed.views[i]);

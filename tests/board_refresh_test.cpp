@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board refresh: wall shapes, cannons, craters, first-drawing variants and the counters.
+#include "board/refresh.h"
 #include "tests/board_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace kv;
 using test::cellAt;
@@ -465,4 +468,87 @@ TEST(BoardRefresh, RefreshTimerRunsEveryTwoSeconds) {
     g.advance(1);
     EXPECT_EQ(g.form.AntalKan1.Caption, "1");
     EXPECT_EQ(g.form.DGCAudio1.state(7), VoiceState::Once);
+}
+
+// The refresh passes by the cells that no rule fits. Held to the plain pass, which tries every
+// rule on every cell: on many boards, with marks in any state (also ones no play reaches) and
+// map text changed between refreshes, both leave every cell, counter and draw alike.
+TEST(BoardRefresh, PassingCellsAtRestMatchesThePlainPass) {
+    const std::string mapChars = "XXXXXXXXWWW1111AAAA22BB33CCPGZ"; // Z: no rule knows it
+    const std::string marks = "??????"
+                              "!!HH9922KPkpXWPG123ABCIJLMNDEF";
+    std::mt19937 gen(20261221);
+    auto pick = [&gen](const std::string &from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(gen)];
+    };
+    auto any = [&gen](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    auto name = [](const TBoardCell &c) {
+        return c.View->Picture ? c.View->Picture->name : std::string("none");
+    };
+    for (int board = 0; board < 60; ++board) {
+        LevelMap m;
+        for (std::string &row : m.rows)
+            for (char &ch : row)
+                ch = pick(mapChars);
+        std::vector<CellPlace> anchors; // of rings, some of them whole
+        for (int k = any(0, 4); k > 0; --k) {
+            anchors.push_back({any(2, 28), any(2, 48)});
+            m.cannon(anchors.back().row, anchors.back().col, k % 2 ? '1' : 'A', k % 2 ? '2' : 'B');
+        }
+        const uint64_t seed = 1000 + static_cast<uint64_t>(board);
+        // Each game reads its level from the folder it made, the last one made.
+        test::Game plain(true, seed);
+        test::startMap(plain, m);
+        test::Game passing(true, seed);
+        test::startMap(passing, m);
+        ASSERT_EQ(plain.form.MemoBana.lines(), passing.form.MemoBana.lines());
+        ASSERT_EQ(plain.form.MemoBana.Count(), kRows + 1);
+        std::vector<int> plainDraws, passingDraws;
+        plain.form.Rng.requests = &plainDraws;
+        passing.form.Rng.requests = &passingDraws;
+        for (int round = 0; round < 6; ++round) {
+            // The same changes on both games: the marks a level start leaves, or some disorder.
+            const bool fresh = round == 0;
+            for (int k = fresh ? kCells : any(0, 300); k > 0; --k) {
+                const int n = fresh ? k : any(1, kCells);
+                const char code = fresh ? '?' : pick(marks), shown = fresh ? '?' : pick(marks);
+                for (test::Game *g : {&plain, &passing}) {
+                    g->form.Cell(n).Code = code;
+                    g->form.Cell(n).Shown = shown;
+                }
+            }
+            std::vector<CellPlace> changed(static_cast<size_t>(any(0, 40)));
+            for (CellPlace &p : changed)
+                p = {any(1, kRows), any(1, kCols)};
+            // A ring's industry tile may become an anchor whatever the map holds there.
+            for (const CellPlace &a : anchors)
+                if (!fresh && any(0, 1) == 1) {
+                    changed.push_back(a);
+                    for (test::Game *g : {&plain, &passing})
+                        cellAt(g->form, a.row, a.col).Shown = '2';
+                }
+            for (const CellPlace &p : changed) {
+                const char ch = pick(mapChars);
+                setMap(plain.form, p.row, p.col, ch);
+                setMap(passing.form, p.row, p.col, ch);
+            }
+            RefreshBoardBy(plain.form, RefreshPass::Plain);
+            passing.form.RefreshBoard();
+
+            const std::string where =
+                "board " + std::to_string(board) + " round " + std::to_string(round);
+            for (int n = 1; n <= kCells; ++n) {
+                const TBoardCell &a = plain.form.Cell(n), &b = passing.form.Cell(n);
+                ASSERT_EQ(a.Code, b.Code) << where << " cell " << n;
+                ASSERT_EQ(a.Shown, b.Shown) << where << " cell " << n;
+                ASSERT_EQ(name(a), name(b)) << where << " cell " << n;
+            }
+            ASSERT_EQ(plainDraws, passingDraws) << where;
+            for (auto label : {&TMainForm::AntalKan1, &TMainForm::AntalKan2, &TMainForm::AntalHus1,
+                               &TMainForm::AntalHus2})
+                ASSERT_EQ((plain.form.*label).Caption, (passing.form.*label).Caption) << where;
+            ASSERT_EQ(plain.form.ComputerGoldHouse, passing.form.ComputerGoldHouse) << where;
+        }
+        EXPECT_EQ(plain.form.Random(1000000), passing.form.Random(1000000));
+    }
 }
