@@ -121,7 +121,7 @@ class Refresh {
     bool drawNewGround(TBoardCell &cell, char m) {
         if (m != map::kGround || cell.Code != mark::kRedraw)
             return false;
-        cell.View->Picture = f_.Random(30) == 1 ? f_.tree1.Picture : nullptr;
+        cell.View->Picture = f_.Random(30) == 1 ? f_.tree1.Picture.value() : nullptr;
         cell.Code = map::kGround;
         return true;
     }

@@ -17,15 +17,26 @@ void mixString(uint64_t &h, const std::string &s) {
 }
 } // namespace
 
+void Control::markChanged() {
+    changed_ = true;
+    for (Control *p = Parent; p && !p->holdsChanged_; p = p->Parent)
+        p->holdsChanged_ = true;
+}
+
 void Control::add(Control &child) {
     child.Parent = this;
     children_.push_back(&child);
+    child.markChanged();
 }
 
 void Control::remove(Control &child) {
     std::erase(children_, &child);
     if (child.Parent == this)
         child.Parent = nullptr;
+    Control *root = this;
+    while (root->Parent)
+        root = root->Parent;
+    ++root->removals_;
 }
 
 void Control::bringToFront(Control &child) {
@@ -34,13 +45,15 @@ void Control::bringToFront(Control &child) {
         return;
     children_.erase(it);
     children_.push_back(&child);
+    child.markChanged();
 }
 
 void Control::digest(uint64_t &h) const {
-    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(Left)) << 32 | static_cast<uint32_t>(Top));
-    mix(h,
-        static_cast<uint64_t>(static_cast<uint32_t>(Width)) << 32 | static_cast<uint32_t>(Height));
-    mix(h, (Visible ? 1u : 0u) | (Enabled ? 2u : 0u) | (static_cast<unsigned>(Cursor) << 2));
+    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(Left.value())) << 32 |
+               static_cast<uint32_t>(Top.value()));
+    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(Width.value())) << 32 |
+               static_cast<uint32_t>(Height.value()));
+    mix(h, Visible ? 1u : 0u);
 }
 
 void Panel::digest(uint64_t &h) const {
@@ -57,16 +70,17 @@ void Image::digest(uint64_t &h) const {
 void Label::digest(uint64_t &h) const {
     Control::digest(h);
     mixString(h, Caption);
-    mix(h, static_cast<uint64_t>(FontPx) | (Bold ? 1ULL << 32 : 0) | (Centered ? 1ULL << 33 : 0) |
-               (TransparentBack ? 1ULL << 34 : 0) | (AutoSize ? 1ULL << 35 : 0));
-    mix(h, (static_cast<uint64_t>(Color) << 32) | BackColor);
+    mix(h, static_cast<uint64_t>(FontPx.value()) | (Bold ? 1ULL << 32 : 0) |
+               (Centered ? 1ULL << 33 : 0) | (TransparentBack ? 1ULL << 34 : 0) |
+               (AutoSize ? 1ULL << 35 : 0));
+    mix(h, (static_cast<uint64_t>(Color.value()) << 32) | BackColor.value());
 }
 
 void Gauge::digest(uint64_t &h) const {
     Control::digest(h);
-    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(progress_)) << 32 |
-               static_cast<uint32_t>(MaxValue));
-    mix(h, (static_cast<uint64_t>(ForeColor) << 32) | BackColor);
+    mix(h, static_cast<uint64_t>(static_cast<uint32_t>(progress_.value())) << 32 |
+               static_cast<uint32_t>(MaxValue.value()));
+    mix(h, (static_cast<uint64_t>(ForeColor.value()) << 32) | BackColor.value());
 }
 
 void Button::digest(uint64_t &h) const {

@@ -1,15 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control tree: panels, images, labels, gauges and push buttons as plain objects.
-// Game code reads and writes their fields directly; the renderer only reads them.
+// Game code reads and writes their fields directly; the renderer only reads them. A field that
+// shows on screen marks its control changed when it is given a new value, so that a redraw need
+// look only at the controls marked since the last one.
 #include "platform/picture.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv {
+
+class Control;
+
+// A field of a control that shows: it reads as its value, and assigning a value unlike the one it
+// holds marks its control changed. Assigning the same value marks nothing, so game code may set a
+// field on every tick without costing a redraw.
+template <class T> class ShownField {
+  public:
+    explicit ShownField(Control *owner, T value = T{}) : owner_(owner), value_(std::move(value)) {}
+    ShownField(const ShownField &) = delete;
+    ShownField &operator=(const ShownField &other) { return *this = other.value_; }
+    ShownField &operator=(const T &value);
+    ShownField &operator+=(const T &d) { return *this = value_ + d; }
+    ShownField &operator-=(const T &d) { return *this = value_ - d; }
+
+    operator const T &() const { return value_; }
+    const T &value() const { return value_; }
+    // A shared pointer's own pointer, as its get() gives it.
+    auto get() const requires requires(const T &v) { v.get(); }
+    { return value_.get(); }
+    // A pointer reads as one.
+    decltype(auto) operator*() const requires requires(const T &v) { *v; }
+    { return *value_; }
+    explicit operator bool() const requires requires(const T &v) { v.operator->(); }
+    { return static_cast<bool>(value_); }
+    // A pointer's pointee, or the value's own members.
+    decltype(auto) operator->() const {
+        if constexpr (requires { value_.operator->(); })
+            return (value_);
+        else
+            return &value_;
+    }
+    friend bool operator==(const ShownField &a, const T &b) { return a.value_ == b; }
+
+  private:
+    Control *owner_;
+    T value_;
+};
 
 enum class CursorKind { Default, Hand, Cross };
 enum class ControlKind { Panel, Image, Label, Gauge, Button };
@@ -24,8 +65,10 @@ class Control {
     virtual ControlKind kind() const = 0;
 
     std::string Name;
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    bool Visible = true;
+    ShownField<int> Left{this}, Top{this}, Width{this}, Height{this};
+    ShownField<bool> Visible{this, true};
+    // Neither shows: the renderer draws an enabled and a disabled control alike, and the
+    // cursor is the window's.
     bool Enabled = true;
     CursorKind Cursor = CursorKind::Default;
     std::function<void()> OnClick;
@@ -53,18 +96,45 @@ class Control {
 
     // A digest of the fields that decide how the control itself looks (not its children): the
     // renderer compares it with the one of the last frame to find what to draw again. A new
-    // kind of control mixes in every field it draws.
+    // kind of control mixes in every field it draws, and makes each of them ShownField.
     virtual void digest(uint64_t &h) const;
+
+    // What changed since a renderer last looked, kept for the renderer (which clears it): the
+    // control itself, or something below it. Marking the control marks its ancestors as holding
+    // a change, so a renderer finds every marked control by following those marks down.
+    void markChanged();
+    bool changed() const { return changed_; }
+    bool holdsChanged() const { return holdsChanged_; }
+    void clearChanged() const { changed_ = holdsChanged_ = false; }
+    // On the root of a tree: the renderer that clears its marks (0 until one draws the tree; the
+    // first one does, and others compare the whole tree each time), and the number of times a
+    // control left the tree, which no mark can tell.
+    uint64_t marksOwner() const { return marksOwner_; }
+    void setMarksOwner(uint64_t renderer) const { marksOwner_ = renderer; }
+    uint64_t removals() const { return removals_; }
 
   protected:
     std::vector<Control *> children_;
+
+  private:
+    mutable bool changed_ = true, holdsChanged_ = false;
+    mutable uint64_t marksOwner_ = 0;
+    uint64_t removals_ = 0;
 };
+
+template <class T> ShownField<T> &ShownField<T>::operator=(const T &value) {
+    if (!(value_ == value)) {
+        value_ = value;
+        owner_->markChanged();
+    }
+    return *this;
+}
 
 class Panel : public Control {
   public:
     using Control::Control;
     ControlKind kind() const override { return ControlKind::Panel; }
-    uint32_t Color = rgba(0, 0, 0);
+    ShownField<uint32_t> Color{this, rgba(0, 0, 0)};
     void digest(uint64_t &h) const override;
 };
 
@@ -72,9 +142,9 @@ class Image : public Control {
   public:
     using Control::Control;
     ControlKind kind() const override { return ControlKind::Image; }
-    PictureRef Picture;       // may be empty: nothing is drawn
-    bool Transparent = false; // the colour of the lower-left pixel is not painted
-    bool Stretch = false;
+    ShownField<PictureRef> Picture{this};      // may be empty: nothing is drawn
+    ShownField<bool> Transparent{this, false}; // the colour of the lower-left pixel is not painted
+    ShownField<bool> Stretch{this, false};
     void digest(uint64_t &h) const override;
 };
 
@@ -82,14 +152,14 @@ class Label : public Control {
   public:
     using Control::Control;
     ControlKind kind() const override { return ControlKind::Label; }
-    std::string Caption;
-    int FontPx = 11;
-    bool Bold = false;
-    uint32_t Color = rgba(0, 0, 0);
-    uint32_t BackColor = rgba(192, 192, 192);
-    bool Centered = false;
-    bool TransparentBack = false;
-    bool AutoSize = false; // the renderer draws the text at its natural size
+    ShownField<std::string> Caption{this};
+    ShownField<int> FontPx{this, 11};
+    ShownField<bool> Bold{this, false};
+    ShownField<uint32_t> Color{this, rgba(0, 0, 0)};
+    ShownField<uint32_t> BackColor{this, rgba(192, 192, 192)};
+    ShownField<bool> Centered{this, false};
+    ShownField<bool> TransparentBack{this, false};
+    ShownField<bool> AutoSize{this, false}; // the renderer draws the text at its natural size
     void digest(uint64_t &h) const override;
 };
 
@@ -97,16 +167,16 @@ class Gauge : public Control {
   public:
     using Control::Control;
     ControlKind kind() const override { return ControlKind::Gauge; }
-    int MaxValue = 100;
-    uint32_t ForeColor = rgba(0, 128, 0);
-    uint32_t BackColor = rgba(255, 0, 0);
+    ShownField<int> MaxValue{this, 100};
+    ShownField<uint32_t> ForeColor{this, rgba(0, 128, 0)};
+    ShownField<uint32_t> BackColor{this, rgba(255, 0, 0)};
     int Progress() const { return progress_; }
     // Progress is clipped to 0 .. MaxValue.
-    void setProgress(int v) { progress_ = v < 0 ? 0 : (v > MaxValue ? MaxValue : v); }
+    void setProgress(int v) { progress_ = v < 0 ? 0 : (v > MaxValue ? MaxValue.value() : v); }
     void digest(uint64_t &h) const override;
 
   private:
-    int progress_ = 0;
+    ShownField<int> progress_{this, 0};
 };
 
 // A plain push button; the game has some that are never shown.
@@ -114,7 +184,7 @@ class Button : public Control {
   public:
     using Control::Control;
     ControlKind kind() const override { return ControlKind::Button; }
-    std::string Caption;
+    ShownField<std::string> Caption{this};
     void digest(uint64_t &h) const override;
 };
 

@@ -78,10 +78,10 @@ void CountTips::Follow(int x, int y, bool active) {
 void CountTips::Update() {
     if (!Tip.Visible)
         return;
-    cells_[1].Caption = "you " + cannons1_.Caption;
-    cells_[2].Caption = "computer " + cannons2_.Caption;
-    cells_[4].Caption = "you " + houses1_.Caption;
-    cells_[5].Caption = "computer " + houses2_.Caption;
+    cells_[1].Caption = "you " + cannons1_.Caption.value();
+    cells_[2].Caption = "computer " + cannons2_.Caption.value();
+    cells_[4].Caption = "you " + houses1_.Caption.value();
+    cells_[5].Caption = "computer " + houses2_.Caption.value();
 }
 
 } // namespace kv

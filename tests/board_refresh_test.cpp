@@ -359,7 +359,7 @@ TEST(BoardRefresh, FirstDrawingPicksTheVariantByTheDraw) {
         f.Rng.script = {c.draw};
         f.RefreshBoard();
         EXPECT_EQ(requests, std::vector<int>{c.n}) << c.ch << c.draw;
-        EXPECT_EQ(pic(f, 12, 30), c.want ? c.want->Picture : nullptr) << c.ch << c.draw;
+        EXPECT_EQ(pic(f, 12, 30), c.want ? c.want->Picture.value() : nullptr) << c.ch << c.draw;
         EXPECT_EQ(cellAt(f, 12, 30).Code, c.ch);
     }
     f.Rng.requests = nullptr;

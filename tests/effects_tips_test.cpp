@@ -34,7 +34,7 @@ struct TopBar : test::Game {
             std::string line;
             for (size_t col = 0; col < 3; ++col) {
                 const auto &l = static_cast<const Label &>(*face.children()[3 * row + col]);
-                line += (col ? " " : "") + l.Caption + (l.Bold ? "*" : "");
+                line += (col ? " " : "") + l.Caption.value() + (l.Bold ? "*" : "");
             }
             out.push_back(line);
         }

@@ -194,9 +194,9 @@ TEST(WrapText, ALongFailureFillsTheBoxLinesInTheMiddleOfItsBand) {
                                        "fourth that does not fit");
     for (const Label &l : box.Lines) {
         EXPECT_TRUE(l.Visible);
-        EXPECT_LE(l.Caption.size(), MessageBox::kLineLength);
+        EXPECT_LE(l.Caption->size(), MessageBox::kLineLength);
     }
-    EXPECT_EQ(box.Lines[2].Caption.substr(box.Lines[2].Caption.size() - 3), "...");
+    EXPECT_EQ(box.Lines[2].Caption->substr(box.Lines[2].Caption->size() - 3), "...");
     box.setText("short");
     EXPECT_FALSE(box.Lines[1].Visible);
     EXPECT_GT(box.Lines[0].Top, box.Caption.Top + box.Caption.Height);

@@ -190,15 +190,15 @@ class ReplayGame {
             tiles.add(std::string{cell.Code, cell.Shown});
         }
         std::ostringstream o;
-        o << "map=" << hex(map.h) << " kan=" << f.AntalKan1.Caption << "," << f.AntalKan2.Caption
-          << " hus=" << f.AntalHus1.Caption << "," << f.AntalHus2.Caption
-          << " lvl=" << f.LevelNumber << " q=" << f.PendingQuestion
+        o << "map=" << hex(map.h) << " kan=" << f.AntalKan1.Caption.value() << ","
+          << f.AntalKan2.Caption.value() << " hus=" << f.AntalHus1.Caption.value() << ","
+          << f.AntalHus2.Caption.value() << " lvl=" << f.LevelNumber << " q=" << f.PendingQuestion
           << " tool=" << (f.BuildTool ? f.BuildTool : '-') << " fire=" << f.FiringWindow
           << " gold=" << f.ComputerGoldHouse << " board=" << f.musyta.Enabled
           << " help=" << f.Imagehelp.Visible << " closed=" << g.app.closed()
           << " boxes=" << g.host.messages.size() << " tiles=" << hex(tiles.h)
           << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
-          << " panel=" << (f.panelq.Visible ? f.Labelq.Caption : "-");
+          << " panel=" << (f.panelq.Visible ? f.Labelq.Caption.value() : "-");
         return o.str();
     }
 
@@ -257,7 +257,7 @@ Script makeScript(const ReplayCase &replay) {
             // The end of a level: a won one goes on to the level its panel offers; after a lost
             // one the saved game is loaded again, to stay on the level this replay is about.
             run({"wait", {}, 400 + pick.Random(1200), 0});
-            if (f.panelq.Enabled && f.Labelq.Caption.rfind("Click for level", 0) == 0)
+            if (f.panelq.Enabled && f.Labelq.Caption->rfind("Click for level", 0) == 0)
                 run({"click", "panelq", 40 + pick.Random(60), 20 + pick.Random(30)});
             else
                 run({"click", "buttload", 20, 10});

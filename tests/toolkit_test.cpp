@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <set>
 
 using namespace kv;
@@ -98,6 +100,70 @@ TEST_F(Routing, EscapingFailureShowsTheErrorBoxAndTheLoopGoesOn) {
     app.click(120, 120);
     EXPECT_EQ(host.messages, std::vector<std::string>{"boom"});
     EXPECT_FALSE(app.closed());
+}
+
+// Every field that shows marks its control changed when it gets a new value, and its ancestors
+// as holding a change; the same value again marks nothing.
+TEST(Marks, AFieldThatShowsMarksItsControlOnlyWhenItChanges) {
+    Panel root{"root"}, panel{"panel"};
+    Image image{"image"};
+    Label label{"label"};
+    Gauge gauge{"gauge"};
+    Button button{"button"};
+    root.add(panel);
+    for (Control *c : std::initializer_list<Control *>{&image, &label, &gauge, &button})
+        panel.add(*c);
+    const PictureRef picture = makeSolidPicture(2, 2, rgba(1, 2, 3));
+    struct Case {
+        const char *field;
+        Control &control;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"Left", image, [&] { image.Left = 3; }},
+        {"Top", image, [&] { image.Top += 2; }},
+        {"Width", image, [&] { image.Width -= 1; }},
+        {"Height", image, [&] { image.setBounds(image.Left, image.Top, image.Width, 9); }},
+        {"Visible", image, [&] { image.Visible = !image.Visible; }},
+        {"Picture", image, [&] { image.Picture = image.Picture ? nullptr : picture; }},
+        {"Transparent", image, [&] { image.Transparent = !image.Transparent; }},
+        {"Stretch", image, [&] { image.Stretch = !image.Stretch; }},
+        {"panel Color", panel, [&] { panel.Color += 1; }},
+        {"Caption", label, [&] { label.Caption = label.Caption.value() + "x"; }},
+        {"FontPx", label, [&] { label.FontPx += 1; }},
+        {"Bold", label, [&] { label.Bold = !label.Bold; }},
+        {"label Color", label, [&] { label.Color += 1; }},
+        {"label BackColor", label, [&] { label.BackColor += 1; }},
+        {"Centered", label, [&] { label.Centered = !label.Centered; }},
+        {"TransparentBack", label, [&] { label.TransparentBack = !label.TransparentBack; }},
+        {"AutoSize", label, [&] { label.AutoSize = !label.AutoSize; }},
+        {"Progress", gauge, [&] { gauge.setProgress(gauge.Progress() + 1); }},
+        {"MaxValue", gauge, [&] { gauge.MaxValue -= 1; }},
+        {"ForeColor", gauge, [&] { gauge.ForeColor += 1; }},
+        {"gauge BackColor", gauge, [&] { gauge.BackColor += 1; }},
+        {"button Caption", button, [&] { button.Caption = button.Caption.value() + "x"; }},
+    };
+    const std::initializer_list<const Control *> all{&root,  &panel, &image,
+                                                     &label, &gauge, &button};
+    const auto clear = [&] {
+        for (const Control *c : all)
+            c->clearChanged();
+    };
+    for (const Case &c : cases) {
+        clear();
+        c.write();
+        EXPECT_TRUE(c.control.changed()) << c.field;
+        EXPECT_TRUE(root.holdsChanged()) << c.field;
+        EXPECT_EQ(panel.holdsChanged(), &c.control != &panel) << c.field;
+        EXPECT_FALSE(button.changed() && &c.control != &button) << c.field;
+    }
+    clear();
+    image.Left = image.Left.value();
+    label.Caption = std::string(label.Caption);
+    gauge.setProgress(gauge.Progress());
+    image.Enabled = !image.Enabled; // drawn alike either way
+    for (const Control *c : all)
+        EXPECT_FALSE(c->changed() || c->holdsChanged()) << c->Name;
 }
 
 TEST(Timers, FireInDeadlineOrderOnTheVirtualClock) {

@@ -30,6 +30,11 @@ DeviceSleep::Clock::time_point DeviceSleep::step(bool silent, Clock::time_point 
         if (!silent)
             return untilWoken;
         device_.setPaused(true);
+        if (closeAfter_ <= Clock::duration::zero()) {
+            device_.close();
+            stage_ = Stage::Closed;
+            return untilWoken;
+        }
         stage_ = Stage::Paused;
         pausedAt_ = now;
         return now + closeAfter_;

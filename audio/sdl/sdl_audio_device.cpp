@@ -23,6 +23,7 @@ SdlAudioDevice::SdlAudioDevice(AudioOutput &output, DeviceSleep::Clock::duration
     if (!sleep_.start(DeviceSleep::Clock::now()))
         return;
     output_.setWakeHandler([this] { poke(); });
+    closer_ = std::thread([this] { closeHanded(); });
     worker_ = std::thread([this] { work(); });
 }
 
@@ -35,6 +36,14 @@ SdlAudioDevice::~SdlAudioDevice() {
         }
         signal_.notify_one();
         worker_.join();
+    }
+    if (closer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(closeMutex_);
+            closerStopping_ = true;
+        }
+        closeSignal_.notify_one();
+        closer_.join();
     }
     if (subsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -52,6 +61,10 @@ bool SdlAudioDevice::open() {
     // No changes allowed: SDL converts to whatever the hardware wants, so mix() always fills
     // mono samples at the library's rate.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    // A sound card that takes one user at a time may still be held by the device being closed:
+    // once that is closed, the open is tried again.
+    if (device_ == 0 && waitForCloses())
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0 && !failureShown_) {
         std::fprintf(stderr, "Kelvarn: no sound (%s)\n", SDL_GetError());
         failureShown_ = true;
@@ -59,9 +72,41 @@ bool SdlAudioDevice::open() {
     return device_ != 0;
 }
 
+// Paused here, so that its callback has finished and never runs again; closed on the closer.
 void SdlAudioDevice::close() {
-    SDL_CloseAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 1);
+    {
+        std::lock_guard<std::mutex> lock(closeMutex_);
+        toClose_.push_back(device_);
+        ++closing_;
+    }
+    closeSignal_.notify_one();
     device_ = 0;
+}
+
+void SdlAudioDevice::closeHanded() {
+    std::unique_lock<std::mutex> lock(closeMutex_);
+    for (;;) {
+        closeSignal_.wait(lock, [this] { return closerStopping_ || !toClose_.empty(); });
+        if (toClose_.empty())
+            return;
+        const std::vector<uint32_t> devices = std::move(toClose_);
+        toClose_.clear();
+        lock.unlock();
+        for (const uint32_t d : devices)
+            SDL_CloseAudioDevice(d);
+        lock.lock();
+        closing_ -= static_cast<int>(devices.size());
+        closedSignal_.notify_all();
+    }
+}
+
+bool SdlAudioDevice::waitForCloses() {
+    std::unique_lock<std::mutex> lock(closeMutex_);
+    if (closing_ == 0)
+        return false;
+    closedSignal_.wait(lock, [this] { return closing_ == 0; });
+    return true;
 }
 
 void SdlAudioDevice::setPaused(bool paused) {

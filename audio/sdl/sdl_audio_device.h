@@ -3,9 +3,11 @@
 // The computer's sound output for an AudioOutput: an SDL audio device whose callback mixes the
 // voices. Without a usable device the game runs silently; the voices keep their state.
 //
-// While the mix is silent the device is paused, and after a second of silence closed, so that
-// the game does not wake up many times a second to write silence; the first sound asked for
-// opens it again, on a thread of its own (device_sleep.h).
+// Once the mix is silent the device is closed, so that the game does not wake up many times a
+// second to write silence; the first sound asked for opens a new one, on a thread of its own
+// (device_sleep.h). Closing waits for the device's own thread (tens of milliseconds, more with
+// a sound server), so it is done on another thread still, and a sound asked for meanwhile
+// opens its device at once: for that moment two are open, the old one paused.
 #include "audio/audio_output.h"
 #include "audio/sdl/device_sleep.h"
 
@@ -13,15 +15,17 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace kv {
 
 class SdlAudioDevice : private SleepyDevice {
   public:
-    // How long the device stays open, paused, after the mix fell silent: long enough that a
-    // shot and the sounds of its impact reopen nothing, short enough that a paused device, which
-    // still wakes its thread once a block, costs little between the computer's sounds.
-    static constexpr auto kCloseAfter = std::chrono::seconds(1);
+    // How long the device stays open, paused, after the mix fell silent: not at all. A paused
+    // device still wakes its thread once a block (43 times a second) to write silence, which
+    // costs more than closing it and opening a new one for the next sound, and a new device
+    // plays a sound sooner than a paused one wakes.
+    static constexpr auto kCloseAfter = std::chrono::seconds(0);
 
     // Starts SDL's audio subsystem and a device playing `output`, which must outlive this object.
     explicit SdlAudioDevice(AudioOutput &output,
@@ -44,6 +48,10 @@ class SdlAudioDevice : private SleepyDevice {
     // Wakes the worker to look at the mix again.
     void poke();
     void work();
+    // Closes the devices handed to it, one after the other, until told to stop with none left.
+    void closeHanded();
+    // Waits until every device handed to the closer is closed; false if none was.
+    bool waitForCloses();
 
     AudioOutput &output_;
     bool subsystem_ = false;
@@ -56,6 +64,13 @@ class SdlAudioDevice : private SleepyDevice {
     bool poked_ = false;
     bool stopping_ = false;
     std::thread worker_;
+
+    std::mutex closeMutex_;
+    std::condition_variable closeSignal_, closedSignal_;
+    std::vector<uint32_t> toClose_;
+    int closing_ = 0; // handed to the closer and not yet closed
+    bool closerStopping_ = false;
+    std::thread closer_;
 };
 
 } // namespace kv

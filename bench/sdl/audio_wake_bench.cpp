@@ -8,6 +8,7 @@
 #include "audio/sdl/sdl_audio_device.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,5 +80,47 @@ void BM_WakeFromClosed(benchmark::State &state) {
     wakeLatency(state, Stage::Closed, std::chrono::seconds(0));
 }
 BENCHMARK(BM_WakeFromClosed)->Apply(perWake);
+
+// What a sound costs beside its mixing: one short sound played and the device let rest until it
+// is closed, then a moment for the close to end; the processor time of the process's threads
+// (those that ended included) but this one, which only waits, per sound, for a device closed at
+// once at the silence (0) and one paused a second first (1000 ms).
+double cpuMs(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+double othersCpuMs() {
+    return cpuMs(RUSAGE_SELF) - cpuMs(RUSAGE_THREAD);
+}
+
+void BM_SoundAndRestCpu(benchmark::State &state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Click c;
+    SdlAudioDevice device(c.out, std::chrono::milliseconds(state.range(0)));
+    if (!device.isOpen()) {
+        state.SkipWithError("no sound device");
+        return;
+    }
+    spinUntil([&] { return device.stage() == Stage::Paused; });
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = othersCpuMs();
+        c.out.RestartSound(0);
+        spinUntil([&] { return c.out.state(0) == VoiceState::Stopped; });
+        spinUntil([&] { return device.stage() == Stage::Closed; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the close ends
+        cpu += othersCpuMs() - before;
+    }
+    state.counters["cpu_ms_per_sound"] = cpu / static_cast<double>(state.iterations());
+    state.SetLabel(std::getenv("SDL_AUDIODRIVER"));
+}
+BENCHMARK(BM_SoundAndRestCpu)
+    ->ArgName("pausedMs")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -131,6 +131,37 @@ BENCHMARK(BM_MarkerMoveFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// The redraw after a tick that changed nothing on screen, which most of a still level's ticks
+// are: what finding that nothing changed costs, on level 6 at 1024 x 768. With the marks the
+// controls leave (0), and with every control compared, as a frame does whose renderer does not
+// own the tree's marks (1: another frame drew the tree first).
+void BM_StillFrame(benchmark::State &state) {
+    sdlOnce();
+    test::Game g;
+    startBusyLevel(g);
+    g.clickOn(g.form.buttno);
+    const sdl::SurfacePtr screen = screenSurface(1024, 768), other = screenSurface(1024, 768);
+    GameFrame owner, frame;
+    if (state.range(0) == 1)
+        owner.present(g.app.form(), other.get(), ScaleMode::Fit);
+    frame.present(g.app.form(), screen.get(), ScaleMode::Fit);
+    size_t written = 0;
+    for (auto _ : state) {
+        g.form.marker.Left = g.form.marker.Left; // a write of the value it has
+        written += frame.present(g.app.form(), screen.get(), ScaleMode::Fit).size();
+        benchmark::ClobberMemory();
+    }
+    if (written != 0)
+        state.SkipWithError("a still frame wrote something");
+}
+BENCHMARK(BM_StillFrame)
+    ->ArgName("compareAll")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 // The enlargement alone, on one thread: the game's 800 x 600 frame (level 6 drawn) onto each
 // screen's view, as a whole frame writes it.
 void BM_ScaleWholeFrame(benchmark::State &state) {

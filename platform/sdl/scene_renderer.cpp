@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_handles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -356,8 +357,21 @@ struct SceneRenderer::Impl {
         }
         if (c.children().empty() || inner.empty())
             return;
+        // A small area to draw again lies outside nearly all of the board's tiles: each is left
+        // out at a glance.
         for (const Control *child : c.children())
-            drawControl(*child, x, y, inner);
+            if (child->Visible && (!outside(*child, x, y, inner) || paintsBeyond(*child)))
+                drawControl(*child, x, y, inner);
+    }
+
+    // Whether a control whose parent's corner is at (x, y) lies wholly outside `clip`.
+    static bool outside(const Control &c, int x, int y, const Rect &clip) {
+        const int left = x + c.Left, top = y + c.Top;
+        return left >= clip.x + clip.w || top >= clip.y + clip.h || left + c.Width <= clip.x ||
+               top + c.Height <= clip.y;
+    }
+    static bool paintsBeyond(const Control &c) {
+        return c.kind() == ControlKind::Label && static_cast<const Label &>(c).AutoSize;
     }
 
     void clearTarget() {
@@ -380,6 +394,16 @@ struct SceneRenderer::Impl {
     std::unordered_map<const Control *, Seen> seen;
     uint64_t frame = 0;
     bool everything = true;
+    // This renderer, as the owner of a tree's marks; the tree it drew last, and its count of
+    // removals then.
+    const uint64_t id = nextId();
+    const Control *drawnRoot = nullptr;
+    uint64_t removalsSeen = 0;
+
+    static uint64_t nextId() {
+        static std::atomic<uint64_t> count{0};
+        return ++count;
+    }
     std::vector<Rect> changed;
 
     void mark(const Rect &area) {
@@ -400,9 +424,17 @@ struct SceneRenderer::Impl {
         return intersect(clip, area);
     }
 
-    void compare(const Control &c, int ox, int oy, const Rect &clip) {
-        if (!c.Visible)
-            return; // its record, and its children's, go stale: their areas are marked
+    // The plain way: every visible control is compared with its record. It runs for the first
+    // frame, and whenever the marks cannot be trusted (another renderer took them, or a control
+    // left the tree); records of controls it does not reach are dropped after it.
+    // `take`: the marks are this renderer's, and are cleared on the way.
+    void compare(const Control &c, int ox, int oy, const Rect &clip, bool take) {
+        if (take)
+            c.clearChanged();
+        if (!c.Visible) {
+            forget(c);
+            return;
+        }
         const int x = ox + c.Left, y = oy + c.Top;
         const Rect bounds{x, y, c.Width, c.Height};
         uint64_t look = 0;
@@ -421,7 +453,75 @@ struct SceneRenderer::Impl {
         s.frame = frame;
         const Rect inner = intersect(clip, bounds);
         for (const Control *child : c.children())
-            compare(*child, x, y, inner);
+            compare(*child, x, y, inner, take);
+    }
+
+    // The quick way, for every other frame: only the controls marked changed, found by following
+    // the marks down from the root. A marked control that moved, was resized, or has just been
+    // shown is compared with all it holds, since their places depend on its own.
+    void compareMarked(const Control &c, int ox, int oy, const Rect &clip) {
+        const bool self = c.changed(), below = c.holdsChanged();
+        c.clearChanged();
+        if (!c.Visible) {
+            if (self)
+                forget(c);
+            return; // nothing below a hidden control shows; showing it marks it
+        }
+        const int x = ox + c.Left, y = oy + c.Top;
+        const Rect bounds{x, y, c.Width, c.Height};
+        if (self) {
+            const auto it = seen.find(&c);
+            const Rect area = paintArea(c, bounds, clip);
+            if (it == seen.end() || it->second.area != area) {
+                compare(c, ox, oy, clip, true);
+                return;
+            }
+            uint64_t look = 0;
+            c.digest(look);
+            Seen &s = it->second;
+            if (s.look != look) {
+                mark(area);
+                s.look = look;
+            }
+        }
+        if (!below)
+            return;
+        const Rect inner = intersect(clip, bounds);
+        for (const Control *child : c.children())
+            if (child->changed() || child->holdsChanged())
+                compareMarked(*child, x, y, inner);
+    }
+
+    // A control hidden: its records, and those of all it held, go, and the areas they covered
+    // are drawn again.
+    void forget(const Control &c) {
+        const auto it = seen.find(&c);
+        if (it == seen.end())
+            return; // nothing below it was drawn either
+        mark(it->second.area);
+        seen.erase(it);
+        for (const Control *child : c.children())
+            forget(*child);
+    }
+
+    // For tests of the marks: the controls whose look or place differs from their records, as
+    // the plain compare finds them, without changing anything.
+    void stale(const Control &c, int ox, int oy, const Rect &clip,
+               std::vector<const Control *> &out, size_t &reached) {
+        if (!c.Visible)
+            return;
+        const int x = ox + c.Left, y = oy + c.Top;
+        const Rect bounds{x, y, c.Width, c.Height};
+        uint64_t look = 0;
+        c.digest(look);
+        const Rect area = paintArea(c, bounds, clip);
+        const auto it = seen.find(&c);
+        reached += it != seen.end();
+        if (it == seen.end() || it->second.look != look || it->second.area != area)
+            out.push_back(&c);
+        const Rect inner = intersect(clip, bounds);
+        for (const Control *child : c.children())
+            stale(*child, x, y, inner, out, reached);
     }
 
     // Overlapping or nearby areas become one; many become their bounding box, which is cheaper
@@ -457,17 +557,29 @@ struct SceneRenderer::Impl {
         int ox = 0, oy = 0;
         if (root.Parent)
             absolutePosition(*root.Parent, ox, oy);
-        ++frame;
         changed.clear();
-        compare(root, ox, oy, target);
-        for (auto it = seen.begin(); it != seen.end();) {
-            if (it->second.frame == frame) {
-                ++it;
-                continue;
+        // The marks tell what changed only to the one renderer that clears them, and only since
+        // the last frame it drew of the same tree with nothing taken out of it.
+        const bool owner = !root.Parent && (root.marksOwner() == id || root.marksOwner() == 0);
+        if (owner && root.marksOwner() == id && drawnRoot == &root &&
+            root.removals() == removalsSeen) {
+            compareMarked(root, ox, oy, target);
+        } else {
+            ++frame;
+            compare(root, ox, oy, target, owner);
+            for (auto it = seen.begin(); it != seen.end();) {
+                if (it->second.frame == frame) {
+                    ++it;
+                    continue;
+                }
+                mark(it->second.area);
+                it = seen.erase(it);
             }
-            mark(it->second.area);
-            it = seen.erase(it);
         }
+        if (owner)
+            root.setMarksOwner(id);
+        drawnRoot = &root;
+        removalsSeen = root.removals();
         std::vector<Rect> out;
         if (everything) {
             everything = false;
@@ -505,6 +617,19 @@ std::vector<Rect> SceneRenderer::update(const Control &root) {
 
 void SceneRenderer::invalidate() {
     impl_->everything = true;
+}
+
+std::vector<const Control *> SceneRenderer::unrecordedChanges(const Control &root) {
+    int w = 0, h = 0, ox = 0, oy = 0;
+    SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    if (root.Parent)
+        absolutePosition(*root.Parent, ox, oy);
+    std::vector<const Control *> out;
+    size_t reached = 0;
+    impl_->stale(root, ox, oy, Rect{0, 0, w, h}, out, reached);
+    if (reached != impl_->seen.size())
+        out.push_back(nullptr); // records of controls no longer shown
+    return out;
 }
 
 size_t SceneRenderer::pictureFactCount() const {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the control tree with an SDL renderer, at one target pixel per game pixel. It only
-// reads the tree; what changed since the last frame it finds itself, from a record of what
-// each control looked like when it was last drawn.
+// reads the tree, and the marks its controls leave when they change: what changed since the
+// last frame it finds by comparing the marked controls with a record of what each looked like
+// when it was last drawn.
 #include "platform/control.h"
 #include "platform/scaling.h"
 
@@ -36,6 +37,11 @@ class SceneRenderer {
     std::vector<Rect> update(const Control &root);
     // The next update draws everything: the target's pixels were lost or are unknown.
     void invalidate();
+
+    // For tests of the marks, after an update: the controls that differ from what was drawn of
+    // them, found by comparing every control with its record; a null entry when records remain
+    // of controls no longer shown. Empty when the marks led the update to every change.
+    std::vector<const Control *> unrecordedChanges(const Control &root);
 
     // What the renderer keeps: facts about each picture it drew, and the textures of texts;
     // for tests of the caches.

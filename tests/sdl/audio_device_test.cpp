@@ -157,33 +157,42 @@ TEST(SdlAudioDevice, RestsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
     expectSilenceThenTheWholeSound(samples);
 }
 
-// Closed after its silence, the device opens again for the next sound, which is heard whole.
-// (The disk driver starts its file anew at each open: it holds what the second open played.)
-TEST(SdlAudioDevice, ClosesAfterSilenceAndReopensForASoundWithoutLosingItsStart) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("kelvarn-audio-reopen-" + std::to_string(getpid()) + ".raw");
+// Closed at its silence, the device opens again for the next sound, which is heard whole, even
+// asked for at once, while the old device may still be closing. (The disk driver writes each
+// device's file from its own thread, paused or not: the second device is given a file of its
+// own, so that the two files hold what each played.)
+TEST(SdlAudioDevice, ClosesAtTheSilenceAndANewDevicePlaysTheNextSoundWhole) {
+    const auto name = [](const char *what) {
+        return std::filesystem::temp_directory_path() /
+               ("kelvarn-audio-" + std::string(what) + "-" + std::to_string(getpid()) + ".raw");
+    };
+    const auto first = name("first"), second = name("second");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
+    ScopedEnv target("SDL_DISKAUDIOFILE", first.string());
     Library l;
     {
-        SdlAudioDevice device(l.out, std::chrono::seconds(0));
+        SdlAudioDevice device(l.out);
         ASSERT_TRUE(device.isOpen()) << SDL_GetError();
         l.out.RestartSound(0);
         EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
         ASSERT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
+        ScopedEnv next("SDL_DISKAUDIOFILE", second.string());
+        l.out.RestartSound(0);
+        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Running; }));
+        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
+        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
         l.out.LoopSound(0);
         l.out.StopSound(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(device.stage(), Stage::Closed); // nothing to play: nothing opened
         EXPECT_EQ(l.out.position(0), 0u);
-        l.out.RestartSound(0);
-        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Running; }));
-        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
-        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
     }
-    const auto samples = samplesIn(file);
-    std::filesystem::remove(file);
-    expectSilenceThenTheWholeSound(samples);
+    for (const auto &file : {first, second}) {
+        SCOPED_TRACE(file.string());
+        const auto samples = samplesIn(file);
+        std::filesystem::remove(file);
+        expectSilenceThenTheWholeSound(samples);
+    }
 }
 
 TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {

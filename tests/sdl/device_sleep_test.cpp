@@ -87,6 +87,20 @@ TEST_F(Sleep, SoundsCloseTogetherKeepTheDeviceOpen) {
     EXPECT_EQ(device.calls.find('c'), std::string::npos) << device.calls;
 }
 
+// With no rest to wait, a silence pauses and closes the device in one step, and each sound opens
+// a new one: the worker never waits out a pause.
+TEST_F(Sleep, WithNoRestTheDeviceClosesAtTheSilenceAndEachSoundOpensANewOne) {
+    DeviceSleep eager(device, 0s);
+    ASSERT_TRUE(eager.start(at(0s)));
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(eager.step(false, at(std::chrono::seconds(s))), kNever);
+        EXPECT_EQ(eager.stage(), Stage::Running);
+        EXPECT_EQ(eager.step(true, at(std::chrono::seconds(s))), kNever);
+        EXPECT_EQ(eager.stage(), Stage::Closed);
+    }
+    EXPECT_EQ(device.calls, "orpcorpcorpc");
+}
+
 // A device that cannot be opened is tried again at the next sound asked for, not in a loop.
 TEST_F(Sleep, AFailedOpenWaitsForTheNextSoundToTryAgain) {
     device.opens = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's frame put on screens of several sizes: black around the view, and after any
 // change only the parts that changed written, with the same pixels a whole new frame gives.
+#include "app/session.h"
 #include "platform/sdl/game_frame.h"
 #include "platform/sdl/scene_renderer.h"
 #include "tests/sdl/sdl_fixture.h"
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace kv;
@@ -222,6 +224,82 @@ TEST_F(Frame, TheSceneReportsTheAreasThatChanged) {
     EXPECT_EQ(canvas.update(g.app.form()), (std::vector<Rect>{{mx, my, m.Width, m.Height}}));
     canvas.scene().invalidate();
     EXPECT_EQ(canvas.update(g.app.form()), (std::vector<Rect>{{0, 0, 800, 600}}));
+}
+
+// A redraw looks only at the controls marked changed. Driven through a game (moves, builds, a
+// minute of the computer's play with its shots, a question, the pause and its notice taken out
+// of the tree), after every step the records the renderer keeps agree with a compare of every
+// control, and the frame drawn in parts is the frame drawn whole.
+TEST_F(Frame, TheMarksLeadTheRedrawToEveryChange) {
+    test::Game g;
+    withLevelOne(g);
+    std::optional<Session> session(std::in_place, g.form, Settings{}, Settings{},
+                                   std::filesystem::path{});
+    const Control &form = g.app.form();
+    test::Canvas parts(800, 600), whole(800, 600);
+    parts.update(form);
+    int steps = 0;
+    const auto check = [&](const std::string &what) {
+        ++steps;
+        parts.update(form);
+        const std::vector<const Control *> missed = parts.scene().unrecordedChanges(form);
+        EXPECT_TRUE(missed.empty())
+            << what << ": " << missed.size() << " missed, first "
+            << (missed.empty() || !missed[0] ? "a record left behind" : missed[0]->Name);
+        whole.draw(form); // another renderer: it compares everything and leaves the marks alone
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (parts.at(x, y) != whole.at(x, y)) {
+                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " differs";
+                    return;
+                }
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const Step opening[] = {
+        {"New Game", [&] { g.clickOn(g.form.buttnew); }},
+        {"a wall chosen", [&] { g.clickOn(g.form.buttwall); }},
+        {"a question shown", [&] { g.clickOn(g.form.buttsave); }},
+        {"and answered", [&] { g.clickOn(g.form.buttno); }},
+        {"paused", [&] { g.app.keyDown(kKeyP); }},
+        {"resumed", [&] { g.app.keyDown(kKeyP); }},
+        {"muted", [&] { g.app.keyDown(kKeyM); }},
+        {"a panel moved as a control in it shows",
+         [&] {
+             g.form.Panel1.Left += 7;
+             g.form.panelq.Visible = true;
+         }},
+        {"and moved back as it hides",
+         [&] {
+             g.form.Panel1.Left -= 7;
+             g.form.panelq.Visible = false;
+         }},
+    };
+    for (const Step &s : opening) {
+        s.apply();
+        check(s.what);
+    }
+    ASSERT_TRUE(g.form.musyta.Enabled) << "level 1 did not start";
+    // The marker over every part of the player's half, a click now and then, and the
+    // computer's play between.
+    for (int i = 0; i < 240; ++i) {
+        const int x = 8 + (i * 37) % 380, y = 8 + (i * 53) % 460;
+        g.moveOver(g.form.musyta, x, y);
+        check("the marker at " + std::to_string(x) + "," + std::to_string(y));
+        if (i % 7 == 0) {
+            g.clickOn(g.form.musyta, x, y);
+            check("a click at " + std::to_string(x) + "," + std::to_string(y));
+        }
+        g.advance(250);
+        check("play until " + std::to_string((i + 1) * 250) + " ms");
+    }
+    g.app.keyDown(kKeyP);
+    check("paused again");
+    session.reset(); // the pause's cover and notice leave the tree, shown
+    check("the session's controls taken out");
+    EXPECT_GT(steps, 500);
 }
 
 } // namespace

@@ -362,7 +362,17 @@ TEST_F(Render, LabelsDrawTheirTextInTheirColourCentredOrAtNaturalSize) {
     EXPECT_GT(regular.right - regular.left, 30);
     autosized.Bold = true;
     c.draw(root);
-    EXPECT_GT(inkOf(c, kWhite, 150, 50, 150, 50).count, regular.count);
+    const Ink bold = inkOf(c, kWhite, 150, 50, 150, 50);
+    EXPECT_GT(bold.count, regular.count);
+    // Drawn again in part, beyond its bounds: a panel put over its text and taken away again.
+    Panel over;
+    over.setBounds(160, 50, 30, 20);
+    over.Color = kBlue;
+    root.add(over);
+    c.update(root);
+    over.Visible = false;
+    c.update(root);
+    EXPECT_EQ(inkOf(c, kWhite, 150, 50, 150, 50).count, bold.count);
     const size_t texts = c.scene().textTextureCount();
     c.draw(root);
     EXPECT_EQ(c.scene().textTextureCount(), texts); // the same captions are not rendered again

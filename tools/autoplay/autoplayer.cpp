@@ -696,8 +696,9 @@ void Player::log(const std::string &what) {
     if (!opt_.trace)
         return;
     *opt_.trace << static_cast<double>(now() - start_) / 1000.0 << "s  " << what << "  [cannons "
-                << f_.AntalKan1.Caption << ", houses " << f_.AntalHus1.Caption << " | computer "
-                << f_.AntalKan2.Caption << ", " << f_.AntalHus2.Caption << "]\n";
+                << f_.AntalKan1.Caption.value() << ", houses " << f_.AntalHus1.Caption.value()
+                << " | computer " << f_.AntalKan2.Caption.value() << ", "
+                << f_.AntalHus2.Caption.value() << "]\n";
 }
 
 void Player::chooseTool(char tool) {
