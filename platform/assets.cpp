@@ -6,17 +6,23 @@
 #include <map>
 #include <mutex>
 
+extern "C" const uint8_t kv_picture_codes[];
+
 namespace kv {
 
-// Filled by the generated file: one entry per picture, its pixels run-length coded as a
-// Picture reads them.
+// Filled by the generated file: one entry per picture, its palette (from `palette`, `colours`
+// of them) in kPicturePalettes and its code (`size` bytes from `code`) in kv_picture_codes, coded
+// as a Picture reads them.
 struct EmbeddedPicture {
     const char *name;
     int width;
     int height;
-    const uint32_t *code;
-    size_t words;
+    size_t palette;
+    size_t colours;
+    size_t code;
+    size_t size;
 };
+extern const uint32_t kPicturePalettes[];
 extern const EmbeddedPicture kEmbeddedPictures[];
 extern const size_t kEmbeddedPictureCount;
 
@@ -33,9 +39,11 @@ const EmbeddedPicture *find(std::string_view name) {
     return nullptr;
 }
 
-// Kept run-length coded: the pixels are written straight into a texture when first drawn.
+// Kept coded: the pixels are read from the executable's pages when drawn.
 PictureRef decode(const EmbeddedPicture &e) {
-    return std::make_shared<const Picture>(e.width, e.height, e.code, e.words, e.name);
+    const PictureCode code{kPicturePalettes + e.palette, e.colours, kv_picture_codes + e.code,
+                           e.size};
+    return std::make_shared<const Picture>(e.width, e.height, code, e.name);
 }
 } // namespace
 

@@ -153,12 +153,17 @@ struct SceneRenderer::Impl {
         // rows are too short for the walk along its runs to pay.
         const bool small = int64_t{pic.width} * pic.height <= kDecodedPixels;
         const uint32_t *pixels = small ? pic.pixels().data() : nullptr;
+        // A picture opaque throughout, drawn plain (the backgrounds and panels), is decoded
+        // straight into the target.
+        const bool plain = !pixels && !keyed && pic.opaque();
         const int x0 = area.x - atX, x1 = area.x + area.w - atX;
         for (int y = area.y; y < area.y + area.h; ++y) {
             row =
                 static_cast<uint32_t *>(surface->pixels) + static_cast<ptrdiff_t>(y) * pitch + atX;
             if (pixels)
                 span(x0, x1 - x0, pixels + static_cast<ptrdiff_t>(y - atY) * pic.width + x0, 0);
+            else if (plain)
+                pic.writeRow(y - atY, x0, x1, row + x0, [](uint32_t p) { return argb(p); });
             else
                 pic.forEachInRow(y - atY, x0, x1, span);
         }
