@@ -145,9 +145,13 @@ TEST(SdlAudioDevice, RestsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
         EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
         EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Paused; }))
             << "awake after the sound ended";
-        // Paused, nothing moves on: a loop started and stopped at once stays where it was.
+        // A loop started and stopped before the mix could play it leaves the device paused and
+        // the voice where it was. (The mix is held meanwhile, so that the device's thread, looking
+        // whenever it likes, never finds anything to play.)
+        l.out.setPaused(true);
         l.out.LoopSound(0);
         l.out.StopSound(0);
+        l.out.setPaused(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(device.stage(), Stage::Paused);
         EXPECT_EQ(l.out.position(0), 0u);
@@ -181,8 +185,10 @@ TEST(SdlAudioDevice, ClosesAtTheSilenceAndANewDevicePlaysTheNextSoundWhole) {
         EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Running; }));
         EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
         EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
+        l.out.setPaused(true); // as above: the loop is never there to be played
         l.out.LoopSound(0);
         l.out.StopSound(0);
+        l.out.setPaused(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(device.stage(), Stage::Closed); // nothing to play: nothing opened
         EXPECT_EQ(l.out.position(0), 0u);
