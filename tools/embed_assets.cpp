@@ -151,7 +151,9 @@ int main(int argc, char **argv) {
     std::ofstream bin(outBin, std::ios::binary);
     bin.write(reinterpret_cast<const char *>(codes.data()),
               static_cast<std::streamsize>(codes.size()));
+    bin.close(); // a write that fails at the last block must fail the build
     std::ofstream f(outCpp, std::ios::binary);
     f << out;
+    f.close();
     return f && bin ? 0 : 1;
 }
