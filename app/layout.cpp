@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls in their places, and the helpers the game shares.
 #include "app/main_form.h"
+#include "app/palette.h"
+#include "model/constants.h"
 #include "platform/assets.h"
-
-#include <charconv>
 
 namespace kv {
 
@@ -63,9 +63,9 @@ void TMainForm::BuildLayout() {
 
 void TMainForm::LayOutPanels() {
     Panel &form = App.form();
-    form.Color = rgba(0, 0, 0);
+    form.Color = palette::kBlack;
     place(form, PanelMain, 0, 0, 800, 600);
-    PanelMain.Color = rgba(0, 0, 0);
+    PanelMain.Color = palette::kBlack;
 
     struct Area {
         Panel &panel;
@@ -73,11 +73,11 @@ void TMainForm::LayOutPanels() {
         uint32_t color;
     };
     const Area areas[] = {
-        {PanelVal, 0, 0, 800, 140, rgba(128, 0, 128)},  // the top bar
-        {Panel1, 25, 140, 750, 365, rgba(0, 128, 0)},   // the board
-        {Panel4, 0, 505, 800, 96, rgba(0, 255, 0)},     // the bottom frame
-        {Panel5, 0, 140, 25, 365, rgba(128, 128, 0)},   // the left frame
-        {Panel6, 775, 140, 25, 365, rgba(128, 128, 0)}, // the right frame
+        {PanelVal, 0, 0, 800, 140, palette::kTopBar},
+        {Panel1, 25, 140, 750, 365, palette::kBoard},
+        {Panel4, 0, 505, 800, 96, palette::kBottomFrame},
+        {Panel5, 0, 140, 25, 365, palette::kSideFrame},
+        {Panel6, 775, 140, 25, 365, palette::kSideFrame},
     };
     for (const Area &a : areas) {
         place(PanelMain, a.panel, a.left, a.top, a.width, a.height);
@@ -89,7 +89,7 @@ void TMainForm::LayOutPanels() {
 void TMainForm::LayOutPictureStore() {
     place(Panel1, Panel2, 200, 32, 417, 201);
     Panel2.Visible = false;
-    Panel2.Color = rgba(192, 192, 192);
+    Panel2.Color = palette::kPictureStore;
     holder(Panel2, back1, 750, 365);
     for (Image *f : {&top1, &top2})
         holder(Panel2, *f, 800, 140);
@@ -115,6 +115,17 @@ void TMainForm::LayOutPictureStore() {
     }
     MemoBana.clear();
     MemoBana.add("");
+
+    // Which holder shows each look of a tile, in the order of TileLook.
+    const Image *looks[] = {
+        nullptr, &tree1,   &water1,  &water2,  &goldhouse, &wall1,   &wall2,  &wall3,  &wall4,
+        &wall5,  &wall6,   &wall7,   &wall9,   &wall10,    &wall11,  &wall12, &wall13, &w1,
+        &w2,     &w3,      &w4,      &w5,      &w6,        &w7,      &w9,     &w10,    &w11,
+        &w12,    &w13,     &kanon5,  &kanon10, &kanon1,    &kanon2,  &kanon3, &kanon4, &kanon6,
+        &kanon7, &kanon8,  &kanon9,  &house1,  &house2,    &house3,  &house4, &house5, &house6,
+        &hole1,  &hole2};
+    static_assert(std::size(looks) == static_cast<size_t>(TileLook::Count));
+    std::copy(std::begin(looks), std::end(looks), tileHolders_.begin());
 }
 
 // The board, bottom to top: background, tiles, marker, clouds, and the mouse surface.
@@ -124,32 +135,32 @@ void TMainForm::LayOutBoard() {
     // The background takes board clicks only where no tile covers it, and only while a level
     // is played: between levels the board ignores the mouse.
     back.OnClick = [this] {
-        if (musyta.Enabled)
+        if (Model.playing)
             musytaClick();
     };
     back.OnMouseMove = [this](int x, int y) {
-        if (musyta.Enabled)
+        if (Model.playing)
             musytaMouseMove(x, y);
     };
     for (int n = 1; n <= kCells; ++n) {
         auto img = std::make_unique<Image>("Image" + std::to_string(n));
-        place(Panel1, *img, 0, 0, 15, 15);
+        place(Panel1, *img, TileLeft(ColumnOf(n)), TileTop(RowOf(n)), 15, 15);
+        img->Transparent = true;
         Images[static_cast<size_t>(n - 1)] = std::move(img);
     }
     Impacts.Place(Panel1); // over the tiles, under the marker, the clouds and the panels
     place(Panel1, marker, 0, 0, 15, 15);
     marker.Stretch = true;
     marker.Transparent = true;
-    const int cw[4] = {500, 375, 281, 211};
-    const int ch[4] = {365, 274, 205, 154};
     Image *clouds[4] = {&cloud1, &cloud2, &cloud3, &cloud4};
     for (int k = 0; k < 4; ++k) {
-        place(Panel1, *clouds[k], 0, 0, cw[k], ch[k]);
-        clouds[k]->Picture = AssetPicture(clouds[k]->Name, cw[k], ch[k]);
+        const int cw = rules::kCloudWidths[k], ch = rules::kCloudHeights[k];
+        place(Panel1, *clouds[k], 0, 0, cw, ch);
+        clouds[k]->Picture = AssetPicture(clouds[k]->Name, cw, ch);
         clouds[k]->Transparent = true;
         clouds[k]->Visible = false;
     }
-    place(Panel1, musyta, 0, 0, 750, 365);
+    place(Panel1, musyta, 0, 0, kBoardWidth, kBoardHeight);
     musyta.Enabled = false;
     musyta.Cursor = CursorKind::Cross;
     musyta.OnClick = [this] { musytaClick(); };
@@ -167,7 +178,7 @@ void TMainForm::LayOutBoardOverlays() {
     place(Panel1, Labelq, 248, 141, 241, 29);
     Labelq.Caption = "Click for level 1";
     Labelq.Centered = true;
-    Labelq.Color = rgba(255, 255, 255);
+    Labelq.Color = palette::kWhite;
     Labelq.Bold = true;
     Labelq.FontPx = 19;
     Labelq.TransparentBack = true;
@@ -193,7 +204,7 @@ void TMainForm::LayOutTopBar() {
     place(PanelVal, backtop, 0, 0, 800, 140);
     place(PanelVal, Labellevel, 5, 2, 80, 19);
     Labellevel.Caption = "Level 1";
-    Labellevel.Color = rgba(255, 255, 255);
+    Labellevel.Color = palette::kWhite;
     Labellevel.Bold = true;
     Labellevel.FontPx = 16;
     Labellevel.TransparentBack = true;
@@ -226,8 +237,8 @@ void TMainForm::LayOutTopBar() {
     place(PanelVal, GaugeHouse, 68, 72, 40, 9);
     GaugeHouse.MaxValue = 40;
     for (Gauge *g : {&GaugeIndustry, &GaugeHouse}) {
-        g->ForeColor = rgba(0, 128, 0);
-        g->BackColor = rgba(255, 0, 0);
+        g->ForeColor = palette::kGaugeFull;
+        g->BackColor = palette::kGaugeEmpty;
         g->setProgress(1);
     }
     place(PanelVal, Imagefrage, 757, 2, 41, 41);
@@ -284,49 +295,6 @@ std::vector<Image *> TMainForm::PictureHolders() {
           &buttload, &buttsave, &buttquit, &imagegrey, &Imagelogo, &Imagefrage, &Imagecredits})
         out.push_back(i);
     return out;
-}
-
-void TMainForm::SetFrames(bool dark) {
-    backleft.Picture = (dark ? left2 : left1).Picture;
-    backright.Picture = (dark ? right2 : right1).Picture;
-    backtop.Picture = (dark ? top2 : top1).Picture;
-    backbottom.Picture = (dark ? bottom2 : bottom1).Picture;
-}
-
-void TMainForm::StopPlay() {
-    HideClouds();
-    TimerDatorbygger.setEnabled(false);
-    Timerrita.setEnabled(false);
-    musyta.Enabled = false;
-    TimerDator.setEnabled(false);
-    TimerCloud.setEnabled(false);
-    SetFrames(false);
-    Impacts.Stop();
-}
-
-void TMainForm::ShowGreyCovers(bool shown) {
-    for (Image *g : {&imagegrey, &Imagegrey2, &Imagegrey3, &Imagegrey4, &Imagegrey5})
-        g->Visible = shown;
-}
-
-std::string TMainForm::ReadRow(int line) const {
-    std::string s = MemoBana.get(line);
-    if (s.size() > 51)
-        s.resize(51);
-    return s;
-}
-
-void TMainForm::WriteRow(int line, const std::string &row) {
-    MemoBana.set(line, row);
-}
-
-int TMainForm::LabelValue(const Label &l) {
-    int v = 0;
-    const std::string &s = l.Caption;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size())
-        return 0;
-    return v;
 }
 
 } // namespace kv

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// TMainForm: the game's one window. It owns every control, picture holder, timer and piece of
-// game state; its handlers are defined in the folder of their subsystem:
-//   app/      start-up, layout, window, keys and help
-//   board/    level files and level start, board refresh
-//   player/   build tools, cursor marker, the player's click
-//   opponent/ the computer's turn
-//   shell/    sound cues, questions and commands, clouds
+// TMainForm: the game's one window. It owns every control, picture holder and timer, named as
+// the game's window has always named them; the game's state is its model, which the rules
+// (board/, player/, opponent/, shell/) work on. Each handler calls a rule and then writes the
+// controls from the model in one place (UpdateControls); nothing is read back from a control.
+//   app/      start-up, layout, window, keys and help, the commands and the sounds
+//   effects/  impacts and count tips over the board and the gauges
 #include "audio/audio_output.h"
 #include "audio/sound_library.h"
-#include "board/board.h"
+#include "effects/count_tips.h"
+#include "effects/impacts.h"
+#include "model/game_model.h"
 #include "platform/application.h"
 #include "platform/control.h"
-#include "platform/random.h"
 #include "platform/text_lines.h"
 #include "platform/timer.h"
-#include "shell/count_tips.h"
-#include "shell/impacts.h"
 #include "shell/sound_cues.h"
 
 #include <array>
@@ -26,36 +24,19 @@
 
 namespace kv {
 
-using ImageControl = Image;
-
-struct TCloud {
-    ImageControl *Image = nullptr;
-    int GoRight = 0;
-    int GoDown = 0;
-};
-
 class FileSteps;
 
-class TMainForm {
+class TMainForm : public GameHost {
   public:
     explicit TMainForm(Application &app);
     TMainForm(const TMainForm &) = delete;
     TMainForm &operator=(const TMainForm &) = delete;
-    ~TMainForm();
+    ~TMainForm() override;
 
     Application &App;
-    RandomSource Rng;
-    int Random(int n) { return Rng.Random(n); }
 
-    // ---- game state ----
-    std::array<TBoardCell, kCells> Board{};
-    int LevelNumber = 0;
-    int PendingQuestion = 0;
-    char BuildTool = 0;
-    bool FiringWindow = false;
-    bool ComputerGoldHouse = false;
-    int CannonTally1 = 0, CannonTally2 = 0, HouseTally1 = 0, HouseTally2 = 0;
-    std::array<TCloud, 4> Clouds{};
+    // ---- the game's state ----
+    GameModel Model;
 
     // ---- panels ----
     Panel PanelMain{"PanelMain"};
@@ -68,7 +49,7 @@ class TMainForm {
 
     // ---- the board panel ----
     Image back{"back"};
-    std::array<std::unique_ptr<Image>, kCells> Images; // Image1 .. Image1500
+    std::array<std::unique_ptr<Image>, kCells> Images; // Image1 .. Image1500: the cells' tiles
     Image marker{"marker"};
     Image cloud1{"cloud1"}, cloud2{"cloud2"}, cloud3{"cloud3"}, cloud4{"cloud4"};
     Image musyta{"musyta"};
@@ -117,7 +98,7 @@ class TMainForm {
     Image Imagevagg1{"Imagevagg1"}, Imagevagg2{"Imagevagg2"}, Imageindustri1{"Imageindustri1"},
         ImageIndustri2{"ImageIndustri2"}, Imagehus1{"Imagehus1"}, ImageHus2{"ImageHus2"},
         Imagegrund1{"Imagegrund1"}, Imagegrund2{"Imagegrund2"};
-    // Counter labels and the map text.
+    // Counter labels and the map text, written from the model.
     Label AntalKan1{"AntalKan1"}, AntalKan2{"AntalKan2"}, AntalHus1{"AntalHus1"},
         AntalHus2{"AntalHus2"};
     TextLines MemoBana;
@@ -143,7 +124,6 @@ class TMainForm {
     // ---- app/: start-up, layout, window, keys, help ----
     void FormCreate();
     void InitGame();
-    void UpdateToolButtons();
     void FormActivate();
     void FormResize();
     void FormKeyDown(int key);
@@ -152,61 +132,51 @@ class TMainForm {
     // The game's own message box: shown, then the window is activated again.
     void ShowGameMessage(const std::string &text);
 
-    // ---- board/ ----
+    // ---- the handlers: each runs its rule, then shows the model ----
     void StartLevel(int number);
     void panelqClick();
     void RefreshBoard();
     void TimerritaTimer();
-
-    // ---- player/ ----
     void ButtonWallClick();
     void ButtonIndustryClick();
     void ButtonHouseClick();
     void ButtongroundClick();
     void musytaMouseMove(int X, int Y);
     void musytaClick();
-    void LevelWon();
-
-    // ---- opponent/ ----
     void TimerDatorTimer();
     void TimerDatorbyggerTimer();
-    void GameOver();
-
-    // ---- shell/ ----
-    void RestartSound(int k);
-    void PlaySound(int k);
-    void LoopSound(int k);
-    void StopSound(int k);
-    void AskQuestion();
+    void TimerCloudTimer();
+    void ButtonCloudClick();
     void NewGameClick();
     void ButtonloadClick();
     void ButtonsaveClick();
     void QuitClick();
     void buttyesClick();
     void buttnoClick();
-    void PlaceClouds();
-    void TimerCloudTimer();
-    void HideClouds();
-    void ButtonCloudClick();
 
-    // ---- shared helpers ----
-    // A map row read into a text of at most 51 characters, and written back whole.
-    std::string ReadRow(int line) const;
-    void WriteRow(int line, const std::string &row);
-    // The number a counter label holds ("0" reads 0; text that is not a number reads 0).
-    static int LabelValue(const Label &l);
-    TBoardCell &Cell(int n) { return Board[static_cast<size_t>(n - 1)]; }
-    // A level is in progress exactly while the cover over the Save button is hidden.
-    bool LevelInProgress() const { return !imagegrey.Visible; }
+    // ---- what the rules ask of the window ----
+    void RestartSound(int k) override;
+    void PlaySound(int k) override;
+    void LoopSound(int k) override;
+    void StopSound(int k) override;
+    void ShowImpact(int row, int col, ImpactKind kind) override;
+    void StopImpacts() override;
+    void EnableTimer(GameTimer t, bool on) override;
+    void SetTimerInterval(GameTimer t, int ms) override;
+    LevelText ReadLevel(const std::string &file) override;
+    void LevelFailed(const std::string &file, const std::string &reason) override;
+
+    // Writes every control that shows the game from the model: the tiles, the marker, the
+    // clouds, the panel, the top bar's counters, gauges, tools and covers, the frames and the
+    // map text. Runs after every handler, also one that a failure ended.
+    void UpdateControls();
+
+    // The picture holder that shows a tile's look (nullptr: no picture).
+    const Image *TileHolder(TileLook look) const;
     // Every picture holder, for tests that check all pictures exist.
     std::vector<Image *> PictureHolders();
-    // The frame pictures: bright between levels, dark during a level.
-    void SetFrames(bool dark);
-    // The end of a level, won or lost: clouds hidden, the four timers stopped, the board
-    // ignoring the mouse, bright frames.
-    void StopPlay();
-    // The grey covers over the Save button and the four tool buttons.
-    void ShowGreyCovers(bool shown);
+    // The tile of cell n (1 to 1500).
+    Image &Tile(int n) { return *Images[static_cast<size_t>(n - 1)]; }
 
   private:
     void BuildLayout();
@@ -217,6 +187,19 @@ class TMainForm {
     void LayOutTopBar();
     void LayOutPushButtons();
     void LayOutFrames();
+    // Runs a rule, then shows the model, whether the rule ended or failed.
+    template <class Rule> void Handle(Rule &&rule);
+    bool TrySave();
+    Timer &TimerOf(GameTimer t);
+    std::array<const Image *, static_cast<size_t>(TileLook::Count)> tileHolders_{};
 };
+
+template <class Rule> void TMainForm::Handle(Rule &&rule) {
+    struct Show {
+        TMainForm &form;
+        ~Show() { form.UpdateControls(); }
+    } show{*this};
+    rule();
+}
 
 } // namespace kv

@@ -12,11 +12,6 @@
 
 namespace kv {
 
-// The keys of the session, as the window's key handler receives them.
-inline constexpr int kKeyPause = 19; // the Pause key
-inline constexpr int kKeyP = 'P';
-inline constexpr int kKeyM = 'M';
-
 class Session {
   public:
     // `effective` is what this run uses (the file's settings with the command line's changes);
@@ -57,7 +52,7 @@ class Session {
   private:
     // A level runs: the board takes the player's clicks. Between levels it does not, although
     // the game may still be saved then.
-    bool levelRunning() const { return form_.musyta.Enabled; }
+    bool levelRunning() const { return form_.Model.playing; }
     void keyDown(int key);
     void save();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own handlers: resize, keys, the help picture and the game's message boxes.
 #include "app/main_form.h"
+#include "platform/keys.h"
 
 namespace kv {
 
@@ -10,18 +11,22 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::FormKeyDown(int key) {
-    if (key == 27)
+    if (key == kKeyEscape)
         App.close();
 }
 
 void TMainForm::ImagefrageClick() {
-    PlaySound(cue::kClick);
-    Imagehelp.Visible = true;
+    Handle([&] {
+        PlaySound(cue::kClick);
+        Model.helpShown = true;
+    });
 }
 
 void TMainForm::ImagehelpClick() {
-    PlaySound(cue::kClick);
-    Imagehelp.Visible = false;
+    Handle([&] {
+        PlaySound(cue::kClick);
+        Model.helpShown = false;
+    });
 }
 
 void TMainForm::ShowGameMessage(const std::string &text) {

@@ -1,70 +1,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Level files and the level start.
-#include "app/main_form.h"
-#include "board/level_format.h"
-#include "platform/file_read.h"
+#include "board/level.h"
 
-#include <charconv>
+#include "board/level_format.h"
+#include "board/refresh.h"
+#include "shell/clouds.h"
+#include "shell/sound_cues.h"
+
 #include <stdexcept>
 
 namespace kv {
 
-void TMainForm::StartLevel(int number) {
-    for (Control *c : std::initializer_list<Control *>{&buttyes, &buttno, &panelq, &Labelq})
-        c->Visible = false;
-    TimerDatorbygger.setEnabled(false);
-    Timerrita.setEnabled(false);
-    musyta.Enabled = false;
-    TimerDator.setEnabled(false);
-    TimerCloud.setEnabled(false);
-    Impacts.Stop(); // nothing of the last level's shots stays over the new board
-    MemoBana.clear();
-    LevelNumber = 1;
+void StartLevel(GameModel &m, GameHost &host, int number) {
+    m.panel.shown = false;
+    m.panel.answersShown = false;
+    host.EnableTimer(GameTimer::Firing, false);
+    host.EnableTimer(GameTimer::Refresh, false);
+    m.playing = false;
+    host.EnableTimer(GameTimer::Computer, false);
+    host.EnableTimer(GameTimer::Clouds, false);
+    host.StopImpacts(); // nothing of the last level's shots stays over the new board
+    m.board.holdText({}, false);
+    m.level = 1;
     const std::string file = "b" + std::to_string(number) + ".qwe";
+    const LevelText text = host.ReadLevel(file);
+    if (!text.read) {
+        host.LevelFailed(text.errorFile, text.errorReason);
+        return;
+    }
+    m.board.holdText(text.lines, text.endsWithBreak);
     try {
-        MemoBana.loadFromFile(file, kMaxLevelFileBytes);
-        // Short rows are refused where line 0 is read, so either failure leaves LevelNumber 1.
-        const int fileNumber = ParseLevelNumber(MemoBana.get(0));
-        CheckRows(MemoBana);
-        LevelNumber = fileNumber;
-        Labellevel.Caption = "Level " + std::to_string(LevelNumber);
-        Labellevel.Visible = true;
-        Timerrita.setEnabled(true);
-        for (TBoardCell &cell : Board)
-            cell.Code = cell.Shown = mark::kRedraw;
-        PlaceClouds();
-        SetFrames(true);
-        CannonTally1 = CannonTally2 = HouseTally1 = HouseTally2 = 0;
-        marker.Picture = mark4.Picture;
-        FiringWindow = false;
-        ComputerGoldHouse = true;
-        TimerCloud.setEnabled(true);
-        TimerDatorbygger.setEnabled(true);
-        PanelVal.Enabled = true;
-        musyta.Enabled = true;
-        TimerDator.setEnabled(true);
-        ButtonCloud.Enabled = true;
-        ShowGreyCovers(false);
-        RefreshBoard();
-        StopSound(cue::kTheme);
-        StopSound(cue::kLevelWon);
-    } catch (const FileError &e) {
-        App.reportFileError(e.file(), e.reason());
-        ShowGameMessage("File error. Run setup-file again");
+        // Short rows are refused where line 0 is read, so either failure leaves the level 1.
+        const int fileNumber = ParseLevelNumber(text.lines.empty() ? std::string() : text.lines[0]);
+        CheckRows(text.lines);
+        m.board.loadLevel(text.lines, text.endsWithBreak);
+        m.level = fileNumber;
+        m.levelShown = m.level;
+        host.EnableTimer(GameTimer::Refresh, true);
+        for (TBoardCell &cell : m.board.cells()) {
+            cell.Code = CodeMark::Redraw;
+            cell.Shown = ShownMark::Redraw;
+        }
+        PlaceClouds(m);
+        m.darkFrames = true;
+        m.marker.look = MarkerLook::Plain;
+        m.firingWindow = false;
+        m.computerGoldHouse = true;
+        host.EnableTimer(GameTimer::Clouds, true);
+        host.EnableTimer(GameTimer::Firing, true);
+        m.playing = true;
+        host.EnableTimer(GameTimer::Computer, true);
+        m.gameOn = true;
+        RefreshBoard(m, host);
+        host.StopSound(cue::kTheme);
+        host.StopSound(cue::kLevelWon);
     } catch (const std::exception &e) {
-        App.reportFileError(file, e.what()); // what the file holds: "row 7 has 49 characters"
-        ShowGameMessage("File error. Run setup-file again");
+        host.LevelFailed(file, e.what()); // what the file holds: "row 7 has 49 characters"
     }
 }
 
-void TMainForm::panelqClick() {
-    // While a question is shown the panel is disabled and must not start a level.
-    if (!panelq.Visible || !panelq.Enabled)
+void ContinueFromPanel(GameModel &m, GameHost &host) {
+    // While a question is shown the panel does not take clicks and must not start a level.
+    if (!m.panel.shown || !m.panel.takesClicks)
         return;
-    RestartSound(cue::kClick);
-    panelq.Visible = false;
-    Labelq.Visible = false;
-    StartLevel(LevelNumber);
+    host.RestartSound(cue::kClick);
+    m.panel.shown = false;
+    StartLevel(m, host, m.level);
+}
+
+void StopPlay(GameModel &m, GameHost &host) {
+    HideClouds(m);
+    host.EnableTimer(GameTimer::Firing, false);
+    host.EnableTimer(GameTimer::Refresh, false);
+    m.playing = false;
+    host.EnableTimer(GameTimer::Computer, false);
+    host.EnableTimer(GameTimer::Clouds, false);
+    m.darkFrames = false;
+    host.StopImpacts();
 }
 
 } // namespace kv

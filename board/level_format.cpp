@@ -2,7 +2,7 @@
 // What a level file must hold.
 #include "board/level_format.h"
 
-#include "board/board.h"
+#include "model/board.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -50,20 +50,22 @@ int ParseLevelNumber(const std::string &line) {
 
 // A map needs its 30 rows of at least 50 characters; a shorter file is rejected as a file
 // error, so that no cell of the board is ever left without a map character.
-void CheckRows(const TextLines &map) {
-    if (map.Count() < kRows + 1)
-        throw std::runtime_error("only " + std::to_string(map.Count() > 0 ? map.Count() - 1 : 0) +
+void CheckRows(const std::vector<std::string> &lines) {
+    const int count = static_cast<int>(lines.size());
+    if (count < kRows + 1)
+        throw std::runtime_error("only " + std::to_string(count > 0 ? count - 1 : 0) +
                                  " map rows, not 30");
     for (int r = 1; r <= kRows; ++r)
-        if (map.get(r).size() < static_cast<size_t>(kCols))
+        if (lines[static_cast<size_t>(r)].size() < static_cast<size_t>(kCols))
             throw std::runtime_error("row " + std::to_string(r) + " has " +
-                                     std::to_string(map.get(r).size()) + " characters");
+                                     std::to_string(lines[static_cast<size_t>(r)].size()) +
+                                     " characters");
 }
 
-bool IsLevelText(const TextLines &map) {
+bool IsLevelText(const std::vector<std::string> &lines) {
     try {
-        ParseLevelNumber(map.get(0));
-        CheckRows(map);
+        ParseLevelNumber(lines.empty() ? std::string() : lines[0]);
+        CheckRows(lines);
         return true;
     } catch (const std::runtime_error &) {
         return false;

@@ -2,10 +2,9 @@
 #pragma once
 // What a level file must hold: line 0 a whole number, then 30 rows of at least 50 characters.
 // The level start reads by these rules and the save writes only what they accept.
-#include "platform/text_lines.h"
-
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -17,8 +16,8 @@ inline constexpr size_t kMaxLevelFileBytes = 1024 * 1024;
 // Throws std::runtime_error otherwise.
 int ParseLevelNumber(const std::string &line);
 // Throws std::runtime_error when the map has fewer than 30 rows or a row shorter than 50.
-void CheckRows(const TextLines &map);
+void CheckRows(const std::vector<std::string> &lines);
 // Both checks, as a yes or no.
-bool IsLevelText(const TextLines &map);
+bool IsLevelText(const std::vector<std::string> &lines);
 
 } // namespace kv

@@ -1,30 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's firing rhythm and the end of a lost game.
-#include "app/main_form.h"
+#include "board/level.h"
+#include "model/constants.h"
+#include "opponent/opponent.h"
+#include "shell/sound_cues.h"
 
 namespace kv {
 
-// The firing window is open for 5 seconds after every 15 seconds of silence.
-void TMainForm::TimerDatorbyggerTimer() {
-    if (FiringWindow) {
-        FiringWindow = false;
-        TimerDatorbygger.setInterval(15000);
-    } else {
-        FiringWindow = true;
-        TimerDatorbygger.setInterval(5000);
-    }
+void FiringRhythm(GameModel &m, GameHost &host) {
+    m.firingWindow = !m.firingWindow;
+    host.SetTimerInterval(GameTimer::Firing,
+                          m.firingWindow ? rules::kFiringOpenMs : rules::kFiringClosedMs);
 }
 
-void TMainForm::GameOver() {
-    StopPlay();
-    Labelq.Caption = "Game Over";
-    LevelNumber = 1;
-    ShowGreyCovers(true);
-    RestartSound(cue::kTheme);
-    // Whether the panel takes clicks is left as it is: an open question has disabled it, and
-    // its Yes and No buttons stay to answer that question.
-    panelq.Visible = true;
-    Labelq.Visible = true;
+void GameOver(GameModel &m, GameHost &host) {
+    StopPlay(m, host);
+    m.panel.text = "Game Over";
+    m.level = 1;
+    m.gameOn = false;
+    host.RestartSound(cue::kTheme);
+    // Whether the panel takes clicks is left as it is: an open question keeps it from taking
+    // them, and its Yes and No buttons stay to answer that question.
+    m.panel.shown = true;
 }
 
 } // namespace kv

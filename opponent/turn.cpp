@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's turn: one tick of TimerDator plays one to six passes, each aiming, sweeping the
 // board (crumbling, the shot, building) and refreshing; then the player may have lost.
-#include "app/main_form.h"
-#include "opponent/build.h"
+#include "board/refresh.h"
+#include "model/constants.h"
+#include "opponent/opponent.h"
+#include "shell/sound_cues.h"
 
 #include <algorithm>
 
@@ -10,15 +12,9 @@ namespace kv {
 
 namespace {
 
-constexpr uint32_t kWarnRed = rgba(255, 0, 0);
-constexpr uint32_t kWarnGreen = rgba(0, 128, 0);
-
 // A low gauge blinks at the rhythm of the ticks; a healthy one is green.
-void WarnIfLow(Gauge &g) {
-    if (g.Progress() < 4)
-        g.ForeColor = g.ForeColor == kWarnRed ? kWarnGreen : kWarnRed;
-    else
-        g.ForeColor = kWarnGreen;
+void WarnIfLow(int value, bool &red) {
+    red = value < rules::kLowGauge ? !red : false;
 }
 
 struct AimPoint {
@@ -37,16 +33,21 @@ constexpr int kLastScanned = kCells - 1;
 
 // The player's cannons nearer the top are the likelier targets: every cell gets a draw, and an
 // anchor is taken only when its draw is 1.
-bool CannonScan(TMainForm &f, AimPoint &aim) {
-    const int cannons = TMainForm::LabelValue(f.AntalKan1);
+AimPoint TileOf(int n) {
+    return {TileLeft(ColumnOf(n)), TileTop(RowOf(n))};
+}
+
+bool CannonScan(GameModel &m, AimPoint &aim) {
+    const int cannons = m.counted.playerCannons;
     for (int n = 1; n <= kLastScanned; ++n) {
-        const int d = f.Random(cannons + 1);
-        if (f.Cell(n).Shown == mark::kPlayerAnchor && d == 1) {
-            aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
+        const int d = m.Random(cannons + 1);
+        if (m.board.cell(n).Shown == ShownMark::PlayerAnchor && d == 1) {
+            aim = TileOf(n);
             // The more houses the computer has, the closer its cannon shots fall.
-            auto spread = [&f] {
-                const int h = TMainForm::LabelValue(f.AntalHus2);
-                return h > 30 ? f.Random(10) : f.Random(40 - h);
+            auto spread = [&m] {
+                const int h = m.counted.computerHouses;
+                return h > rules::kMostHousesForSpread ? m.Random(rules::kClosestCannonSpread)
+                                                       : m.Random(rules::kCannonSpread - h);
             };
             aim.X = Scatter(aim.X, spread());
             aim.Y = Scatter(aim.Y, spread());
@@ -59,14 +60,14 @@ bool CannonScan(TMainForm &f, AimPoint &aim) {
 // The first house in reading order. Each cell passed gets the same kind of draw as in the
 // cannon scan (0 to the player's house count); it decides nothing, but keeps the sequence of
 // random draws of a replay.
-bool HouseScan(TMainForm &f, AimPoint &aim) {
-    const int houses = TMainForm::LabelValue(f.AntalHus1);
+bool HouseScan(GameModel &m, AimPoint &aim) {
+    const int houses = m.counted.playerHouses;
     for (int n = 1; n <= kLastScanned; ++n) {
-        f.Random(houses + 1);
-        if (f.Cell(n).Code == map::kPlayerHouse) {
-            aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
-            aim.X = Scatter(aim.X, f.Random(50));
-            const int s = f.Random(50);
+        m.Random(houses + 1);
+        if (m.board.cell(n).Code == CodeMark::PlayerHouse) {
+            aim = TileOf(n);
+            aim.X = Scatter(aim.X, m.Random(rules::kBuildingSpread));
+            const int s = m.Random(rules::kBuildingSpread);
             aim.Y = s % 2 != 0 ? aim.Y - s : aim.Y + 1;
             return true;
         }
@@ -74,12 +75,12 @@ bool HouseScan(TMainForm &f, AimPoint &aim) {
     return false;
 }
 
-bool WallScan(TMainForm &f, AimPoint &aim) {
+bool WallScan(GameModel &m, AimPoint &aim) {
     for (int n = 1; n <= kLastScanned; ++n) {
-        if (f.Cell(n).Code == map::kPlayerWall) {
-            aim = {f.Cell(n).View->Left, f.Cell(n).View->Top};
-            aim.X = Scatter(aim.X, f.Random(50));
-            aim.Y = Scatter(aim.Y, f.Random(50));
+        if (m.board.cell(n).Code == CodeMark::PlayerWall) {
+            aim = TileOf(n);
+            aim.X = Scatter(aim.X, m.Random(rules::kBuildingSpread));
+            aim.Y = Scatter(aim.Y, m.Random(rules::kBuildingSpread));
             return true;
         }
     }
@@ -87,12 +88,12 @@ bool WallScan(TMainForm &f, AimPoint &aim) {
 }
 
 // The computer shoots only with a cannon of its own and while its firing window is open.
-AimPoint Aim(TMainForm &f) {
+AimPoint Aim(GameModel &m) {
     AimPoint aim;
-    if (TMainForm::LabelValue(f.AntalKan2) == 0 || !f.FiringWindow)
+    if (m.counted.computerCannons == 0 || !m.firingWindow)
         return aim;
-    if (!CannonScan(f, aim) && !HouseScan(f, aim))
-        WallScan(f, aim);
+    if (!CannonScan(m, aim) && !HouseScan(m, aim))
+        WallScan(m, aim);
     // Snapped to the tile grid, a negative coordinate moves towards 0 and stays off the board.
     aim.X = SnapToTileLeft(aim.X);
     aim.Y = SnapToTileTop(aim.Y);
@@ -100,72 +101,77 @@ AimPoint Aim(TMainForm &f) {
 }
 
 // A shot lands on cell n at (r, c): whatever stood there becomes a crater.
-void Hit(TMainForm &f, MapRows &rows, int n, int r, int c, bool &goldHouseHit) {
-    const char m = rows.cell(r, c);
+void Hit(GameHost &host, TBoardCell &cell, int r, int c, bool &goldHouseHit) {
+    const MapChar was = cell.Map;
     // Any hit on the player's gold house ends the game, also in row 1 or column 1.
-    if (m == map::kPlayerGoldHouse)
+    if (was == MapChar::PlayerGoldHouse)
         goldHouseHit = true;
-    f.RestartSound(m == map::kGround ? cue::kComputerShotOnGround : cue::kComputerShotOnBuilding);
-    f.Impacts.Show(r, c, m == map::kGround ? ImpactKind::Ground : ImpactKind::Hit);
-    rows.set(r, c, map::kGround);
-    TBoardCell &cell = f.Cell(n);
-    cell.Code = mark::kCrater;
-    cell.Shown = mark::kRedraw;
+    const bool ground = was == MapChar::Ground;
+    host.RestartSound(ground ? cue::kComputerShotOnGround : cue::kComputerShotOnBuilding);
+    host.ShowImpact(r, c, ground ? ImpactKind::Ground : ImpactKind::Hit);
+    cell.Map = MapChar::Ground;
+    cell.Code = CodeMark::Crater;
+    cell.Shown = ShownMark::Redraw;
 }
 
-void Pass(TMainForm &f, bool &goldHouseHit) {
-    const AimPoint aim = Aim(f);
-    const int build = f.Random(kCells); // 0 names no cell; 1500 is never drawn
-    const bool crumbling = TMainForm::LabelValue(f.AntalKan2) == 0;
-    const int middle = f.musyta.Width / 2;
-
-    MapRows rows(f.MemoBana);
-    try {
-        for (int r = 1; r <= kRows; ++r) {
-            for (int c = 1; c <= kCols; ++c) {
-                const int n = CellNumber(r, c);
-                TBoardCell &cell = f.Cell(n);
-                // Without cannons the computer's industry crumbles. The draw is made only for
-                // its industry cells, so that a board without crumbling draws nothing here.
-                if (crumbling && cell.Code == map::kComputerIndustry && f.Random(10) == 1) {
-                    rows.set(r, c, map::kGround);
-                    cell.Code = cell.Shown = mark::kRedraw;
-                }
-                if (!aim.none() && cell.View->Left == aim.X && cell.View->Top == aim.Y) {
-                    if (cell.Code != map::kWater) {
-                        Hit(f, rows, n, r, c, goldHouseHit);
-                        continue;
-                    }
-                    f.Impacts.Show(r, c, ImpactKind::Splash); // water swallows the shot
-                }
-                if (n == build && cell.View->Left > middle)
-                    opponent::Build(f, rows, n);
+void Sweep(GameModel &m, GameHost &host, const AimPoint &aim, int build, bool &goldHouseHit) {
+    const bool crumbling = m.counted.computerCannons == 0;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            const int n = CellNumber(r, c);
+            TBoardCell &cell = m.board.cell(n);
+            // Without cannons the computer's industry crumbles. The draw is made only for its
+            // industry cells, so that a board without crumbling draws nothing here.
+            if (crumbling && cell.Code == CodeMark::ComputerIndustry &&
+                m.Random(rules::kCrumbleOdds) == 1) {
+                cell.Map = MapChar::Ground;
+                cell.Code = CodeMark::Redraw;
+                cell.Shown = ShownMark::Redraw;
             }
+            if (!aim.none() && TileLeft(c) == aim.X && TileTop(r) == aim.Y) {
+                if (cell.Code != CodeMark::Water) {
+                    Hit(host, cell, r, c, goldHouseHit);
+                    continue;
+                }
+                host.ShowImpact(r, c, ImpactKind::Splash); // water swallows the shot
+            }
+            if (n == build && TileLeft(c) > kHalfBoard)
+                opponent::Build(m, host, n);
         }
+    }
+}
+
+void Pass(GameModel &m, GameHost &host, bool &goldHouseHit) {
+    const AimPoint aim = Aim(m);
+    const int build = m.Random(kCells); // 0 names no cell; 1500 is never drawn
+    try {
+        Sweep(m, host, aim, build, goldHouseHit);
     } catch (...) {
-        // A failing sound ends the tick, but what was changed so far stays in the map text as
-        // it stays on the board.
-        rows.writeBack(f.MemoBana);
+        // A failing sound ends the tick; what was changed so far stays, and the lines the pass
+        // read come back cut as after a whole one.
+        m.board.cutAllRead();
         throw;
     }
-    rows.writeBack(f.MemoBana);
-    f.RefreshBoard();
+    m.board.cutAllRead();
+    RefreshBoard(m, host);
 }
 
 } // namespace
 
-void TMainForm::TimerDatorTimer() {
-    TimerDator.setInterval((Random(10) + 1) * 100);
-    WarnIfLow(GaugeIndustry);
-    WarnIfLow(GaugeHouse);
+void ComputerTick(GameModel &m, GameHost &host) {
+    host.SetTimerInterval(GameTimer::Computer,
+                          (m.Random(rules::kComputerTickSteps) + 1) * rules::kComputerTickStepMs);
+    WarnIfLow(m.gauges.cannons, m.gauges.cannonsRed);
+    WarnIfLow(m.gauges.houses, m.gauges.housesRed);
 
-    const int passes = 1 + std::min(5, LabelValue(AntalKan2) / 4);
+    const int passes =
+        1 + std::min(rules::kMostExtraPasses, m.counted.computerCannons / rules::kCannonsPerExtraPass);
     bool goldHouseHit = false;
     for (int p = 0; p < passes; ++p)
-        Pass(*this, goldHouseHit);
+        Pass(m, host, goldHouseHit);
 
-    if (LabelValue(AntalKan1) == 0 || LabelValue(AntalHus1) == 0 || goldHouseHit)
-        GameOver();
+    if (m.counted.playerCannons == 0 || m.counted.playerHouses == 0 || goldHouseHit)
+        GameOver(m, host);
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 // default error box, the game's message boxes, and the mouse routing rule.
 #include "platform/control.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
 
@@ -12,11 +13,6 @@
 #include <string>
 
 namespace kv {
-
-// The virtual-key codes the backend hands to keyDown for the keys the toolkit itself reads.
-inline constexpr int kKeyReturn = 13;
-inline constexpr int kKeySpace = 32;
-inline constexpr int kKeyEscape = 27;
 
 class Application {
   public:

@@ -18,6 +18,10 @@ class TextLines {
         endsWithBreak_ = false;
     }
     void add(std::string s) { lines_.push_back(std::move(s)); }
+    void assign(std::vector<std::string> lines, bool endsWithBreak) {
+        lines_ = std::move(lines);
+        endsWithBreak_ = endsWithBreak;
+    }
     const std::vector<std::string> &lines() const { return lines_; }
 
     // Splits at CRLF, lone CR and lone LF. A text that ends with a line break has no empty

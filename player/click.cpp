@@ -1,108 +1,107 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's click on the board: building on the own half, firing at the opponent's, and
 // the end of a won level.
-#include "app/main_form.h"
-#include "board/map_rows.h"
+#include "board/level.h"
+#include "board/refresh.h"
+#include "model/constants.h"
+#include "player/player.h"
+#include "shell/sound_cues.h"
 
 #include <algorithm>
-#include <array>
 
 namespace kv {
 
 namespace {
 
-constexpr int kMaxShotsCannons = 10; // eleven shots at most
-
-void ApplyBuildingRules(TMainForm &f, MapRows &rows, int row, int col) {
-    TBoardCell &cell = f.Cell(CellNumber(row, col));
-    const Neighbours nb = NeighboursOf(f.Board, rows, row, col);
-    if (cell.Code == map::kGround && !nb.all(map::kGround)) {
+void ApplyBuildingRules(GameModel &m, GameHost &host, int row, int col) {
+    TBoardCell &cell = m.board.at(row, col);
+    const Neighbours nb = NeighboursOf(m.board, row, col);
+    if (cell.Code == CodeMark::Ground && !nb.all(MapChar::Ground)) {
         // Without a house anything may be built next to anything; with houses only next to
         // one of the player's walls.
-        const bool allowed = f.AntalHus1.Caption == "0" || nb.any(map::kPlayerWall);
-        if (allowed && (f.BuildTool == tool::kWall || f.BuildTool == tool::kIndustry)) {
-            // The sound comes first so that a failing sound leaves the mark and the map agreeing.
-            f.RestartSound(cue::kBuild);
-            cell.Code = f.BuildTool;
-            rows.set(row, col, f.BuildTool);
-        } else if (allowed && f.BuildTool == tool::kHouse) {
-            f.RestartSound(cue::kHouseOrRefused);
-            cell.Code = mark::kRedraw; // the refresh draws the house and counts it
-            rows.set(row, col, map::kPlayerHouse);
+        const bool allowed = m.counted.playerHouses == 0 || nb.any(MapChar::PlayerWall);
+        if (allowed && (m.tool == Tool::Wall || m.tool == Tool::Industry)) {
+            // The sound comes first so that a failing sound leaves the marks and the map agreeing.
+            host.RestartSound(cue::kBuild);
+            const auto built = static_cast<MapChar>(m.tool);
+            cell.Code = CodeOf(built);
+            cell.Map = built;
+        } else if (allowed && m.tool == Tool::House) {
+            host.RestartSound(cue::kHouseOrRefused);
+            cell.Code = CodeMark::Redraw; // the refresh draws the house and counts it
+            cell.Map = MapChar::PlayerHouse;
         } else {
-            f.RestartSound(cue::kHouseOrRefused);
+            host.RestartSound(cue::kHouseOrRefused);
         }
     }
-    if (f.BuildTool == tool::kGround && cell.Code != map::kWater &&
-        cell.Code != map::kPlayerGoldHouse) {
-        f.RestartSound(cue::kClear);
-        cell.Code = mark::kRedraw;
-        rows.set(row, col, map::kGround);
+    if (m.tool == Tool::Ground && cell.Code != CodeMark::Water &&
+        cell.Code != CodeMark::PlayerGoldHouse) {
+        host.RestartSound(cue::kClear);
+        cell.Code = CodeMark::Redraw;
+        cell.Map = MapChar::Ground;
     }
-    if (cell.Code == map::kWater)
-        f.RestartSound(cue::kWater);
-    cell.Shown = mark::kRedraw;
+    if (cell.Code == CodeMark::Water)
+        host.RestartSound(cue::kWater);
+    cell.Shown = ShownMark::Redraw;
 }
 
 // Returns true when the shot hit the computer's gold house.
-bool ApplyShotRules(TMainForm &f, MapRows &rows, int row, int col) {
-    TBoardCell &cell = f.Cell(CellNumber(row, col));
-    if (cell.Code == map::kComputerGoldHouse) {
-        f.RestartSound(cue::kShotOnBuilding);
-        f.Impacts.Show(row, col, ImpactKind::Hit);
+bool ApplyShotRules(GameModel &m, GameHost &host, int row, int col) {
+    TBoardCell &cell = m.board.at(row, col);
+    if (cell.Code == CodeMark::ComputerGoldHouse) {
+        host.RestartSound(cue::kShotOnBuilding);
+        host.ShowImpact(row, col, ImpactKind::Hit);
         return true;
     }
-    if (cell.Code == map::kWater)
-        f.Impacts.Show(row, col, ImpactKind::Splash); // and the shot is lost
-    if (cell.Code == map::kWater || cell.Code == map::kPlayerGoldHouse)
+    if (cell.Code == CodeMark::Water)
+        host.ShowImpact(row, col, ImpactKind::Splash); // and the shot is lost
+    if (cell.Code == CodeMark::Water || cell.Code == CodeMark::PlayerGoldHouse)
         return false;
-    const bool openGround = rows.cell(row, col) == map::kGround;
-    f.RestartSound(openGround ? cue::kShotOnGround : cue::kShotOnBuilding);
-    f.Impacts.Show(row, col, openGround ? ImpactKind::Ground : ImpactKind::Hit);
-    cell.Code = mark::kCrater;
-    cell.Shown = mark::kRedraw;
-    rows.set(row, col, map::kGround);
+    const bool openGround = cell.Map == MapChar::Ground;
+    host.RestartSound(openGround ? cue::kShotOnGround : cue::kShotOnBuilding);
+    host.ShowImpact(row, col, openGround ? ImpactKind::Ground : ImpactKind::Hit);
+    cell.Code = CodeMark::Crater;
+    cell.Shown = ShownMark::Redraw;
+    cell.Map = MapChar::Ground;
     return false;
 }
 
 } // namespace
 
-void TMainForm::musytaClick() {
-    const int cannons = std::min(LabelValue(AntalKan1), kMaxShotsCannons);
+void ClickBoard(GameModel &m, GameHost &host) {
+    const int cannons = std::min(m.counted.playerCannons, rules::kMaxShotsCannons);
     bool won = false;
     // One pass more than the player has cannons: with none, the click still builds once.
     for (int pass = 0; pass <= cannons; ++pass) {
         // Every pass re-aims from where the last one left the marker, so shots wander.
-        musytaMouseMove(marker.Left, marker.Top);
-        MapRows rows(MemoBana);
-        if (const auto at = CellAtTile(marker.Left, marker.Top)) {
-            if (marker.Left < kHalfBoard)
-                ApplyBuildingRules(*this, rows, at->row, at->col);
-            else if (cannons >= 1 && ApplyShotRules(*this, rows, at->row, at->col))
+        MoveMarker(m, m.marker.left, m.marker.top);
+        if (const auto at = CellAtTile(m.marker.left, m.marker.top)) {
+            if (m.marker.left < kHalfBoard)
+                ApplyBuildingRules(m, host, at->row, at->col);
+            else if (cannons >= 1 && ApplyShotRules(m, host, at->row, at->col))
                 won = true;
         }
-        rows.writeBack(MemoBana, 1, kRows);
-        RefreshBoard();
+        m.board.cutRows();
+        RefreshBoard(m, host);
     }
     // A win is acted on once, after the last shot, however many shots hit the gold house.
     if (won)
-        LevelWon();
+        LevelWon(m, host);
 }
 
-void TMainForm::LevelWon() {
-    StopPlay();
-    if (LevelNumber >= 10) {
-        Labelq.Caption = "You Won!";
-        LoopSound(cue::kTheme);
-        ShowGreyCovers(true);
+void LevelWon(GameModel &m, GameHost &host) {
+    StopPlay(m, host);
+    if (m.level >= rules::kLastLevel) {
+        m.panel.text = "You Won!";
+        host.LoopSound(cue::kTheme);
+        m.gameOn = false;
     } else {
-        ++LevelNumber;
-        Labelq.Caption = "Click for level " + std::to_string(LevelNumber);
-        LoopSound(cue::kLevelWon);
+        ++m.level;
+        m.panel.text = "Click for level " + std::to_string(m.level);
+        host.LoopSound(cue::kLevelWon);
     }
-    panelq.Visible = true;
-    panelq.Enabled = true;
-    Labelq.Visible = true;
+    m.panel.shown = true;
+    m.panel.takesClicks = true;
 }
 
 } // namespace kv

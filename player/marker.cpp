@@ -1,45 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor marker: it shows where the next click acts, and over the opponent's half it
 // jumps around the mouse by the player's aiming error.
-#include "app/main_form.h"
+#include "model/constants.h"
+#include "player/player.h"
 
 namespace kv {
 
 namespace {
 
 // One axis of the aiming error: an odd draw pulls back, an even one (0 included) pushes on.
-int Jitter(TMainForm &f, int v, int values) {
-    const int d = f.Random(values);
+int Jitter(GameModel &m, int v, int values) {
+    const int d = m.Random(values);
     return d % 2 == 1 ? v - d : v + d;
+}
+
+MarkerLook LookOf(Tool tool) {
+    switch (tool) {
+    case Tool::Wall:
+        return MarkerLook::Wall;
+    case Tool::Industry:
+        return MarkerLook::Industry;
+    case Tool::House:
+        return MarkerLook::House;
+    default:
+        return MarkerLook::Plain;
+    }
 }
 
 } // namespace
 
-void TMainForm::musytaMouseMove(int X, int Y) {
-    switch (BuildTool) {
-    case tool::kWall:
-        marker.Picture = mark1.Picture;
-        break;
-    case tool::kIndustry:
-        marker.Picture = mark2.Picture;
-        break;
-    case tool::kHouse:
-        marker.Picture = mark3.Picture;
-        break;
-    default:
-        marker.Picture = mark4.Picture;
-        break;
+void MoveMarker(GameModel &m, int x, int y) {
+    m.marker.look = LookOf(m.tool);
+    if (x > kHalfBoard) {
+        // More houses, a steadier aim.
+        const int h = m.counted.playerHouses;
+        const int values =
+            h <= rules::kMostHousesForAim ? rules::kAimValues - h : rules::kSteadiestAimValues;
+        x = Jitter(m, x, values);
+        y = Jitter(m, y, values);
+        m.marker.look = MarkerLook::Target;
     }
-    if (X > kHalfBoard) {
-        // More houses, a steadier aim: 50 - h values per axis, but never fewer than 5.
-        const int h = LabelValue(AntalHus1);
-        const int values = h <= 40 ? 50 - h : 5;
-        X = Jitter(*this, X, values);
-        Y = Jitter(*this, Y, values);
-        marker.Picture = mark5.Picture;
-    }
-    marker.Left = SnapToTileLeft(X);
-    marker.Top = SnapToTileTop(Y);
+    m.marker.left = SnapToTileLeft(x);
+    m.marker.top = SnapToTileTop(y);
 }
 
 } // namespace kv

@@ -1,57 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The clouds drifting over the computer's side of the board from level 3 on.
-#include "app/main_form.h"
+#include "shell/clouds.h"
+
+#include "model/constants.h"
 
 namespace kv {
 
-void TMainForm::PlaceClouds() {
-    Image *images[4] = {&cloud1, &cloud2, &cloud3, &cloud4};
-    for (int k = 0; k < 4; ++k)
-        Clouds[static_cast<size_t>(k)].Image = images[k];
-    HideClouds();
-    for (TCloud &cloud : Clouds) {
-        Image &img = *cloud.Image;
-        cloud.GoRight = Random(2);
-        cloud.GoDown = Random(2);
-        img.Left = 250 + Random(550 - img.Width);
-        img.Top = Random(400 - img.Height);
+void PlaceClouds(GameModel &m) {
+    HideClouds(m);
+    for (Cloud &cloud : m.clouds) {
+        cloud.placed = true;
+        cloud.goRight = m.Random(2) == 1;
+        cloud.goDown = m.Random(2) == 1;
+        cloud.left = rules::kCloudPlaceLeft + m.Random(rules::kCloudPlaceWidth - cloud.width);
+        cloud.top = m.Random(rules::kCloudPlaceHeight - cloud.height);
     }
-    if (LevelNumber > 5)
-        cloud1.Visible = true;
-    if (LevelNumber > 4)
-        cloud2.Visible = true;
-    if (LevelNumber > 3)
-        cloud3.Visible = true;
-    if (LevelNumber > 2)
-        cloud4.Visible = true;
+    // The largest cloud comes last: cloud k shows from level 7 - k on.
+    for (int k = 1; k <= 4; ++k)
+        if (m.level > 6 - k)
+            m.clouds[static_cast<size_t>(k - 1)].shown = true;
 }
 
-void TMainForm::TimerCloudTimer() {
+void MoveClouds(GameModel &m) {
     for (int k = 1; k <= 4; ++k) {
-        TCloud &cloud = Clouds[static_cast<size_t>(k - 1)];
-        if (!cloud.Image)
-            continue; // not placed yet
-        Image &img = *cloud.Image;
-        img.Left += cloud.GoRight == 1 ? 10 * k : -10 * k;
-        img.Top += cloud.GoDown == 1 ? 7 * k : -7 * k;
-        if (img.Left < musyta.Width / 2 - 75 * k)
-            cloud.GoRight = 1;
-        if (img.Top < 0)
-            cloud.GoDown = 1;
-        if (img.Left + img.Width > musyta.Width)
-            cloud.GoRight = 0;
-        if (img.Top + img.Height > musyta.Height)
-            cloud.GoDown = 0;
+        Cloud &cloud = m.clouds[static_cast<size_t>(k - 1)];
+        if (!cloud.placed)
+            continue;
+        cloud.left += cloud.goRight ? rules::kCloudStepX * k : -rules::kCloudStepX * k;
+        cloud.top += cloud.goDown ? rules::kCloudStepY * k : -rules::kCloudStepY * k;
+        if (cloud.left < kHalfBoard - rules::kCloudTurnBack * k)
+            cloud.goRight = true;
+        if (cloud.top < 0)
+            cloud.goDown = true;
+        if (cloud.left + cloud.width > kBoardWidth)
+            cloud.goRight = false;
+        if (cloud.top + cloud.height > kBoardHeight)
+            cloud.goDown = false;
     }
 }
 
-void TMainForm::HideClouds() {
-    for (Image *c : {&cloud1, &cloud2, &cloud3, &cloud4})
-        c->Visible = false;
-}
-
-void TMainForm::ButtonCloudClick() {
-    HideClouds();
+void HideClouds(GameModel &m) {
+    for (Cloud &cloud : m.clouds)
+        cloud.shown = false;
 }
 
 } // namespace kv

@@ -15,15 +15,23 @@ inline void startMap(Game &g, const LevelMap &map, int number = 1, const std::st
     g.form.StartLevel(number);
 }
 
-// Changes one map character in the map text as the game's rules do (the row written back whole).
+// Changes one map character of the board, as the game's rules do.
 inline void setMap(TMainForm &f, int row, int col, char ch) {
-    std::string s = f.ReadRow(row);
-    s[static_cast<size_t>(col - 1)] = ch;
-    f.WriteRow(row, s);
+    f.Model.board.setMap(row, col, static_cast<MapChar>(ch));
 }
 
 inline TBoardCell &cellAt(TMainForm &f, int row, int col) {
-    return f.Cell(CellNumber(row, col));
+    return f.Model.board.at(row, col);
+}
+inline char codeAt(TMainForm &f, int row, int col) {
+    return static_cast<char>(cellAt(f, row, col).Code);
+}
+inline char shownAt(TMainForm &f, int row, int col) {
+    return static_cast<char>(cellAt(f, row, col).Shown);
+}
+// The picture a cell's tile shows.
+inline PictureRef tileAt(TMainForm &f, int row, int col) {
+    return f.Tile(CellNumber(row, col)).Picture;
 }
 
 // Stops the computer's and the clouds' timers, so that advancing the clock runs only the refresh.

@@ -28,7 +28,7 @@ class OpponentBoard {
     explicit OpponentBoard(bool withSounds = true) : g(withSounds) {}
     OpponentBoard(const OpponentBoard &) = delete;
     OpponentBoard &operator=(const OpponentBoard &) = delete;
-    ~OpponentBoard() { f.Rng.requests = nullptr; }
+    ~OpponentBoard() { f.Model.rng.requests = nullptr; }
 
     Game g;
     TMainForm &f = g.form;
@@ -47,23 +47,23 @@ class OpponentBoard {
             f.RefreshBoard();
         silence();
         req.clear();
-        f.Rng.requests = &req;
+        f.Model.rng.requests = &req;
     }
 
-    char map(int r, int c) const { return f.MemoBana.get(r)[static_cast<size_t>(c - 1)]; }
-    TBoardCell &cell(int r, int c) { return f.Cell(CellNumber(r, c)); }
+    char map(int r, int c) const { return Char(f.Model.board.map(r, c)); }
+    TBoardCell &cell(int r, int c) { return f.Model.board.at(r, c); }
+    char code(int r, int c) { return static_cast<char>(cell(r, c).Code); }
+    char shown(int r, int c) { return static_cast<char>(cell(r, c).Shown); }
     // Puts a map character and the code that the refresh would have given it.
     void setCell(int r, int c, char m, char code) {
-        std::string row = f.MemoBana.get(r);
-        row[static_cast<size_t>(c - 1)] = m;
-        f.MemoBana.set(r, row);
-        cell(r, c).Code = code;
+        cell(r, c).Map = static_cast<MapChar>(m);
+        cell(r, c).Code = static_cast<CodeMark>(code);
     }
     void crater(int r, int c) { setCell(r, c, 'X', 'H'); }
 
-    void script(std::initializer_list<int> v) { f.Rng.script.insert(f.Rng.script.end(), v); }
+    void script(std::initializer_list<int> v) { f.Model.rng.script.insert(f.Model.rng.script.end(), v); }
     void scriptRepeat(int v, int count) {
-        f.Rng.script.insert(f.Rng.script.end(), static_cast<size_t>(count), v);
+        f.Model.rng.script.insert(f.Model.rng.script.end(), static_cast<size_t>(count), v);
     }
     // A draw sequence of `count` zeros with a 1 at the `acceptAt`-th (1-based), as the
     // cannon scan makes when it takes the cell numbered acceptAt.

@@ -144,9 +144,9 @@ class ReplayGame {
             g.dir.write("b" + std::to_string(k) + ".qwe",
                         readFile(kReplayDir + "levels/shipped-b" + std::to_string(k) + ".qwe"));
         g.dir.write("b0.qwe", readFile(kReplayDir + "levels/" + s.level));
-        g.form.Rng.requests = &draws_;
+        g.form.Model.rng.requests = &draws_;
     }
-    ~ReplayGame() { g.form.Rng.requests = nullptr; }
+    ~ReplayGame() { g.form.Model.rng.requests = nullptr; }
 
     void apply(const Step &st) {
         if (g.app.closed())
@@ -181,20 +181,21 @@ class ReplayGame {
                 if (h->Picture)
                     holders_.emplace(h->Picture.get(), h->Name);
         Fnv tiles;
-        for (const TBoardCell &cell : f.Board) {
-            const Picture *p = cell.View->Picture.get();
+        for (int n = 1; n <= kCells; ++n) {
+            const TBoardCell &cell = f.Model.board.cell(n);
+            const Picture *p = f.Tile(n).Picture.get();
             const auto holder = holders_.find(p);
             tiles.add(p == nullptr               ? std::string("-")
                       : holder == holders_.end() ? std::string("?")
                                                  : holder->second);
-            tiles.add(std::string{cell.Code, cell.Shown});
+            tiles.add(std::string{static_cast<char>(cell.Code), static_cast<char>(cell.Shown)});
         }
         std::ostringstream o;
         o << "map=" << hex(map.h) << " kan=" << f.AntalKan1.Caption.value() << ","
           << f.AntalKan2.Caption.value() << " hus=" << f.AntalHus1.Caption.value() << ","
-          << f.AntalHus2.Caption.value() << " lvl=" << f.LevelNumber << " q=" << f.PendingQuestion
-          << " tool=" << (f.BuildTool ? f.BuildTool : '-') << " fire=" << f.FiringWindow
-          << " gold=" << f.ComputerGoldHouse << " board=" << f.musyta.Enabled
+          << f.AntalHus2.Caption.value() << " lvl=" << f.Model.level << " q=" << static_cast<int>(f.Model.question)
+          << " tool=" << static_cast<char>(f.Model.tool) << " fire=" << f.Model.firingWindow
+          << " gold=" << f.Model.computerGoldHouse << " board=" << f.musyta.Enabled
           << " help=" << f.Imagehelp.Visible << " closed=" << g.app.closed()
           << " boxes=" << g.host.messages.size() << " tiles=" << hex(tiles.h)
           << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
@@ -242,9 +243,9 @@ Script makeScript(const ReplayCase &replay) {
     int64_t levelStart = 0;
     bool wasPlaying = false;
     while (game.g.host.now < end) {
-        if (f.musyta.Enabled && !wasPlaying)
+        if (f.Model.playing && !wasPlaying)
             levelStart = game.g.host.now;
-        wasPlaying = f.musyta.Enabled;
+        wasPlaying = f.Model.playing;
         if (f.Imagehelp.Visible) {
             run({"click", "Imagehelp", 300, 200});
         } else if (f.buttyes.Visible) {

@@ -74,7 +74,7 @@ Game::Game(bool withSounds, uint64_t seed) {
     if (withSounds)
         dir.write("sndfx.sdl", soundLibraryBytes());
     form.FormCreate();
-    form.Rng.seed(seed);
+    form.Model.rng.seed(seed);
     app.resize(1024, 768);
     app.activate();
 }

@@ -56,7 +56,7 @@ std::string levelText(const std::string &line0, const std::vector<std::string> &
 // Rows and columns count from 1.
 struct LevelMap {
     std::vector<std::string> rows =
-        std::vector<std::string>(kRows, std::string(kCols, map::kGround));
+        std::vector<std::string>(kRows, std::string(kCols, Char(MapChar::Ground)));
 
     // Writes `s` with its first character at (row, col).
     LevelMap &put(int row, int col, const std::string &s) {
@@ -71,8 +71,8 @@ struct LevelMap {
     }
     // A 2 x 2 block of `industry` with its top-left (the anchor) at (row, col), inside a full ring
     // of `wall`.
-    LevelMap &cannon(int row, int col, char wall = map::kPlayerWall,
-                     char industry = map::kPlayerIndustry) {
+    LevelMap &cannon(int row, int col, char wall = Char(MapChar::PlayerWall),
+                     char industry = Char(MapChar::PlayerIndustry)) {
         const std::string w(4, wall);
         const std::string mid = std::string(1, wall) + industry + industry + wall;
         return put(row - 1, col - 1, std::vector<std::string>{w, mid, mid, w});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/event_loop.h"
 
+#include "platform/keys.h"
 #include "platform/sdl/sdl_handles.h"
 
 #include <algorithm>
@@ -15,10 +16,10 @@ struct KeyCode {
 };
 // The Windows codes of the keys that are not letters, digits or function keys.
 constexpr KeyCode kKeyCodes[] = {
-    {SDLK_ESCAPE, 27},       {SDLK_RETURN, 13},
-    {SDLK_KP_ENTER, 13},     {SDLK_SPACE, 32},
+    {SDLK_ESCAPE, kKeyEscape},   {SDLK_RETURN, kKeyReturn},
+    {SDLK_KP_ENTER, kKeyReturn}, {SDLK_SPACE, kKeySpace},
     {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},
-    {SDLK_PAUSE, 19},        {SDLK_CAPSLOCK, 20},
+    {SDLK_PAUSE, kKeyPause},        {SDLK_CAPSLOCK, 20},
     {SDLK_PAGEUP, 33},       {SDLK_PAGEDOWN, 34},
     {SDLK_END, 35},          {SDLK_HOME, 36},
     {SDLK_LEFT, 37},         {SDLK_UP, 38},

@@ -80,6 +80,28 @@ void BeginLevel(TMainForm &form, int level, LevelStart start, uint64_t seed) {
 
 namespace {
 
+// The player looks at the board as characters: its snapshot of the map and the marks.
+namespace map {
+constexpr char kGround = Char(MapChar::Ground);
+constexpr char kWater = Char(MapChar::Water);
+constexpr char kPlayerGoldHouse = Char(MapChar::PlayerGoldHouse);
+constexpr char kComputerGoldHouse = Char(MapChar::ComputerGoldHouse);
+constexpr char kPlayerWall = Char(MapChar::PlayerWall);
+constexpr char kPlayerIndustry = Char(MapChar::PlayerIndustry);
+constexpr char kPlayerHouse = Char(MapChar::PlayerHouse);
+constexpr char kComputerWall = Char(MapChar::ComputerWall);
+constexpr char kComputerIndustry = Char(MapChar::ComputerIndustry);
+} // namespace map
+namespace mark {
+constexpr char kPlayerAnchor = static_cast<char>(ShownMark::PlayerAnchor);
+} // namespace mark
+namespace tool {
+constexpr char kWall = static_cast<char>(Tool::Wall);
+constexpr char kIndustry = static_cast<char>(Tool::Industry);
+constexpr char kHouse = static_cast<char>(Tool::House);
+} // namespace tool
+
+
 constexpr int kCellW = 15;
 constexpr int kCellH = 12;
 constexpr int kBoardW = 750;
@@ -274,7 +296,7 @@ class Player {
     // its half before the first count.
     int computerCannons() const { return std::max(seen_.computerCannons, computerCannonsDrawn()); }
     int computerCannonsDrawn() const;
-    bool levelOver() const { return f_.panelq.Visible && !f_.musyta.Enabled; }
+    bool levelOver() const { return f_.Model.panel.shown && !f_.Model.playing; }
     int64_t now() const { return host_.now; }
 
     // Whether a click with a build tool on (r, c) would build there now.
@@ -696,9 +718,9 @@ void Player::log(const std::string &what) {
     if (!opt_.trace)
         return;
     *opt_.trace << static_cast<double>(now() - start_) / 1000.0 << "s  " << what << "  [cannons "
-                << f_.AntalKan1.Caption.value() << ", houses " << f_.AntalHus1.Caption.value()
-                << " | computer " << f_.AntalKan2.Caption.value() << ", "
-                << f_.AntalHus2.Caption.value() << "]\n";
+                << f_.Model.counted.playerCannons << ", houses " << f_.Model.counted.playerHouses
+                << " | computer " << f_.Model.counted.computerCannons << ", "
+                << f_.Model.counted.computerHouses << "]\n";
 }
 
 void Player::chooseTool(char tool) {
@@ -786,9 +808,8 @@ bool Player::hiddenByCloud(int r, int c) const {
     for (int py = top + 1; py < top + kCellH; py += 2)
         for (int px = left + 1; px < left + kCellW; px += 3) {
             ++points;
-            for (const TCloud &cl : f_.Clouds) {
-                const Image *im = cl.Image;
-                if (!im || !im->Visible || !im->Picture)
+            for (const Image *im : {&f_.cloud1, &f_.cloud2, &f_.cloud3, &f_.cloud4}) {
+                if (!im->Visible || !im->Picture)
                     continue;
                 const Picture &pic = *im->Picture;
                 const int x = px - im->Left, y = py - im->Top;
@@ -806,16 +827,17 @@ bool Player::hiddenByCloud(int r, int c) const {
 void Player::look() {
     seen_.lines = f_.MemoBana.lines();
     for (size_t i = 0; i < kCells; ++i)
-        seen_.cells[i] = {f_.Board[i].Code, f_.Board[i].Shown};
+        seen_.cells[i] = {static_cast<char>(f_.Model.board.cells()[i].Code),
+                          static_cast<char>(f_.Model.board.cells()[i].Shown)};
     seen_.housesCaption = f_.AntalHus1.Caption;
-    seen_.cannons = TMainForm::LabelValue(f_.AntalKan1);
-    seen_.houses = TMainForm::LabelValue(f_.AntalHus1);
-    seen_.computerCannons = TMainForm::LabelValue(f_.AntalKan2);
+    seen_.cannons = f_.Model.counted.playerCannons;
+    seen_.houses = f_.Model.counted.playerHouses;
+    seen_.computerCannons = f_.Model.counted.computerCannons;
     // The gold house: the first one in sight; one that went out of sight is remembered where
     // it was last seen, until that cell is seen to hold something else.
     Pos gold{};
     for (int n = 1; n <= kCells && gold.r == 0; ++n) {
-        if (f_.Board[static_cast<size_t>(n - 1)].Code != map::kComputerGoldHouse)
+        if (f_.Model.board.cell(n).Code != CodeMark::ComputerGoldHouse)
             continue;
         const Pos p{RowOf(n), ColumnOf(n)};
         if (opt_.seesUnderClouds || !hiddenByCloud(p.r, p.c))
@@ -855,12 +877,12 @@ PlayResult Player::run() {
         if (host_.messages.size() > messagesBefore)
             return Outcome::Failed;
         if (levelOver())
-            return f_.Labelq.Caption == "Game Over" ? Outcome::Lost : Outcome::Won;
+            return f_.Model.panel.text == "Game Over" ? Outcome::Lost : Outcome::Won;
         if (now() - start_ >= opt_.limitMs)
             return Outcome::TimedOut;
         return std::nullopt;
     };
-    if (!f_.musyta.Enabled)
+    if (!f_.Model.playing)
         return finish(Outcome::Failed);
     // Taking in the new board: nothing is clicked, but the level runs on.
     for (int64_t waited = 0; waited < opt_.readingMs || opt_.strategy == Strategy::Idle;) {
@@ -903,8 +925,8 @@ PlayResult Player::run() {
         std::vector<Task> todo = tasks();
         // The most urgent task, and among equals one that needs no change of tool.
         std::stable_sort(todo.begin(), todo.end(), [this](const Task &a, const Task &b) {
-            return std::make_tuple(a.priority, a.tool != f_.BuildTool) <
-                   std::make_tuple(b.priority, b.tool != f_.BuildTool);
+            return std::make_tuple(a.priority, a.tool != static_cast<char>(f_.Model.tool)) <
+                   std::make_tuple(b.priority, b.tool != static_cast<char>(f_.Model.tool));
         });
         // Under fire, repairs, the last houses and a cannon nearly finished come first and are
         // done without pause; otherwise building and salvos take turns.
@@ -918,7 +940,7 @@ PlayResult Player::run() {
                 continue;
         } else if (!todo.empty()) {
             const Task &t = todo.front();
-            if (f_.BuildTool != t.tool)
+            if (static_cast<char>(f_.Model.tool) != t.tool)
                 chooseTool(t.tool);
             else
                 build(t);

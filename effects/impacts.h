@@ -4,6 +4,7 @@
 // pieces, or a splash on water. It only shows what the rules did: the rules never read it, and
 // it takes nothing from the game's random generator, so a seed replays the same game with or
 // without it.
+#include "model/game_model.h"
 #include "platform/control.h"
 #include "platform/timer.h"
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace kv {
-
-enum class ImpactKind { Ground, Hit, Splash };
 
 class ImpactLayer {
   public:

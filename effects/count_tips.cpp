@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/count_tips.h"
+#include "effects/count_tips.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/impacts.h"
+#include "effects/impacts.h"
 
 #include "platform/assets.h"
 

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window's colours, in one place.
+#include "platform/picture.h"
+
+namespace kv::palette {
+
+inline constexpr uint32_t kBlack = rgba(0, 0, 0);
+inline constexpr uint32_t kWhite = rgba(255, 255, 255);
+// The areas of the panel, as they show where no picture covers them.
+inline constexpr uint32_t kTopBar = rgba(128, 0, 128);
+inline constexpr uint32_t kBoard = rgba(0, 128, 0);
+inline constexpr uint32_t kBottomFrame = rgba(0, 255, 0);
+inline constexpr uint32_t kSideFrame = rgba(128, 128, 0);
+inline constexpr uint32_t kPictureStore = rgba(192, 192, 192);
+// A gauge is green, and blinks red while it runs low; its empty part is red.
+inline constexpr uint32_t kGaugeFull = rgba(0, 128, 0);
+inline constexpr uint32_t kGaugeLow = rgba(255, 0, 0);
+inline constexpr uint32_t kGaugeEmpty = rgba(255, 0, 0);
+
+} // namespace kv::palette
