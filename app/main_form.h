@@ -117,6 +117,15 @@ class TMainForm : public GameHost {
     SoundLibrary DGCSoundLib1;
     AudioOutput DGCAudio1;
 
+    // When set, every sound operation the game asks for is appended here, so that tests can
+    // check which sounds the rules started and stopped, whether the library plays them or not.
+    enum class SoundOp { Restart, Play, Loop, Stop };
+    struct SoundRequest {
+        SoundOp op;
+        int sound;
+    };
+    std::vector<SoundRequest> *SoundRequests = nullptr;
+
     // ---- where files go ----
     // The system calls the save goes through: the real ones unless a test injects failures.
     FileSteps *SaveFileSteps = nullptr;

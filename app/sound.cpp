@@ -16,18 +16,26 @@ void TMainForm::FormActivate() {
 // the start-up's box; every sound asked for until a library loads is left out, so that the game
 // plays on in silence instead of failing each handler at its first sound.
 void TMainForm::RestartSound(int k) {
+    if (SoundRequests)
+        SoundRequests->push_back({SoundOp::Restart, k});
     if (DGCAudio1.hasLibrary())
         DGCAudio1.RestartSound(k);
 }
 void TMainForm::PlaySound(int k) {
+    if (SoundRequests)
+        SoundRequests->push_back({SoundOp::Play, k});
     if (DGCAudio1.hasLibrary())
         DGCAudio1.PlaySound(k);
 }
 void TMainForm::LoopSound(int k) {
+    if (SoundRequests)
+        SoundRequests->push_back({SoundOp::Loop, k});
     if (DGCAudio1.hasLibrary())
         DGCAudio1.LoopSound(k);
 }
 void TMainForm::StopSound(int k) {
+    if (SoundRequests)
+        SoundRequests->push_back({SoundOp::Stop, k});
     if (DGCAudio1.hasLibrary())
         DGCAudio1.StopSound(k);
 }

@@ -26,8 +26,10 @@ static void BM_RefreshFull(benchmark::State &state) {
     g.form.StartLevel(1);
     for (auto _ : state) {
         state.PauseTiming();
-        for (TBoardCell &c : g.form.Board)
-            c.Code = c.Shown = '?';
+        for (TBoardCell &c : g.form.Model.board.cells()) {
+            c.Code = CodeMark::Redraw;
+            c.Shown = ShownMark::Redraw;
+        }
         state.ResumeTiming();
         g.form.RefreshBoard();
     }
@@ -44,3 +46,13 @@ static void BM_RefreshSteady(benchmark::State &state) {
         g.form.RefreshBoard();
 }
 BENCHMARK(BM_RefreshSteady)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What every handler adds: the controls written from the model, with nothing changed.
+static void BM_UpdateControls(benchmark::State &state) {
+    test::Game g;
+    g.dir.write("b1.qwe", shippedOrFixtureLevel());
+    g.form.StartLevel(1);
+    for (auto _ : state)
+        g.form.UpdateControls();
+}
+BENCHMARK(BM_UpdateControls)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's tick at its heaviest: 21 cannons of its own, so six passes, each with its aim,
 // a sweep of the board and a refresh. Every iteration replays the same tick from one snapshot.
+#include "opponent/opponent.h"
 #include "tests/opponent_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -32,28 +33,17 @@ void BM_TickSixPasses(benchmark::State &state) {
     g.dir.write("b1.qwe", SixPassLevel());
     f.StartLevel(1);
     f.RefreshBoard(); // counts the cannons
-    if (f.AntalKan2.Caption != "21")
+    if (f.Model.counted.computerCannons != 21)
         state.SkipWithError("the level does not give the computer 21 cannons");
-    f.FiringWindow = firing;
+    f.Model.firingWindow = firing;
 
-    const TextLines map = f.MemoBana;
-    const auto board = f.Board;
-    const RandomSource rng = f.Rng;
-    const std::string labels[4] = {f.AntalKan1.Caption, f.AntalKan2.Caption, f.AntalHus1.Caption,
-                                   f.AntalHus2.Caption};
+    // Every tick starts from the same game; the rule runs on the model alone.
+    const GameModel start = f.Model;
     for (auto _ : state) {
         state.PauseTiming();
-        f.MemoBana = map;
-        f.Board = board;
-        f.Rng = rng;
-        f.AntalKan1.Caption = labels[0];
-        f.AntalKan2.Caption = labels[1];
-        f.AntalHus1.Caption = labels[2];
-        f.AntalHus2.Caption = labels[3];
-        f.ComputerGoldHouse = true;
-        f.FiringWindow = firing;
+        f.Model = start;
         state.ResumeTiming();
-        f.TimerDatorTimer();
+        ComputerTick(f.Model, f);
         benchmark::ClobberMemory();
     }
 }

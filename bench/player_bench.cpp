@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's heaviest click: ten cannons fire eleven shots at the computer's half, each pass
 // re-aiming, writing the rows back and running a refresh.
+#include "player/player.h"
 #include "tests/test_support.h"
 
 #include <benchmark/benchmark.h>
@@ -38,25 +39,19 @@ static void BM_ClickElevenShots(benchmark::State &state) {
     g.dir.write("b3.qwe", tenCannonLevel());
     g.form.StartLevel(3);
     g.form.RefreshBoard(); // counts the cannons
-    if (g.form.AntalKan1.Caption != "10") {
+    if (g.form.Model.counted.playerCannons != 10) {
         state.SkipWithError("the level does not give ten cannons");
         return;
     }
     g.form.musytaMouseMove(600, 180);
-    // Every click starts from the same board, so each measures eleven shots into walls and
+    // Every click starts from the same game, so each measures eleven shots into walls and
     // houses rather than into an ever more cratered field.
-    const auto board = g.form.Board;
-    const TextLines map = g.form.MemoBana;
-    const int left = g.form.marker.Left, top = g.form.marker.Top;
+    const GameModel start = g.form.Model;
     for (auto _ : state) {
         state.PauseTiming();
-        g.form.Board = board;
-        g.form.MemoBana = map;
-        g.form.marker.Left = left;
-        g.form.marker.Top = top;
-        g.form.AntalKan1.Caption = "10";
+        g.form.Model = start;
         state.ResumeTiming();
-        g.form.musytaClick();
+        ClickBoard(g.form.Model, g.form);
     }
 }
 BENCHMARK(BM_ClickElevenShots)

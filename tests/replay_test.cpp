@@ -36,8 +36,8 @@ struct ReplayCase {
 };
 
 // Every shipped level (as it stood when recorded) and a few edges: many computer cannons with
-// loose industry that crumbles, rows longer than the board with lines after row 30, and a
-// computer that starts without its gold house.
+// loose industry that crumbles, rows longer than the board with lines after row 30, a
+// computer that starts without its gold house, and the last level won ("You Won!").
 const ReplayCase kReplays[] = {
     {"level01", "shipped-b1.qwe", 101, 4}, {"level02", "shipped-b2.qwe", 102, 4},
     {"level03", "shipped-b3.qwe", 103, 4}, {"level04", "shipped-b4.qwe", 104, 4},
@@ -45,7 +45,7 @@ const ReplayCase kReplays[] = {
     {"level07", "shipped-b7.qwe", 107, 4}, {"level08", "shipped-b8.qwe", 108, 4},
     {"level09", "shipped-b9.qwe", 109, 4}, {"level10", "shipped-b10.qwe", 110, 4},
     {"industry", "industry.qwe", 201, 3},  {"edges", "edges.qwe", 202, 3},
-    {"no-gold", "no-gold.qwe", 203, 3},
+    {"no-gold", "no-gold.qwe", 203, 3}, {"final", "final.qwe", 204, 3},
 };
 
 std::string readFile(const std::string &path) {
@@ -145,8 +145,12 @@ class ReplayGame {
                         readFile(kReplayDir + "levels/shipped-b" + std::to_string(k) + ".qwe"));
         g.dir.write("b0.qwe", readFile(kReplayDir + "levels/" + s.level));
         g.form.Model.rng.requests = &draws_;
+        g.form.SoundRequests = &sounds_;
     }
-    ~ReplayGame() { g.form.Model.rng.requests = nullptr; }
+    ~ReplayGame() {
+        g.form.Model.rng.requests = nullptr;
+        g.form.SoundRequests = nullptr;
+    }
 
     void apply(const Step &st) {
         if (g.app.closed())
@@ -167,11 +171,15 @@ class ReplayGame {
     }
 
     // What the rules decide, in one line: the map, each cell's marks and the picture its tile
-    // shows, the counters, the game state and every random draw so far (their bounds; with the
-    // seed they fix the values).
+    // shows, the counters, the game state, every random draw so far (their bounds; with the
+    // seed they fix the values), every sound started or stopped, and the gauges as they show.
     std::string state() {
         for (; digested_ < draws_.size(); ++digested_)
             drawDigest_.add(draws_[digested_]);
+        for (; soundsDigested_ < sounds_.size(); ++soundsDigested_) {
+            soundDigest_.add(static_cast<int>(sounds_[soundsDigested_].op));
+            soundDigest_.add(sounds_[soundsDigested_].sound);
+        }
         TMainForm &f = g.form;
         Fnv map;
         for (const std::string &l : f.MemoBana.lines())
@@ -199,6 +207,8 @@ class ReplayGame {
           << " help=" << f.Imagehelp.Visible << " closed=" << g.app.closed()
           << " boxes=" << g.host.messages.size() << " tiles=" << hex(tiles.h)
           << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
+          << " sounds=" << sounds_.size() << ":" << hex(soundDigest_.h)
+          << " gauges=" << gauge(f.GaugeIndustry) << "," << gauge(f.GaugeHouse)
           << " panel=" << (f.panelq.Visible ? f.Labelq.Caption.value() : "-");
         return o.str();
     }
@@ -213,7 +223,15 @@ class ReplayGame {
     test::Game g;
 
   private:
+    // A gauge as it shows: its filled part, and "r" while it blinks red.
+    static std::string gauge(const Gauge &g) {
+        return std::to_string(g.Progress()) + (g.ForeColor == rgba(255, 0, 0) ? "r" : "");
+    }
+
     std::vector<int> draws_;
+    std::vector<TMainForm::SoundRequest> sounds_;
+    size_t soundsDigested_ = 0;
+    Fnv soundDigest_;
     std::map<const Picture *, std::string> holders_; // a tile's picture is its holder's
     size_t digested_ = 0;
     Fnv drawDigest_;
