@@ -117,13 +117,13 @@ void TMainForm::LayOutPictureStore() {
     MemoBana.add("");
 
     // Which holder shows each look of a tile, in the order of TileLook.
-    const Image *looks[] = {
-        nullptr, &tree1,   &water1,  &water2,  &goldhouse, &wall1,   &wall2,  &wall3,  &wall4,
-        &wall5,  &wall6,   &wall7,   &wall9,   &wall10,    &wall11,  &wall12, &wall13, &w1,
-        &w2,     &w3,      &w4,      &w5,      &w6,        &w7,      &w9,     &w10,    &w11,
-        &w12,    &w13,     &kanon5,  &kanon10, &kanon1,    &kanon2,  &kanon3, &kanon4, &kanon6,
-        &kanon7, &kanon8,  &kanon9,  &house1,  &house2,    &house3,  &house4, &house5, &house6,
-        &hole1,  &hole2};
+    const Image *looks[] = {nullptr, &tree1,  &water1,  &water2, &goldhouse, &wall1,  &wall2,
+                            &wall3,  &wall4,  &wall5,   &wall6,  &wall7,     &wall9,  &wall10,
+                            &wall11, &wall12, &wall13,  &w1,     &w2,        &w3,     &w4,
+                            &w5,     &w6,     &w7,      &w9,     &w10,       &w11,    &w12,
+                            &w13,    &kanon5, &kanon10, &kanon1, &kanon2,    &kanon3, &kanon4,
+                            &kanon6, &kanon7, &kanon8,  &kanon9, &house1,    &house2, &house3,
+                            &house4, &house5, &house6,  &hole1,  &hole2};
     static_assert(std::size(looks) == static_cast<size_t>(TileLook::Count));
     std::copy(std::begin(looks), std::end(looks), tileHolders_.begin());
 }

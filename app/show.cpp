@@ -48,8 +48,8 @@ void TMainForm::UpdateControls() {
 
     // The board takes the mouse only while a level is played.
     musyta.Enabled = m.playing;
-    if (m.levelShown > 0) {
-        Labellevel.Caption = "Level " + std::to_string(m.levelShown);
+    if (m.levelShown) {
+        Labellevel.Caption = "Level " + std::to_string(*m.levelShown);
         Labellevel.Visible = true;
         ButtonCloud.Enabled = true;
     }

@@ -23,7 +23,7 @@ static void BM_HeadlessLevel60s(benchmark::State &state) {
         }
         benchmark::DoNotOptimize(h.model.counted);
     }
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessLevel60s)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -27,15 +27,16 @@ struct Side {
     int cannonSound;
 };
 
-constexpr Side kPlayer{MapChar::PlayerWall,       MapChar::PlayerIndustry,  MapChar::PlayerHouse,
-                       ShownMark::PlayerAnchor,   ShownMark::PlayerCannonPart, TileLook::PlayerWall,
-                       TileLook::PlayerIndustry,  TileLook::House,          TileLook::PlayerCannon,
-                       cue::kPlayerCannon};
-constexpr Side kComputer{MapChar::ComputerWall,      MapChar::ComputerIndustry,
-                         MapChar::ComputerHouse,     ShownMark::ComputerAnchor,
+constexpr Side kPlayer{MapChar::PlayerWall,         MapChar::PlayerIndustry,
+                       MapChar::PlayerHouse,        ShownMark::PlayerAnchor,
+                       ShownMark::PlayerCannonPart, TileLook::PlayerWall,
+                       TileLook::PlayerIndustry,    TileLook::House,
+                       TileLook::PlayerCannon,      cue::kPlayerCannon};
+constexpr Side kComputer{MapChar::ComputerWall,         MapChar::ComputerIndustry,
+                         MapChar::ComputerHouse,        ShownMark::ComputerAnchor,
                          ShownMark::ComputerCannonPart, TileLook::ComputerWall,
-                         TileLook::ComputerIndustry, TileAt(TileLook::House, 3),
-                         TileLook::ComputerCannon,   cue::kComputerCannon};
+                         TileLook::ComputerIndustry,    TileAt(TileLook::House, 3),
+                         TileLook::ComputerCannon,      cue::kComputerCannon};
 
 // The wall piece for each set of same-wall neighbours: bit 0 left, bit 1 right, bit 2 up,
 // bit 3 down. A letter of 0: exactly one neighbour, which has no piece of its own.

@@ -12,7 +12,6 @@ enum class RefreshPass {
     Plain,              // every rule tried on every cell
 };
 
-void RefreshBoard(GameModel &m, GameHost &host,
-                  RefreshPass pass = RefreshPass::PassingCellsAtRest);
+void RefreshBoard(GameModel &m, GameHost &host, RefreshPass pass = RefreshPass::PassingCellsAtRest);
 
 } // namespace kv

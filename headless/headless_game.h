@@ -35,8 +35,12 @@ class HeadlessGame : public GameHost {
     // The panel offers the next level: take it.
     void continueToNextLevel();
 
-    bool levelWon() const { return !model.playing && model.panel.shown && model.panel.text != "Game Over"; }
-    bool levelLost() const { return !model.playing && model.panel.shown && model.panel.text == "Game Over"; }
+    bool levelWon() const {
+        return !model.playing && model.panel.shown && model.panel.text != "Game Over";
+    }
+    bool levelLost() const {
+        return !model.playing && model.panel.shown && model.panel.text == "Game Over";
+    }
     // Sounds started (RestartSound, PlaySound, LoopSound) since the game began, in order.
     const std::vector<int> &soundsStarted() const { return sounds_; }
     // What a level start or a handler reported as going wrong.

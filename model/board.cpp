@@ -27,8 +27,9 @@ MapChar Board::lineChar(int line, int col) const {
     if (static_cast<size_t>(line) >= frame_.size())
         return MapChar::Ground;
     const std::string &s = frame_[static_cast<size_t>(line)];
-    return static_cast<size_t>(col) <= s.size() ? static_cast<MapChar>(s[static_cast<size_t>(col - 1)])
-                                                : MapChar::Ground;
+    return static_cast<size_t>(col) <= s.size()
+               ? static_cast<MapChar>(s[static_cast<size_t>(col - 1)])
+               : MapChar::Ground;
 }
 
 void Board::loadLevel(const std::vector<std::string> &lines, bool endsWithBreak) {
@@ -84,7 +85,9 @@ void Board::cutLevelNumber() {
 
 Neighbours NeighboursOf(const Board &board, int row, int col) {
     const int n = CellNumber(row, col);
-    auto code = [&board](int m) { return m >= 1 && m <= kCells ? board.cell(m).Code : CodeMark::Ground; };
+    auto code = [&board](int m) {
+        return m >= 1 && m <= kCells ? board.cell(m).Code : CodeMark::Ground;
+    };
     return {code(n - 1), code(n + 1), board.lineChar(row - 1, col), board.lineChar(row + 1, col)};
 }
 

@@ -139,8 +139,8 @@ enum class TileLook : uint8_t {
     Water1,
     Water2,
     GoldHouse,
-    PlayerWall,                        // 12 pieces
-    ComputerWall = PlayerWall + 12,    // 12 pieces
+    PlayerWall,                     // 12 pieces
+    ComputerWall = PlayerWall + 12, // 12 pieces
     PlayerIndustry = ComputerWall + 12,
     ComputerIndustry,
     PlayerCannon,                      // 4 quarters

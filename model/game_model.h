@@ -7,6 +7,7 @@
 #include "model/random.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace kv {
@@ -74,8 +75,9 @@ struct GameModel {
     Gauges gauges;
     // The level the next level start loads (LevelNumber).
     int level = 1;
-    // The level the top bar names; 0 until the first level has started.
-    int levelShown = 0;
+    // The level the top bar names; none until the first level has started (a level file may
+    // number its level 0 or below).
+    std::optional<int> levelShown;
     Tool tool = Tool::None;
     Question question = Question::None;
     // The computer fires only while its firing window is open.

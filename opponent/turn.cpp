@@ -164,8 +164,8 @@ void ComputerTick(GameModel &m, GameHost &host) {
     WarnIfLow(m.gauges.cannons, m.gauges.cannonsRed);
     WarnIfLow(m.gauges.houses, m.gauges.housesRed);
 
-    const int passes =
-        1 + std::min(rules::kMostExtraPasses, m.counted.computerCannons / rules::kCannonsPerExtraPass);
+    const int passes = 1 + std::min(rules::kMostExtraPasses,
+                                    m.counted.computerCannons / rules::kCannonsPerExtraPass);
     bool goldHouseHit = false;
     for (int p = 0; p < passes; ++p)
         Pass(m, host, goldHouseHit);

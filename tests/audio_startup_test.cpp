@@ -55,7 +55,7 @@ TEST(SoundStartUp, WithoutTheFileOneBoxTellsItAndTheGamePlaysOnInSilence) {
     EXPECT_EQ(f.Labellevel.Caption, "Level 1");
     EXPECT_TRUE(f.musyta.Enabled);
     g.clickOn(f.buttwall);
-    EXPECT_EQ(f.BuildTool, '1');
+    EXPECT_EQ(f.Model.tool, Tool::Wall);
     g.moveOver(f.musyta, 15 + 7, 6);
     g.clickOn(f.musyta, 15 + 7, 6);
     EXPECT_EQ(f.MemoBana.get(1).substr(0, 2), "11");

@@ -40,7 +40,7 @@ TEST(AutoPlayer, WinsTheShippedFirstLevelThroughTheMouseAtAHumanPace) {
     // The game itself says so: the level-end panel offers level 2.
     EXPECT_TRUE(g.form.panelq.Visible);
     EXPECT_EQ(g.form.Labelq.Caption, "Click for level 2");
-    EXPECT_EQ(g.form.LevelNumber, 2);
+    EXPECT_EQ(g.form.Model.level, 2);
     EXPECT_TRUE(g.host.messages.empty());
 
     ASSERT_EQ(static_cast<int>(clickTimes.size()), r.clicks);
@@ -152,7 +152,7 @@ TEST(BalanceLevelStart, ACampaignLevelKeepsTheTimersAWonLevelLeaves) {
                         test::PlayableMap().text(std::to_string(c.level)));
             autoplay::BeginLevel(g.form, c.level, c.start, seed);
             ASSERT_TRUE(g.form.TimerDatorbygger.Enabled());
-            EXPECT_FALSE(g.form.FiringWindow);
+            EXPECT_FALSE(g.form.Model.firingWindow);
             const autoplay::ComputerTimers left = autoplay::TimersAfterAWin(seed);
             EXPECT_EQ(g.form.TimerDatorbygger.Interval(), c.followsAWin ? left.firingRhythm : 200)
                 << "level " << c.level << ", seed " << seed;

@@ -38,21 +38,25 @@ TEST(Clouds, PlacementDrawsFourNumbersPerCloudInTurn) {
         test::Game g;
         TMainForm &f = g.form;
         std::vector<int> requests;
-        f.Rng.requests = &requests;
-        f.Rng.script = c.script;
+        f.Model.rng.requests = &requests;
+        f.Model.rng.script = c.script;
         test::startMap(g, LevelMap{}, 6);
-        f.Rng.requests = nullptr;
+        f.Model.rng.requests = nullptr;
         // GoRight, GoDown, Left, Top for cloud 1, then cloud 2 ... before any drawing of tiles.
         ASSERT_GE(requests.size(), 16u);
         EXPECT_EQ(std::vector<int>(requests.begin(), requests.begin() + 16),
                   (std::vector<int>{2, 2, 50, 35, 2, 2, 175, 126, 2, 2, 269, 195, 2, 2, 339, 246}));
         for (int k = 0; k < 4; ++k) {
-            const TCloud &cl = f.Clouds[static_cast<size_t>(k)];
-            EXPECT_EQ(cl.Image, clouds(f)[static_cast<size_t>(k)]) << k;
-            EXPECT_EQ(cl.GoRight, c.right[k]) << c.name << " cloud " << k + 1;
-            EXPECT_EQ(cl.GoDown, c.down[k]) << c.name << " cloud " << k + 1;
-            EXPECT_EQ(cl.Image->Left, c.left[k]) << c.name << " cloud " << k + 1;
-            EXPECT_EQ(cl.Image->Top, c.top[k]) << c.name << " cloud " << k + 1;
+            const Cloud &cl = f.Model.clouds[static_cast<size_t>(k)];
+            const Image &img = *clouds(f)[static_cast<size_t>(k)];
+            EXPECT_TRUE(cl.placed) << c.name << " cloud " << k + 1;
+            EXPECT_EQ(int(cl.goRight), c.right[k]) << c.name << " cloud " << k + 1;
+            EXPECT_EQ(int(cl.goDown), c.down[k]) << c.name << " cloud " << k + 1;
+            EXPECT_EQ(cl.left, c.left[k]) << c.name << " cloud " << k + 1;
+            EXPECT_EQ(cl.top, c.top[k]) << c.name << " cloud " << k + 1;
+            // Each cloud's own control is drawn where its cloud lies.
+            EXPECT_EQ(img.Left, c.left[k]) << c.name << " cloud " << k + 1;
+            EXPECT_EQ(img.Top, c.top[k]) << c.name << " cloud " << k + 1;
         }
     }
 }
@@ -72,9 +76,12 @@ TEST(Clouds, ShownByLevelNumber) {
     TMainForm &f = g.form;
     for (const Case &c : cases) {
         test::startMap(g, LevelMap{}, 1, std::to_string(c.level));
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(f.Model.clouds[static_cast<size_t>(k)].shown, c.shown[k])
+                << "level " << c.level << " cloud " << k + 1;
             EXPECT_EQ(clouds(f)[static_cast<size_t>(k)]->Visible, c.shown[k])
                 << "level " << c.level << " cloud " << k + 1;
+        }
     }
     ASSERT_TRUE(g.host.messages.empty());
 
@@ -88,6 +95,8 @@ TEST(Clouds, ShownByLevelNumber) {
     f.ButtonCloudClick();
     for (Image *cl : clouds(f))
         EXPECT_FALSE(cl->Visible);
+    for (const Cloud &cl : f.Model.clouds)
+        EXPECT_FALSE(cl.shown);
     EXPECT_TRUE(f.TimerCloud.Enabled());
 }
 
@@ -127,19 +136,23 @@ TEST(Clouds, DriftAndTurnAtTheirLimits) {
     TMainForm &f = g.form;
     test::startMap(g, LevelMap{}, 1); // level 1: all hidden, and they move all the same
     for (const Case &c : cases) {
-        TCloud &cl = f.Clouds[static_cast<size_t>(c.k - 1)];
-        cl.Image->Left = c.left;
-        cl.Image->Top = c.top;
-        cl.GoRight = c.right;
-        cl.GoDown = c.down;
+        Cloud &cl = f.Model.clouds[static_cast<size_t>(c.k - 1)];
+        const Image &img = *clouds(f)[static_cast<size_t>(c.k - 1)];
+        cl.left = c.left;
+        cl.top = c.top;
+        cl.goRight = c.right != 0;
+        cl.goDown = c.down != 0;
         f.TimerCloudTimer();
         const std::string what = "cloud " + std::to_string(c.k) + " from " +
                                  std::to_string(c.left) + "," + std::to_string(c.top);
-        EXPECT_EQ(cl.Image->Left, c.newLeft) << what;
-        EXPECT_EQ(cl.Image->Top, c.newTop) << what;
-        EXPECT_EQ(cl.GoRight, c.newRight) << what;
-        EXPECT_EQ(cl.GoDown, c.newDown) << what;
-        EXPECT_FALSE(cl.Image->Visible) << what;
+        EXPECT_EQ(cl.left, c.newLeft) << what;
+        EXPECT_EQ(cl.top, c.newTop) << what;
+        EXPECT_EQ(int(cl.goRight), c.newRight) << what;
+        EXPECT_EQ(int(cl.goDown), c.newDown) << what;
+        EXPECT_FALSE(cl.shown) << what;
+        EXPECT_EQ(img.Left, c.newLeft) << what;
+        EXPECT_EQ(img.Top, c.newTop) << what;
+        EXPECT_FALSE(img.Visible) << what;
     }
 }
 
@@ -149,20 +162,26 @@ TEST(Clouds, FirstMoveTenSecondsAfterTheLevelStart) {
     test::startMap(g, LevelMap{}, 3);
     f.TimerDator.setEnabled(false);
     f.TimerDatorbygger.setEnabled(false);
-    std::array<TCloud, 4> before = f.Clouds;
+    const std::array<Cloud, 4> before = f.Model.clouds;
     int left[4], top[4];
     for (int k = 0; k < 4; ++k) {
-        left[k] = before[static_cast<size_t>(k)].Image->Left;
-        top[k] = before[static_cast<size_t>(k)].Image->Top;
+        left[k] = clouds(f)[static_cast<size_t>(k)]->Left;
+        top[k] = clouds(f)[static_cast<size_t>(k)]->Top;
+        EXPECT_EQ(left[k], before[static_cast<size_t>(k)].left) << k;
+        EXPECT_EQ(top[k], before[static_cast<size_t>(k)].top) << k;
     }
     g.advance(9999);
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(f.Clouds[static_cast<size_t>(k)].Image->Left, left[k]) << k;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(f.Model.clouds[static_cast<size_t>(k)].left, left[k]) << k;
+        EXPECT_EQ(clouds(f)[static_cast<size_t>(k)]->Left, left[k]) << k;
+    }
     g.advance(1);
     for (int k = 0; k < 4; ++k) {
-        const TCloud &was = before[static_cast<size_t>(k)];
-        const Image &img = *f.Clouds[static_cast<size_t>(k)].Image;
-        EXPECT_EQ(img.Left, left[k] + (was.GoRight == 1 ? 10 : -10) * (k + 1)) << k;
-        EXPECT_EQ(img.Top, top[k] + (was.GoDown == 1 ? 7 : -7) * (k + 1)) << k;
+        const Cloud &was = before[static_cast<size_t>(k)];
+        const Image &img = *clouds(f)[static_cast<size_t>(k)];
+        EXPECT_EQ(img.Left, left[k] + (was.goRight ? 10 : -10) * (k + 1)) << k;
+        EXPECT_EQ(img.Top, top[k] + (was.goDown ? 7 : -7) * (k + 1)) << k;
+        EXPECT_EQ(f.Model.clouds[static_cast<size_t>(k)].left, img.Left) << k;
+        EXPECT_EQ(f.Model.clouds[static_cast<size_t>(k)].top, img.Top) << k;
     }
 }

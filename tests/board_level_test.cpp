@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level start: what a successful start leaves, its failure paths, and the level-end panel.
+#include "player/player.h"
 #include "tests/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,54 +35,72 @@ TEST(LevelStart, SetsUpTheLevel) {
     test::Game g;
     TMainForm &f = g.form;
     // Leave things as a question over a lost game would.
-    for (Control *c : std::initializer_list<Control *>{&f.buttyes, &f.buttno, &f.panelq, &f.Labelq})
-        c->Visible = true;
-    f.FiringWindow = true;
-    f.BuildTool = '3';
-    f.PendingQuestion = 2;
-    f.marker.Picture = f.mark5.Picture;
-    f.marker.Left = 120;
+    f.Model.panel.shown = true;
+    f.Model.panel.answersShown = true;
+    f.Model.firingWindow = true;
+    f.Model.tool = Tool::House;
+    f.Model.question = Question::Load;
+    f.Model.marker.look = MarkerLook::Target;
+    f.Model.marker.left = 120;
+    f.UpdateControls();
+    for (const Control *c :
+         std::initializer_list<const Control *>{&f.buttyes, &f.buttno, &f.panelq, &f.Labelq})
+        ASSERT_TRUE(c->Visible) << c->Name;
+    ASSERT_EQ(f.marker.Picture, f.mark5.Picture);
     f.DGCAudio1.LoopSound(11);
     ASSERT_EQ(f.DGCAudio1.state(0), VoiceState::Looping);
 
     test::startMap(g, richMap(), 4);
     EXPECT_TRUE(g.host.messages.empty());
-    EXPECT_EQ(f.LevelNumber, 4);
+    EXPECT_EQ(f.Model.level, 4);
     EXPECT_EQ(f.Labellevel.Caption, "Level 4");
     EXPECT_TRUE(f.Labellevel.Visible);
     EXPECT_EQ(f.MemoBana.text(), g.dir.read("b4.qwe"));
     for (const Control *c :
          std::initializer_list<const Control *>{&f.buttyes, &f.buttno, &f.panelq, &f.Labelq})
         EXPECT_FALSE(c->Visible) << c->Name;
+    EXPECT_FALSE(f.Model.panel.shown);
+    EXPECT_FALSE(f.Model.panel.answersShown);
     for (const Timer *t : timers(f))
         EXPECT_TRUE(t->Enabled()) << t->Name;
+    EXPECT_TRUE(f.Model.playing);
     EXPECT_TRUE(f.musyta.Enabled);
     EXPECT_TRUE(f.PanelVal.Enabled);
     EXPECT_TRUE(f.ButtonCloud.Enabled);
     for (const Image *i :
          {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
         EXPECT_FALSE(i->Visible) << i->Name;
-    EXPECT_TRUE(f.LevelInProgress());
+    EXPECT_TRUE(f.Model.gameOn);
+    EXPECT_TRUE(f.Model.darkFrames);
     EXPECT_EQ(f.backleft.Picture, f.left2.Picture);
     EXPECT_EQ(f.backright.Picture, f.right2.Picture);
     EXPECT_EQ(f.backtop.Picture, f.top2.Picture);
     EXPECT_EQ(f.backbottom.Picture, f.bottom2.Picture);
+    EXPECT_EQ(f.Model.marker.look, MarkerLook::Plain);
     EXPECT_EQ(f.marker.Picture, f.mark4.Picture);
+    EXPECT_EQ(f.Model.marker.left, 120);
     EXPECT_EQ(f.marker.Left, 120);
-    EXPECT_FALSE(f.FiringWindow);
-    EXPECT_TRUE(f.ComputerGoldHouse);
-    EXPECT_EQ(f.BuildTool, '3');
-    EXPECT_EQ(f.PendingQuestion, 2);
+    EXPECT_FALSE(f.Model.firingWindow);
+    EXPECT_TRUE(f.Model.computerGoldHouse);
+    EXPECT_EQ(f.Model.tool, Tool::House);
+    EXPECT_EQ(f.butthouse.Picture, f.ImageHus2.Picture);
+    EXPECT_EQ(f.Model.question, Question::Load);
     EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Stopped);
     EXPECT_EQ(f.DGCAudio1.state(11), VoiceState::Stopped);
     // The refresh has drawn every cell and counted; cannons wait for the next refresh.
     for (int n = 1; n <= kCells; ++n)
-        ASSERT_NE(f.Cell(n).Code, '?') << n;
+        ASSERT_NE(f.Model.board.cell(n).Code, CodeMark::Redraw) << n;
+    EXPECT_EQ(f.Model.counted.playerHouses, 1);
+    EXPECT_EQ(f.Model.counted.computerHouses, 1);
+    EXPECT_EQ(f.Model.counted.playerCannons, 0);
+    EXPECT_EQ(f.Model.counted.computerCannons, 0);
     EXPECT_EQ(f.AntalHus1.Caption, "1");
     EXPECT_EQ(f.AntalHus2.Caption, "1");
     EXPECT_EQ(f.AntalKan1.Caption, "0");
     EXPECT_EQ(f.AntalKan2.Caption, "0");
-    EXPECT_EQ(f.Clouds[3].Image, &f.cloud4);
+    for (const Cloud &cl : f.Model.clouds)
+        EXPECT_TRUE(cl.placed);
+    EXPECT_TRUE(f.Model.clouds[2].shown);
     EXPECT_TRUE(f.cloud3.Visible);
 }
 
@@ -125,12 +144,12 @@ TEST(LevelStart, LineZeroMustBeAWholeNumber) {
         EXPECT_EQ(f.MemoBana.text(), text) << c.line0;
         if (c.ok) {
             EXPECT_TRUE(g.host.messages.empty()) << c.line0;
-            EXPECT_EQ(f.LevelNumber, c.number) << c.line0;
+            EXPECT_EQ(f.Model.level, c.number) << c.line0;
             EXPECT_EQ(f.Labellevel.Caption, "Level " + std::to_string(c.number)) << c.line0;
             EXPECT_TRUE(f.musyta.Enabled) << c.line0;
         } else {
             EXPECT_EQ(g.host.messages, std::vector<std::string>{kFileError}) << c.line0;
-            EXPECT_EQ(f.LevelNumber, 1) << c.line0;
+            EXPECT_EQ(f.Model.level, 1) << c.line0;
             EXPECT_EQ(f.Labellevel.Caption, "Level 2") << c.line0;
             EXPECT_FALSE(f.musyta.Enabled) << c.line0;
         }
@@ -163,19 +182,20 @@ TEST(LevelStart, FailureStopsTheLevelAndLeavesTheScreen) {
         test::startMap(g, richMap(), 2);
         f.RefreshBoard();
         ASSERT_EQ(f.AntalKan1.Caption, "1");
-        const char shownBefore = cellAt(f, 5, 5).Shown;
+        const ShownMark shownBefore = cellAt(f, 5, 5).Shown;
         if (c.write)
             g.dir.write("b3.qwe", c.text);
         f.StartLevel(3);
 
         EXPECT_EQ(g.host.messages, std::vector<std::string>{kFileError});
-        EXPECT_EQ(f.LevelNumber, 1);
+        EXPECT_EQ(f.Model.level, 1);
         EXPECT_EQ(f.MemoBana.Count() == 0, !c.mapHoldsFile);
         if (c.mapHoldsFile) {
             EXPECT_EQ(f.MemoBana.text(), c.text);
         }
         for (const Timer *t : timers(f))
             EXPECT_FALSE(t->Enabled()) << t->Name;
+        EXPECT_FALSE(f.Model.playing);
         EXPECT_FALSE(f.musyta.Enabled);
         // The board, frames, covers and label still show the last level.
         EXPECT_EQ(f.Labellevel.Caption, "Level 2");
@@ -183,7 +203,7 @@ TEST(LevelStart, FailureStopsTheLevelAndLeavesTheScreen) {
         EXPECT_EQ(f.backleft.Picture, f.left2.Picture);
         EXPECT_FALSE(f.imagegrey.Visible);
         EXPECT_EQ(cellAt(f, 5, 5).Shown, shownBefore);
-        EXPECT_EQ(cellAt(f, 5, 5).View->Picture, f.kanon1.Picture);
+        EXPECT_EQ(test::tileAt(f, 5, 5), f.kanon1.Picture);
         EXPECT_EQ(f.AntalKan1.Caption, "1");
     }
 }
@@ -210,7 +230,7 @@ TEST(LevelStart, RowsLongerThanFiftyAndOtherLineEndsAreTakenAsTheyStand) {
         g.dir.write("b5.qwe", text);
         g.form.StartLevel(5);
         EXPECT_TRUE(g.host.messages.empty());
-        EXPECT_EQ(g.form.LevelNumber, 5);
+        EXPECT_EQ(g.form.Model.level, 5);
         EXPECT_EQ(g.form.MemoBana.get(1).size(), 60u);
         EXPECT_EQ(g.form.AntalHus1.Caption, "1");
     }
@@ -226,14 +246,14 @@ TEST(LevelStart, WithoutSoundsTheLevelRunsSilentlyWithoutAFileError) {
         test::startMap(g, richMap(), 1);
         EXPECT_EQ(g.host.messages.size(), 1u);
         EXPECT_FALSE(g.app.messageOpen());
-        EXPECT_EQ(f.LevelNumber, 1);
+        EXPECT_EQ(f.Model.level, 1);
         EXPECT_EQ(f.Labellevel.Caption, "Level 1");
         for (const Timer *t : timers(f))
             EXPECT_TRUE(t->Enabled()) << t->Name;
         EXPECT_TRUE(f.musyta.Enabled);
         EXPECT_FALSE(f.imagegrey.Visible);
         EXPECT_EQ(f.AntalHus1.Caption, "1");
-        EXPECT_TRUE(f.ComputerGoldHouse);
+        EXPECT_TRUE(f.Model.computerGoldHouse);
     }
 }
 
@@ -245,10 +265,10 @@ TEST(LevelStart, SecondLevelStartLeavesNoTraceOfTheFirst) {
     f.RefreshBoard();
     ASSERT_EQ(f.AntalKan1.Caption, "1");
     ASSERT_EQ(f.AntalKan2.Caption, "1");
-    cellAt(f, 20, 20).Code = 'H'; // a crater
-    cellAt(f, 20, 20).Shown = '?';
+    cellAt(f, 20, 20).Code = CodeMark::Crater;
+    cellAt(f, 20, 20).Shown = ShownMark::Redraw;
     f.RefreshBoard();
-    const PictureRef housePicture = cellAt(f, 12, 6).View->Picture;
+    const PictureRef housePicture = test::tileAt(f, 12, 6);
     ASSERT_TRUE(housePicture);
 
     // The next level: the same player's cannon, ground elsewhere, and a character without
@@ -262,24 +282,24 @@ TEST(LevelStart, SecondLevelStartLeavesNoTraceOfTheFirst) {
     EXPECT_EQ(f.AntalKan1.Caption, "0");
     EXPECT_EQ(f.AntalKan2.Caption, "0");
     EXPECT_EQ(f.AntalHus1.Caption, "0");
-    EXPECT_FALSE(f.ComputerGoldHouse);
+    EXPECT_FALSE(f.Model.computerGoldHouse);
     for (int r = 1; r <= 30; ++r)
         for (int c = 1; c <= 50; ++c) {
             const TBoardCell &cell = cellAt(f, r, c);
+            const PictureRef picture = test::tileAt(f, r, c);
             const char m = next.at(r, c);
             if (m == 'Z') {
-                EXPECT_EQ(cell.Code, '?');
-                EXPECT_EQ(cell.Shown, '?');
-                EXPECT_EQ(cell.View->Picture, housePicture);
+                EXPECT_EQ(cell.Code, CodeMark::Redraw);
+                EXPECT_EQ(cell.Shown, ShownMark::Redraw);
+                EXPECT_EQ(picture, housePicture);
             } else if (m == 'X') {
-                ASSERT_EQ(cell.Code, 'X') << r << "," << c;
-                ASSERT_TRUE(!cell.View->Picture || cell.View->Picture == f.tree1.Picture)
-                    << r << "," << c;
+                ASSERT_EQ(cell.Code, CodeMark::Ground) << r << "," << c;
+                ASSERT_TRUE(!picture || picture == f.tree1.Picture) << r << "," << c;
             } else if (m == '2') {
-                ASSERT_EQ(cell.Shown, '2') << r << "," << c;
-                ASSERT_EQ(cell.View->Picture, f.kanon5.Picture) << r << "," << c;
+                ASSERT_EQ(cell.Shown, ShownMark::IndustryTile) << r << "," << c;
+                ASSERT_EQ(picture, f.kanon5.Picture) << r << "," << c;
             } else {
-                ASSERT_EQ(cell.Code, '1') << r << "," << c;
+                ASSERT_EQ(cell.Code, CodeMark::PlayerWall) << r << "," << c;
             }
         }
     f.RefreshBoard();
@@ -303,7 +323,7 @@ TEST(LevelStart, PlaysAsTheNumberOnLineZero) {
         TMainForm &f = g.form;
         test::startMap(g, richMap(), c.file, c.line0);
         EXPECT_TRUE(g.host.messages.empty()) << c.file;
-        EXPECT_EQ(f.LevelNumber, c.level) << c.file;
+        EXPECT_EQ(f.Model.level, c.level) << c.file;
         EXPECT_EQ(f.Labellevel.Caption, "Level " + std::to_string(c.level)) << c.file;
         const Image *clouds[4] = {&f.cloud1, &f.cloud2, &f.cloud3, &f.cloud4};
         for (int k = 0; k < 4; ++k)
@@ -313,7 +333,8 @@ TEST(LevelStart, PlaysAsTheNumberOnLineZero) {
         const int next = c.level + 1;
         g.dir.write("b" + std::to_string(next) + ".qwe",
                     test::levelText(std::to_string(next), richMap().rows));
-        f.LevelWon();
+        kv::LevelWon(f.Model, f);
+        f.UpdateControls();
         EXPECT_EQ(f.Labelq.Caption, "Click for level " + std::to_string(next)) << c.file;
         g.clickOn(f.panelq, 150, 180);
         EXPECT_EQ(f.Labellevel.Caption, "Level " + std::to_string(next)) << c.file;
@@ -338,14 +359,16 @@ TEST(LevelEndPanel, ClickOnThePanelOrItsWordsStartsTheOfferedLevel) {
         // The panel as a won level leaves it.
         for (Timer *t : timers(f))
             t->setEnabled(false);
-        f.musyta.Enabled = false;
-        f.LevelNumber = 3;
-        f.Labelq.Caption = "Click for level 3";
-        f.panelq.Visible = f.panelq.Enabled = f.Labelq.Visible = true;
+        f.Model.playing = false;
+        f.Model.level = 3;
+        f.Model.panel.text = "Click for level 3";
+        f.Model.panel.shown = f.Model.panel.takesClicks = true;
+        f.UpdateControls();
 
         g.clickOn(spot.onWords ? static_cast<Control &>(f.Labelq) : f.panelq, spot.x, spot.y);
         EXPECT_EQ(f.Labellevel.Caption, "Level 3") << spot.what;
-        EXPECT_EQ(f.LevelNumber, 3) << spot.what;
+        EXPECT_EQ(f.Model.level, 3) << spot.what;
+        EXPECT_FALSE(f.Model.panel.shown) << spot.what;
         EXPECT_FALSE(f.panelq.Visible) << spot.what;
         EXPECT_FALSE(f.Labelq.Visible) << spot.what;
         EXPECT_EQ(f.DGCAudio1.state(1), VoiceState::Once) << spot.what;
@@ -360,25 +383,28 @@ TEST(LevelEndPanel, DisabledOrMissingLevelStartsNothing) {
     test::startMap(g, richMap(), 4);
     for (Timer *t : timers(f))
         t->setEnabled(false);
-    f.musyta.Enabled = false;
-    f.LevelNumber = 5; // b5.qwe is missing
-    f.panelq.Visible = f.Labelq.Visible = true;
+    f.Model.playing = false;
+    f.Model.level = 5; // b5.qwe is missing
+    f.Model.panel.shown = true;
 
     // Disabled by a question: the click goes to the board below, which is off between levels,
     // and the question's words start nothing either.
-    f.panelq.Enabled = false;
+    f.Model.panel.takesClicks = false;
+    f.UpdateControls();
+    ASSERT_FALSE(f.panelq.Enabled);
     g.clickOn(f.panelq, 150, 180);
     g.clickOn(f.Labelq);
     EXPECT_TRUE(g.host.messages.empty());
-    EXPECT_EQ(f.LevelNumber, 5);
+    EXPECT_EQ(f.Model.level, 5);
     EXPECT_TRUE(f.panelq.Visible);
     f.panelqClick(); // a stray call acts no more than the click
     EXPECT_TRUE(g.host.messages.empty());
 
-    f.panelq.Enabled = true;
+    f.Model.panel.takesClicks = true;
+    f.UpdateControls();
     g.clickOn(f.panelq, 150, 180);
     EXPECT_EQ(g.host.messages, std::vector<std::string>{kFileError});
-    EXPECT_EQ(f.LevelNumber, 1);
+    EXPECT_EQ(f.Model.level, 1);
     EXPECT_EQ(f.MemoBana.Count(), 0);
     EXPECT_FALSE(f.panelq.Visible);
     for (const Timer *t : timers(f))

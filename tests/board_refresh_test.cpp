@@ -23,15 +23,16 @@ struct Side {
 const Side kPlayer{'1', '2', 7, 'K', 'k', "player"};
 const Side kComputer{'A', 'B', 8, 'P', 'p', "computer"};
 
+// The picture the cell's tile control shows.
 PictureRef pic(TMainForm &f, int row, int col) {
-    return cellAt(f, row, col).View->Picture;
+    return test::tileAt(f, row, col);
 }
 
 // The cell drawn anew at the next refresh, as the game's rules leave a changed cell.
 void changeCell(TMainForm &f, int row, int col, char ch) {
     setMap(f, row, col, ch);
-    cellAt(f, row, col).Code = '?';
-    cellAt(f, row, col).Shown = '?';
+    cellAt(f, row, col).Code = CodeMark::Redraw;
+    cellAt(f, row, col).Shown = ShownMark::Redraw;
 }
 
 } // namespace
@@ -82,8 +83,8 @@ TEST(BoardRefresh, WallShapeByItsFourNeighbours) {
             const std::string what = std::string(side.name) + " L" + std::to_string(c.left) + "R" +
                                      std::to_string(c.right) + "U" + std::to_string(c.up) + "D" +
                                      std::to_string(c.down);
-            EXPECT_EQ(cellAt(f, 10, 30).Shown, c.letter) << what;
-            EXPECT_EQ(cellAt(f, 10, 30).Code, side.wall) << what;
+            EXPECT_EQ(test::shownAt(f, 10, 30), c.letter) << what;
+            EXPECT_EQ(test::codeAt(f, 10, 30), side.wall) << what;
             EXPECT_EQ(pic(f, 10, 30), want->Picture) << what;
         }
     }
@@ -96,9 +97,9 @@ TEST(BoardRefresh, NoWallNeighbourFromOutsideTheMap) {
     m.rows[4] = std::string(49, 'X') + "11"; // row 5, 51 characters: column 50 and one more
     test::Game g;
     test::startMap(g, m, 1, "1");
-    EXPECT_EQ(cellAt(g.form, 1, 1).Shown, '9');
+    EXPECT_EQ(test::shownAt(g.form, 1, 1), '9');
     EXPECT_EQ(pic(g.form, 1, 1), g.form.wall9.Picture);
-    EXPECT_EQ(cellAt(g.form, 5, 50).Shown, 'I');
+    EXPECT_EQ(test::shownAt(g.form, 5, 50), 'I');
 }
 
 TEST(BoardRefresh, WallKeepsItsShapeWhenItLosesNeighboursDownToOne) {
@@ -107,32 +108,34 @@ TEST(BoardRefresh, WallKeepsItsShapeWhenItLosesNeighboursDownToOne) {
     test::Game g;
     test::startMap(g, m);
     TMainForm &f = g.form;
-    ASSERT_EQ(cellAt(f, 10, 10).Shown, 'A');
+    ASSERT_EQ(test::shownAt(f, 10, 10), 'A');
     ASSERT_EQ(pic(f, 10, 10), f.wall1.Picture);
 
     // A drawn wall is not drawn again while its shape stays: a picture taken away stays away.
-    cellAt(f, 10, 10).View->Picture = nullptr;
+    const TileLook drawn = cellAt(f, 10, 10).Tile;
+    cellAt(f, 10, 10).Tile = TileLook::None;
     f.RefreshBoard();
+    EXPECT_EQ(cellAt(f, 10, 10).Tile, TileLook::None);
     EXPECT_FALSE(pic(f, 10, 10));
-    cellAt(f, 10, 10).View->Picture = f.wall1.Picture;
+    cellAt(f, 10, 10).Tile = drawn;
 
     changeCell(f, 10, 11, 'X'); // one neighbour left: no redraw
     f.RefreshBoard();
-    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'A');
+    EXPECT_EQ(test::shownAt(f, 10, 10), 'A');
     EXPECT_EQ(pic(f, 10, 10), f.wall1.Picture);
 
     changeCell(f, 10, 9, 'X'); // none left: the lone shape
     f.RefreshBoard();
-    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'I');
+    EXPECT_EQ(test::shownAt(f, 10, 10), 'I');
     EXPECT_EQ(pic(f, 10, 10), f.wall9.Picture);
 
     changeCell(f, 9, 10, '1'); // one again: keeps 'I'
     f.RefreshBoard();
-    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'I');
+    EXPECT_EQ(test::shownAt(f, 10, 10), 'I');
 
     changeCell(f, 11, 10, '1'); // up and down
     f.RefreshBoard();
-    EXPECT_EQ(cellAt(f, 10, 10).Shown, 'B');
+    EXPECT_EQ(test::shownAt(f, 10, 10), 'B');
     EXPECT_EQ(pic(f, 10, 10), f.wall2.Picture);
 }
 
@@ -157,7 +160,7 @@ TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
         EXPECT_EQ(f.GaugeIndustry.Progress(), 0);
         for (const auto &rc : cells) {
             EXPECT_EQ(pic(f, rc[0], rc[1]), single->Picture);
-            EXPECT_EQ(cellAt(f, rc[0], rc[1]).Shown, '2');
+            EXPECT_EQ(test::shownAt(f, rc[0], rc[1]), '2');
         }
         EXPECT_EQ(f.DGCAudio1.state(side.sound), VoiceState::Stopped);
 
@@ -166,18 +169,19 @@ TEST(BoardRefresh, CannonRecognisedAtTheSecondRefreshAndDrawnOnce) {
         EXPECT_EQ(f.GaugeIndustry.Progress(), player ? 1 : 0);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(pic(f, cells[i][0], cells[i][1]), quarters[i]->Picture) << i;
-        EXPECT_EQ(cellAt(f, 5, col).Shown, side.anchor);
+        EXPECT_EQ(test::shownAt(f, 5, col), side.anchor);
         for (int i = 1; i < 4; ++i)
-            EXPECT_EQ(cellAt(f, cells[i][0], cells[i][1]).Shown, side.quarter) << i;
+            EXPECT_EQ(test::shownAt(f, cells[i][0], cells[i][1]), side.quarter) << i;
         EXPECT_EQ(f.DGCAudio1.state(side.sound), VoiceState::Once);
 
         // Drawn once: no sound and no picture again while it stands.
         f.DGCAudio1.StopSound(side.sound);
-        cellAt(f, 6, col + 1).View->Picture = nullptr;
+        cellAt(f, 6, col + 1).Tile = TileLook::None;
         f.RefreshBoard();
         f.RefreshBoard();
         EXPECT_EQ(counter.Caption, "1");
         EXPECT_EQ(f.DGCAudio1.state(side.sound), VoiceState::Stopped);
+        EXPECT_EQ(cellAt(f, 6, col + 1).Tile, TileLook::None);
         EXPECT_FALSE(pic(f, 6, col + 1));
     }
 }
@@ -200,7 +204,7 @@ TEST(BoardRefresh, RingWithOneGapIsNoCannon) {
             continue;
         for (int r = 10; r <= 11; ++r)
             for (int c = 10; c <= 11; ++c) {
-                EXPECT_EQ(cellAt(g.form, r, c).Shown, '2') << "gap " << gap;
+                EXPECT_EQ(test::shownAt(g.form, r, c), '2') << "gap " << gap;
                 EXPECT_EQ(pic(g.form, r, c), g.form.kanon5.Picture) << "gap " << gap;
             }
         EXPECT_EQ(g.form.DGCAudio1.state(7), VoiceState::Stopped) << "gap " << gap;
@@ -241,7 +245,7 @@ TEST(BoardRefresh, BlockAtTheMapsEdgeNeverBecomesACannon) {
         g.form.RefreshBoard();
         g.form.RefreshBoard();
         EXPECT_EQ(g.form.AntalKan1.Caption, c.counts ? "1" : "0") << c.name;
-        EXPECT_EQ(cellAt(g.form, c.row, c.col).Shown, c.counts ? 'K' : '2') << c.name;
+        EXPECT_EQ(test::shownAt(g.form, c.row, c.col), c.counts ? 'K' : '2') << c.name;
     }
 }
 
@@ -263,8 +267,8 @@ TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
 
     // A shot on the anchor: a crater; the other quarters keep their pictures and are not counted.
     setMap(f, 5, 5, 'X');
-    cellAt(f, 5, 5).Code = 'H';
-    cellAt(f, 5, 5).Shown = '?';
+    cellAt(f, 5, 5).Code = CodeMark::Crater;
+    cellAt(f, 5, 5).Shown = ShownMark::Redraw;
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "0");
     EXPECT_EQ(f.GaugeIndustry.Progress(), 0);
@@ -272,13 +276,13 @@ TEST(BoardRefresh, DestroyedAnchorLosesTheCannonUntilIndustryIsBuiltAgain) {
     EXPECT_EQ(pic(f, 6, 5), f.kanon3.Picture);
     EXPECT_EQ(pic(f, 6, 6), f.kanon4.Picture);
     for (const auto &rc : {std::pair{5, 6}, {6, 5}, {6, 6}})
-        EXPECT_EQ(cellAt(f, rc.first, rc.second).Shown, 'k');
+        EXPECT_EQ(test::shownAt(f, rc.first, rc.second), 'k');
 
     // Industry built on the anchor again (the tool writes the code at once): two refreshes.
     f.DGCAudio1.StopSound(7);
     setMap(f, 5, 5, '2');
-    cellAt(f, 5, 5).Code = '2';
-    cellAt(f, 5, 5).Shown = '?';
+    cellAt(f, 5, 5).Code = CodeMark::PlayerIndustry;
+    cellAt(f, 5, 5).Shown = ShownMark::Redraw;
     f.RefreshBoard();
     EXPECT_EQ(f.AntalKan1.Caption, "0");
     EXPECT_EQ(pic(f, 5, 5), f.kanon5.Picture);
@@ -297,7 +301,7 @@ TEST(BoardRefresh, ComputerIndustryInAPlayersRingIsMarkedButNeverCounted) {
     test::startMap(g, m);
     g.form.RefreshBoard();
     g.form.RefreshBoard();
-    EXPECT_EQ(cellAt(g.form, 10, 30).Shown, 'K');
+    EXPECT_EQ(test::shownAt(g.form, 10, 30), 'K');
     EXPECT_EQ(g.form.AntalKan1.Caption, "0");
     EXPECT_EQ(g.form.AntalKan2.Caption, "0");
     EXPECT_EQ(pic(g.form, 10, 30), g.form.kanon10.Picture);
@@ -309,19 +313,19 @@ TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
     test::startMap(g, LevelMap{});
     TMainForm &f = g.form;
     std::vector<int> requests;
-    f.Rng.requests = &requests;
+    f.Model.rng.requests = &requests;
 
     // Only a draw of 1 from Random(5) closes the crater (tried last).
     for (int close : {0, 2, 3, 4, 1}) {
         TBoardCell &cell = cellAt(f, 8, 20);
-        cell.Code = 'H';
-        cell.Shown = '?';
+        cell.Code = CodeMark::Crater;
+        cell.Shown = ShownMark::Redraw;
         requests.clear();
-        f.Rng.script = {close % 2, close};
+        f.Model.rng.script = {close % 2, close};
         f.RefreshBoard();
         EXPECT_EQ(requests, (std::vector<int>{2, 5})) << close;
         EXPECT_EQ(pic(f, 8, 20), (close % 2 == 0 ? f.hole1 : f.hole2).Picture) << close;
-        EXPECT_EQ(cell.Code, close == 1 ? '!' : 'H') << close;
+        EXPECT_EQ(cell.Code, close == 1 ? CodeMark::CraterClosed : CodeMark::Crater) << close;
     }
 
     // The closed crater is cleared by the next refresh, with no tree and no draw.
@@ -329,11 +333,11 @@ TEST(BoardRefresh, CraterFlickersAndClosesByChance) {
     f.RefreshBoard();
     EXPECT_TRUE(requests.empty());
     EXPECT_FALSE(pic(f, 8, 20));
-    EXPECT_EQ(cellAt(f, 8, 20).Code, 'X');
+    EXPECT_EQ(test::codeAt(f, 8, 20), 'X');
     f.RefreshBoard();
     EXPECT_TRUE(requests.empty());
     EXPECT_FALSE(pic(f, 8, 20));
-    f.Rng.requests = nullptr;
+    f.Model.rng.requests = nullptr;
 }
 
 TEST(BoardRefresh, FirstDrawingPicksTheVariantByTheDraw) {
@@ -351,18 +355,18 @@ TEST(BoardRefresh, FirstDrawingPicksTheVariantByTheDraw) {
         {'C', 3, 1, &f.house5}, {'C', 3, 2, &f.house6},
     };
     std::vector<int> requests;
-    f.Rng.requests = &requests;
+    f.Model.rng.requests = &requests;
     for (const Case &c : cases) {
         changeCell(f, 12, 30, c.ch);
-        cellAt(f, 12, 30).View->Picture = f.kanon5.Picture; // left over from an earlier level
+        cellAt(f, 12, 30).Tile = TileLook::PlayerIndustry; // left over from an earlier level
         requests.clear();
-        f.Rng.script = {c.draw};
+        f.Model.rng.script = {c.draw};
         f.RefreshBoard();
         EXPECT_EQ(requests, std::vector<int>{c.n}) << c.ch << c.draw;
         EXPECT_EQ(pic(f, 12, 30), c.want ? c.want->Picture.value() : nullptr) << c.ch << c.draw;
-        EXPECT_EQ(cellAt(f, 12, 30).Code, c.ch);
+        EXPECT_EQ(test::codeAt(f, 12, 30), c.ch);
     }
-    f.Rng.requests = nullptr;
+    f.Model.rng.requests = nullptr;
 }
 
 TEST(BoardRefresh, HousesCountOnlyOnceDrawn) {
@@ -380,8 +384,8 @@ TEST(BoardRefresh, HousesCountOnlyOnceDrawn) {
     setMap(f, 5, 6, '3');
     f.RefreshBoard();
     EXPECT_EQ(f.AntalHus1.Caption, "2");
-    EXPECT_EQ(cellAt(f, 5, 6).Code, 'X');
-    cellAt(f, 5, 6).Code = '?';
+    EXPECT_EQ(test::codeAt(f, 5, 6), 'X');
+    cellAt(f, 5, 6).Code = CodeMark::Redraw;
     f.RefreshBoard();
     EXPECT_EQ(f.AntalHus1.Caption, "3");
 
@@ -389,7 +393,7 @@ TEST(BoardRefresh, HousesCountOnlyOnceDrawn) {
     setMap(f, 5, 30, 'X');
     f.RefreshBoard();
     EXPECT_EQ(f.AntalHus2.Caption, "2");
-    cellAt(f, 5, 30).Code = '?';
+    cellAt(f, 5, 30).Code = CodeMark::Redraw;
     f.RefreshBoard();
     EXPECT_EQ(f.AntalHus2.Caption, "1");
 }
@@ -414,19 +418,20 @@ TEST(BoardRefresh, ComputerGoldHouseFollowsTheCodesOnly) {
         test::Game g;
         test::startMap(g, m);
         TMainForm &f = g.form;
-        ASSERT_FALSE(f.ComputerGoldHouse);
+        ASSERT_FALSE(f.Model.computerGoldHouse);
         setMap(f, 3, 40, c.map);
         if (c.code) {
-            cellAt(f, 3, 40).Code = c.code;
+            cellAt(f, 3, 40).Code = static_cast<CodeMark>(c.code);
             if (c.shown)
-                cellAt(f, 3, 40).Shown = c.shown;
+                cellAt(f, 3, 40).Shown = static_cast<ShownMark>(c.shown);
         } else {
-            cellAt(f, 3, 40).Code = cellAt(f, 3, 40).Shown = '?';
+            cellAt(f, 3, 40).Code = CodeMark::Redraw;
+            cellAt(f, 3, 40).Shown = ShownMark::Redraw;
         }
         f.RefreshBoard();
-        EXPECT_EQ(f.ComputerGoldHouse, c.expected) << c.name;
+        EXPECT_EQ(f.Model.computerGoldHouse, c.expected) << c.name;
         f.RefreshBoard(); // recomputed every time, unchanged
-        EXPECT_EQ(f.ComputerGoldHouse, c.expected) << c.name;
+        EXPECT_EQ(f.Model.computerGoldHouse, c.expected) << c.name;
     }
 }
 
@@ -482,9 +487,7 @@ TEST(BoardRefresh, PassingCellsAtRestMatchesThePlainPass) {
         return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(gen)];
     };
     auto any = [&gen](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
-    auto name = [](const TBoardCell &c) {
-        return c.View->Picture ? c.View->Picture->name : std::string("none");
-    };
+    auto name = [](const Image &c) { return c.Picture ? c.Picture->name : std::string("none"); };
     for (int board = 0; board < 60; ++board) {
         LevelMap m;
         for (std::string &row : m.rows)
@@ -504,8 +507,8 @@ TEST(BoardRefresh, PassingCellsAtRestMatchesThePlainPass) {
         ASSERT_EQ(plain.form.MemoBana.lines(), passing.form.MemoBana.lines());
         ASSERT_EQ(plain.form.MemoBana.Count(), kRows + 1);
         std::vector<int> plainDraws, passingDraws;
-        plain.form.Rng.requests = &plainDraws;
-        passing.form.Rng.requests = &passingDraws;
+        plain.form.Model.rng.requests = &plainDraws;
+        passing.form.Model.rng.requests = &passingDraws;
         for (int round = 0; round < 6; ++round) {
             // The same changes on both games: the marks a level start leaves, or some disorder.
             const bool fresh = round == 0;
@@ -513,8 +516,8 @@ TEST(BoardRefresh, PassingCellsAtRestMatchesThePlainPass) {
                 const int n = fresh ? k : any(1, kCells);
                 const char code = fresh ? '?' : pick(marks), shown = fresh ? '?' : pick(marks);
                 for (test::Game *g : {&plain, &passing}) {
-                    g->form.Cell(n).Code = code;
-                    g->form.Cell(n).Shown = shown;
+                    g->form.Model.board.cell(n).Code = static_cast<CodeMark>(code);
+                    g->form.Model.board.cell(n).Shown = static_cast<ShownMark>(shown);
                 }
             }
             std::vector<CellPlace> changed(static_cast<size_t>(any(0, 40)));
@@ -525,30 +528,35 @@ TEST(BoardRefresh, PassingCellsAtRestMatchesThePlainPass) {
                 if (!fresh && any(0, 1) == 1) {
                     changed.push_back(a);
                     for (test::Game *g : {&plain, &passing})
-                        cellAt(g->form, a.row, a.col).Shown = '2';
+                        cellAt(g->form, a.row, a.col).Shown = ShownMark::IndustryTile;
                 }
             for (const CellPlace &p : changed) {
                 const char ch = pick(mapChars);
                 setMap(plain.form, p.row, p.col, ch);
                 setMap(passing.form, p.row, p.col, ch);
             }
-            RefreshBoardBy(plain.form, RefreshPass::Plain);
+            kv::RefreshBoard(plain.form.Model, plain.form, RefreshPass::Plain);
+            plain.form.UpdateControls();
             passing.form.RefreshBoard();
 
             const std::string where =
                 "board " + std::to_string(board) + " round " + std::to_string(round);
             for (int n = 1; n <= kCells; ++n) {
-                const TBoardCell &a = plain.form.Cell(n), &b = passing.form.Cell(n);
+                const TBoardCell &a = plain.form.Model.board.cell(n),
+                                 &b = passing.form.Model.board.cell(n);
                 ASSERT_EQ(a.Code, b.Code) << where << " cell " << n;
                 ASSERT_EQ(a.Shown, b.Shown) << where << " cell " << n;
-                ASSERT_EQ(name(a), name(b)) << where << " cell " << n;
+                ASSERT_EQ(a.Tile, b.Tile) << where << " cell " << n;
+                ASSERT_EQ(name(plain.form.Tile(n)), name(passing.form.Tile(n)))
+                    << where << " cell " << n;
             }
             ASSERT_EQ(plainDraws, passingDraws) << where;
             for (auto label : {&TMainForm::AntalKan1, &TMainForm::AntalKan2, &TMainForm::AntalHus1,
                                &TMainForm::AntalHus2})
                 ASSERT_EQ((plain.form.*label).Caption, (passing.form.*label).Caption) << where;
-            ASSERT_EQ(plain.form.ComputerGoldHouse, passing.form.ComputerGoldHouse) << where;
+            ASSERT_EQ(plain.form.Model.computerGoldHouse, passing.form.Model.computerGoldHouse)
+                << where;
         }
-        EXPECT_EQ(plain.form.Random(1000000), passing.form.Random(1000000));
+        EXPECT_EQ(plain.form.Model.Random(1000000), passing.form.Model.Random(1000000));
     }
 }

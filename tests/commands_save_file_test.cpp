@@ -214,7 +214,8 @@ TEST(SaveFile, AFailedSaveSaysWhyOnStderr) {
         steps.diskSpace = c.diskSpace;
         f.SaveFileSteps = &steps;
         g.clickOn(f.buttnew);
-        ASSERT_TRUE(f.LevelInProgress());
+        ASSERT_TRUE(f.Model.gameOn);
+        ASSERT_FALSE(f.imagegrey.Visible);
         g.clickOn(f.buttsave);
         g.clickOn(f.buttyes);
         EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});

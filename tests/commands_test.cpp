@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // New Game, Load Game, Save Game and Quit: their questions, the answers and the saved game.
+#include "opponent/opponent.h"
+#include "player/player.h"
 #include "shell/save_file.h"
-#include "tests/test_support.h"
+#include "tests/board_fixture.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +17,29 @@ namespace {
 // A small level: the playable map with a loose wall and some water.
 std::vector<std::string> FixtureRows() {
     return test::PlayableMap().put(9, 15, "1").put(20, 10, "WWW").rows;
+}
+
+// A game is on that may be saved; the cover over Save shows exactly that.
+bool gameOn(const TMainForm &f) {
+    EXPECT_EQ(f.Model.gameOn, !f.imagegrey.Visible) << "the Save cover does not show the model";
+    return f.Model.gameOn;
+}
+
+// The ends of a level as the rules bring them about, shown on the window.
+void gameOver(TMainForm &f) {
+    kv::GameOver(f.Model, f);
+    f.UpdateControls();
+}
+void levelWon(TMainForm &f) {
+    kv::LevelWon(f.Model, f);
+    f.UpdateControls();
+}
+
+// A row of the board changed as play changes it, then shown on the window.
+void fillRow(TMainForm &f, int row, char ch) {
+    for (int c = 1; c <= kCols; ++c)
+        test::setMap(f, row, c, ch);
+    f.UpdateControls();
 }
 
 // The real writer on a disk that fills up after a few bytes.
@@ -47,7 +72,7 @@ class Commands : public ::testing::Test {
     void writeLevel(const std::string &name, const std::string &text) { g.dir.write(name, text); }
     void play(int n) {
         f.StartLevel(n);
-        ASSERT_TRUE(f.LevelInProgress());
+        ASSERT_TRUE(gameOn(f));
         ASSERT_TRUE(g.host.messages.empty());
     }
     void yes() { g.clickOn(f.buttyes); }
@@ -60,8 +85,8 @@ class Commands : public ::testing::Test {
         return !f.panelq.Visible && !f.Labelq.Visible && !f.buttyes.Visible && !f.buttno.Visible;
     }
     bool levelRunning() const {
-        return f.musyta.Enabled && f.Timerrita.Enabled() && f.TimerDator.Enabled() &&
-               f.TimerDatorbygger.Enabled() && f.TimerCloud.Enabled();
+        return f.Model.playing && f.musyta.Enabled && f.Timerrita.Enabled() &&
+               f.TimerDator.Enabled() && f.TimerDatorbygger.Enabled() && f.TimerCloud.Enabled();
     }
     void failSaves() { f.SaveFileSteps = &fullDisk; }
     // Sound 1 heard part of the way, so that a restart can be told from a play that goes on.
@@ -79,16 +104,16 @@ TEST_F(Commands, EachCommandAsksItsQuestion) {
     struct Case {
         bool inProgress;
         Image TMainForm::*button;
-        int pending;
+        Question pending;
         const char *text;
     } cases[] = {
-        {true, &TMainForm::buttnew, 1, "New game?"},
-        {true, &TMainForm::buttload, 2, "Load saved game?"},
-        {true, &TMainForm::buttsave, 3, "Save game?"},
-        {true, &TMainForm::buttquit, 4, "Save game before quit?"},
-        {false, &TMainForm::buttnew, 1, "New game?"},
-        {false, &TMainForm::buttload, 2, "Load saved game?"},
-        {false, &TMainForm::buttquit, 4, "Quit game?"},
+        {true, &TMainForm::buttnew, Question::NewGame, "New game?"},
+        {true, &TMainForm::buttload, Question::Load, "Load saved game?"},
+        {true, &TMainForm::buttsave, Question::Save, "Save game?"},
+        {true, &TMainForm::buttquit, Question::Quit, "Save game before quit?"},
+        {false, &TMainForm::buttnew, Question::NewGame, "New game?"},
+        {false, &TMainForm::buttload, Question::Load, "Load saved game?"},
+        {false, &TMainForm::buttquit, Question::Quit, "Quit game?"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.inProgress ? " in a level" : " between levels"));
@@ -97,18 +122,20 @@ TEST_F(Commands, EachCommandAsksItsQuestion) {
         if (c.inProgress) {
             fresh.dir.write("b3.qwe", test::levelText("3", FixtureRows()));
             h.StartLevel(3);
-            ASSERT_TRUE(h.LevelInProgress());
+            ASSERT_TRUE(gameOn(h));
         } else {
-            h.LevelNumber = 3; // as after a won level: New Game then asks too
+            h.Model.level = 3; // as after a won level: New Game then asks too
         }
-        h.panelq.Enabled = true;
+        h.Model.panel.takesClicks = true;
+        h.UpdateControls();
+        ASSERT_TRUE(h.panelq.Enabled);
         fresh.clickOn(h.*c.button);
-        EXPECT_EQ(h.PendingQuestion, c.pending);
+        EXPECT_EQ(h.Model.question, c.pending);
         EXPECT_EQ(h.Labelq.Caption, c.text);
         EXPECT_TRUE(h.panelq.Visible && !h.panelq.Enabled && h.Labelq.Visible &&
                     h.buttyes.Visible && h.buttno.Visible);
         EXPECT_EQ(h.DGCAudio1.state(1), VoiceState::Once);
-        EXPECT_EQ(h.LevelInProgress(), c.inProgress); // asking changes nothing else
+        EXPECT_EQ(gameOn(h), c.inProgress); // asking changes nothing else
         if (c.inProgress) {
             EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled());
         }
@@ -127,18 +154,18 @@ TEST_F(Commands, NewGameAtLevelOneStartsAtOnceWithSoundOneFromItsStart) {
         SCOPED_TRACE(state);
         if (state == 1) {
             play(1);
-            f.WriteRow(12, std::string(kCols, 'W')); // play has changed the board
+            fillRow(f, 12, 'W'); // play has changed the board
         } else if (state == 2) {
             play(3);
-            f.GameOver();
-            ASSERT_EQ(f.LevelNumber, 1);
+            gameOver(f);
+            ASSERT_EQ(f.Model.level, 1);
         }
         soundOneHalfPlayed();
-        const int pendingBefore = f.PendingQuestion;
+        const Question pendingBefore = f.Model.question;
         g.clickOn(f.buttnew);
-        EXPECT_EQ(f.PendingQuestion, pendingBefore);
+        EXPECT_EQ(f.Model.question, pendingBefore);
         EXPECT_TRUE(panelHidden());
-        EXPECT_TRUE(f.LevelInProgress());
+        EXPECT_TRUE(gameOn(f));
         EXPECT_TRUE(levelRunning());
         EXPECT_EQ(f.Labellevel.Caption, "Level 1");
         EXPECT_EQ(f.MemoBana.text(), test::levelText("1", FixtureRows()));
@@ -181,7 +208,7 @@ TEST_F(Commands, AnswersCarryOutTheQuestion) {
         fresh.dir.write("b3.qwe", test::levelText("3", FixtureRows()));
         if (c.inProgress) {
             h.StartLevel(3);
-            h.WriteRow(12, std::string(kCols, 'W'));
+            fillRow(h, 12, 'W');
         }
         const std::string map = h.MemoBana.text();
         fresh.clickOn(h.*c.button);
@@ -203,13 +230,13 @@ TEST_F(Commands, AnswersCarryOutTheQuestion) {
             break;
         case Loaded:
             EXPECT_EQ(h.Labellevel.Caption, "Level 2");
-            EXPECT_EQ(h.LevelNumber, 2);
+            EXPECT_EQ(h.Model.level, 2);
             EXPECT_EQ(h.MemoBana.text(), savedBefore);
-            EXPECT_TRUE(h.LevelInProgress() && h.musyta.Enabled);
+            EXPECT_TRUE(gameOn(h) && h.musyta.Enabled);
             break;
         default:
             EXPECT_EQ(h.MemoBana.text(), map); // the level, or the start screen, goes on as it was
-            EXPECT_EQ(h.LevelInProgress(), c.inProgress);
+            EXPECT_EQ(gameOn(h), c.inProgress);
             EXPECT_EQ(h.musyta.Enabled, c.inProgress);
             break;
         }
@@ -223,7 +250,7 @@ TEST_F(Commands, LoadWithoutASavedGameGivesTheFileError) {
     ASSERT_EQ(g.host.messages.size(), 1u);
     EXPECT_EQ(g.host.messages[0], "File error. Run setup-file again");
     EXPECT_FALSE(f.musyta.Enabled);
-    EXPECT_FALSE(f.LevelInProgress());
+    EXPECT_FALSE(gameOn(f));
     EXPECT_TRUE(panelHidden());
 }
 
@@ -233,12 +260,12 @@ TEST_F(Commands, ACommandReplacesAnOpenQuestion) {
     g.clickOn(f.buttquit);
     g.clickOn(f.buttsave);
     g.clickOn(f.buttload);
-    EXPECT_EQ(f.PendingQuestion, 2);
+    EXPECT_EQ(f.Model.question, Question::Load);
     EXPECT_EQ(f.Labelq.Caption, "Load saved game?");
     EXPECT_TRUE(questionShown());
     yes();
     EXPECT_FALSE(g.app.closed());
-    EXPECT_EQ(f.LevelNumber, 2);
+    EXPECT_EQ(f.Model.level, 2);
     EXPECT_TRUE(panelHidden());
 
     // New Game at level 1 ends the open question by starting the level.
@@ -246,7 +273,7 @@ TEST_F(Commands, ACommandReplacesAnOpenQuestion) {
     g.clickOn(f.buttquit);
     g.clickOn(f.buttnew);
     EXPECT_TRUE(panelHidden());
-    EXPECT_EQ(f.PendingQuestion, 4); // no question was asked
+    EXPECT_EQ(f.Model.question, Question::Quit); // no question was asked
     EXPECT_TRUE(levelRunning());
 }
 
@@ -256,15 +283,15 @@ TEST_F(Commands, SaveCannotBeGivenWhileItsCoverShows) {
         SCOPED_TRACE(state);
         if (state == 1) {
             play(3);
-            f.GameOver();
+            gameOver(f);
         } else if (state == 2) {
             play(10);
-            f.LevelWon();
+            levelWon(f);
         }
         const std::string caption = f.Labelq.Caption;
         const bool shown = f.Labelq.Visible;
         g.clickOn(f.buttsave);
-        EXPECT_EQ(f.PendingQuestion, 0);
+        EXPECT_EQ(f.Model.question, Question::None);
         EXPECT_EQ(f.Labelq.Caption, caption);
         EXPECT_EQ(f.Labelq.Visible, shown);
         EXPECT_FALSE(f.buttyes.Visible);
@@ -282,11 +309,11 @@ TEST_F(Commands, QuitBetweenLevelsAsksAndNoStays) {
         fresh.dir.write("b10.qwe", test::levelText("10", FixtureRows()));
         if (state == 1) {
             h.StartLevel(10);
-            h.LevelWon();
+            levelWon(h);
             ASSERT_EQ(h.Labelq.Caption, "You Won!");
         } else if (state == 2) {
             h.StartLevel(3);
-            h.GameOver();
+            gameOver(h);
         }
         fresh.clickOn(h.buttquit);
         EXPECT_EQ(h.Labelq.Caption, "Quit game?");
@@ -334,9 +361,9 @@ TEST_F(Commands, ASavedLevelFileIsByteForByteALevelFile) {
 
 TEST_F(Commands, SaveAfterAWonLevelKeepsTheWonLevelAndLoadingReplaysIt) {
     play(3);
-    f.LevelWon();
+    levelWon(f);
     ASSERT_EQ(f.Labelq.Caption, "Click for level 4");
-    ASSERT_EQ(f.LevelNumber, 4);
+    ASSERT_EQ(f.Model.level, 4);
     g.clickOn(f.buttsave);
     yes();
     EXPECT_EQ(g.dir.read("b0.qwe"), test::levelText("3", FixtureRows()));
@@ -347,31 +374,26 @@ TEST_F(Commands, SaveAfterAWonLevelKeepsTheWonLevelAndLoadingReplaysIt) {
 
     g.clickOn(f.buttload);
     yes();
-    EXPECT_EQ(f.LevelNumber, 3);
+    EXPECT_EQ(f.Model.level, 3);
     EXPECT_EQ(f.Labellevel.Caption, "Level 3");
-    EXPECT_TRUE(f.ComputerGoldHouse);
+    EXPECT_TRUE(f.Model.computerGoldHouse);
     EXPECT_TRUE(levelRunning());
 }
 
 TEST_F(Commands, SaveThenLoadGivesBackTheBoardWithCratersAsGround) {
     play(3);
     // Play has built a wall, cleared the house and shot a crater into a computer wall.
-    std::string row9 = f.ReadRow(9);
-    row9[15] = '1';
-    f.WriteRow(9, row9);
-    std::string row10 = f.ReadRow(10);
-    row10[3] = 'X';
-    f.WriteRow(10, row10);
-    std::string row14 = f.ReadRow(14);
-    row14[44] = 'X';
-    f.WriteRow(14, row14);
+    test::setMap(f, 9, 16, '1');
+    test::setMap(f, 10, 4, 'X');
+    test::setMap(f, 14, 45, 'X');
     const int crater = CellNumber(14, 45);
-    f.Cell(crater).Code = 'H';
-    f.Cell(crater).Shown = '?';
-    f.Cell(CellNumber(10, 4)).Code = '?';
+    TBoardCell &craterCell = f.Model.board.cell(crater);
+    craterCell.Code = CodeMark::Crater;
+    craterCell.Shown = ShownMark::Redraw;
+    f.Model.board.at(10, 4).Code = CodeMark::Redraw;
     f.RefreshBoard();
-    ASSERT_TRUE(f.Cell(crater).View->Picture == f.hole1.Picture ||
-                f.Cell(crater).View->Picture == f.hole2.Picture);
+    ASSERT_TRUE(f.Tile(crater).Picture == f.hole1.Picture ||
+                f.Tile(crater).Picture == f.hole2.Picture);
     const std::vector<std::string> rows(f.MemoBana.lines().begin() + 1, f.MemoBana.lines().end());
 
     g.clickOn(f.buttsave);
@@ -382,11 +404,13 @@ TEST_F(Commands, SaveThenLoadGivesBackTheBoardWithCratersAsGround) {
     EXPECT_EQ(std::vector<std::string>(f.MemoBana.lines().begin() + 1, f.MemoBana.lines().end()),
               rows);
     EXPECT_EQ(f.Labellevel.Caption, "Level 3");
-    EXPECT_EQ(f.Cell(crater).Code, 'X');
-    EXPECT_NE(f.Cell(crater).View->Picture, f.hole1.Picture);
-    EXPECT_NE(f.Cell(crater).View->Picture, f.hole2.Picture);
-    EXPECT_EQ(f.Cell(CellNumber(9, 16)).Code, '1');
-    EXPECT_EQ(f.Cell(CellNumber(10, 4)).Code, 'X');
+    EXPECT_EQ(craterCell.Code, CodeMark::Ground);
+    EXPECT_NE(f.Tile(crater).Picture, f.hole1.Picture);
+    EXPECT_NE(f.Tile(crater).Picture, f.hole2.Picture);
+    EXPECT_EQ(f.Model.board.at(9, 16).Code, CodeMark::PlayerWall);
+    EXPECT_EQ(f.Model.board.at(10, 4).Code, CodeMark::Ground);
+    EXPECT_EQ(f.Model.counted.playerHouses, 0);
+    EXPECT_EQ(f.Model.counted.computerHouses, 1);
     EXPECT_EQ(f.AntalHus1.Caption, "0");
     EXPECT_EQ(f.AntalHus2.Caption, "1");
 }
@@ -423,7 +447,7 @@ TEST_F(Commands, AFailedSaveShowsTheErrorAndKeepsTheGameSavedBefore) {
         EXPECT_FALSE(fresh.app.messageOpen());
         EXPECT_EQ(h.DGCAudio1.state(0), VoiceState::Looping); // the sound start-up ran again
         EXPECT_FALSE(fresh.app.closed());
-        EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled() && h.LevelInProgress());
+        EXPECT_TRUE(h.musyta.Enabled && h.TimerDator.Enabled() && gameOn(h));
     }
 }
 
@@ -470,7 +494,8 @@ TEST_F(Commands, AMapThatIsNoLevelIsNotSavedOverTheSavedGame) {
     g.clickOn(f.buttnew);
     yes();
     ASSERT_EQ(g.host.messages, std::vector<std::string>{"File error. Run setup-file again"});
-    ASSERT_TRUE(f.LevelInProgress());
+    ASSERT_TRUE(gameOn(f));
+    ASSERT_FALSE(f.Model.board.holdsLevel());
     ASSERT_EQ(f.MemoBana.Count(), 0);
     g.pressOk();
     g.clickOn(f.buttsave);
@@ -481,7 +506,7 @@ TEST_F(Commands, AMapThatIsNoLevelIsNotSavedOverTheSavedGame) {
     // Loading it still works.
     g.clickOn(f.buttload);
     yes();
-    EXPECT_EQ(f.LevelNumber, 2);
+    EXPECT_EQ(f.Model.level, 2);
     EXPECT_TRUE(levelRunning());
 }
 
@@ -500,7 +525,7 @@ TEST_F(Commands, YesToSaveBeforeQuitOnAMapThatIsNoLevelQuitsWithoutSaving) {
         h.StartLevel(3);
         h.StartLevel(1);
         fresh.pressOk();
-        ASSERT_TRUE(h.LevelInProgress());
+        ASSERT_TRUE(gameOn(h));
         fresh.clickOn(h.buttquit);
         ASSERT_EQ(h.Labelq.Caption, "Save game before quit?");
         fresh.clickOn(h.buttyes);
@@ -514,7 +539,7 @@ TEST_F(Commands, ALevelThatEndsUnderAnOpenQuestion) {
     // Lost under "Save game?": Yes no longer saves, as no level is in progress.
     play(3);
     g.clickOn(f.buttsave);
-    f.GameOver();
+    gameOver(f);
     EXPECT_EQ(f.Labelq.Caption, "Game Over");
     EXPECT_TRUE(f.buttyes.Visible && f.buttno.Visible);
     yes();
@@ -525,7 +550,7 @@ TEST_F(Commands, ALevelThatEndsUnderAnOpenQuestion) {
     // Won under "Save game before quit?": Yes still saves the won level and quits.
     play(3);
     g.clickOn(f.buttquit);
-    f.LevelWon();
+    levelWon(f);
     EXPECT_EQ(f.Labelq.Caption, "Click for level 4");
     EXPECT_TRUE(f.buttyes.Visible && f.buttno.Visible);
     yes();
@@ -536,16 +561,18 @@ TEST_F(Commands, ALevelThatEndsUnderAnOpenQuestion) {
 TEST_F(Commands, TheGameGoesOnWhileAQuestionIsShown) {
     play(3);
     std::vector<int> draws;
-    f.Rng.requests = &draws;
+    f.Model.rng.requests = &draws;
+    ASSERT_EQ(f.Model.counted.playerCannons, 0);
     ASSERT_EQ(f.AntalKan1.Caption, "0"); // the first refresh draws the cannon, the next counts it
     g.clickOn(f.buttquit);
     g.advance(2000);
     EXPECT_TRUE(questionShown());
     EXPECT_TRUE(levelRunning());
+    EXPECT_EQ(f.Model.counted.playerCannons, 1);
     EXPECT_EQ(f.AntalKan1.Caption, "1");
     // Every pass of the computer's turn draws the cell it may build on.
     EXPECT_GE(std::count(draws.begin(), draws.end(), kCells), 2);
-    f.Rng.requests = nullptr;
+    f.Model.rng.requests = nullptr;
 }
 
 TEST_F(Commands, ClicksOnTheDisabledPanelReachTheBoard) {
@@ -558,7 +585,8 @@ TEST_F(Commands, ClicksOnTheDisabledPanelReachTheBoard) {
     const int x = 230 - f.panelq.Left, y = 100 - f.panelq.Top;
     g.moveOver(f.panelq, x, y);
     g.clickOn(f.panelq, x, y);
-    EXPECT_EQ(f.ReadRow(9)[15], '1');
+    EXPECT_EQ(f.Model.board.map(9, 16), MapChar::PlayerWall);
+    EXPECT_EQ(f.MemoBana.get(9)[15], '1');
     EXPECT_TRUE(questionShown());
 
     // The label takes the click itself.
@@ -568,14 +596,14 @@ TEST_F(Commands, ClicksOnTheDisabledPanelReachTheBoard) {
     EXPECT_EQ(f.MemoBana.text(), map);
 
     // Between levels the same click does nothing.
-    f.GameOver();
+    gameOver(f);
     g.clickOn(f.buttquit);
-    std::string row9 = f.ReadRow(9);
-    row9[15] = 'X';
-    f.WriteRow(9, row9);
+    test::setMap(f, 9, 16, 'X');
+    f.UpdateControls();
     const std::string ended = f.MemoBana.text();
     g.moveOver(f.panelq, x, y);
     g.clickOn(f.panelq, x, y);
+    EXPECT_EQ(f.Model.board.map(9, 16), MapChar::Ground);
     EXPECT_EQ(f.MemoBana.text(), ended);
     EXPECT_EQ(f.Labelq.Caption, "Quit game?");
 }
@@ -587,7 +615,7 @@ TEST(CommandsWithoutSounds, EveryCommandWorksSilently) {
     ASSERT_EQ(g.host.messages.size(), 1u); // the start-up's own box
     g.pressOk();
     g.clickOn(f.buttnew); // at level 1: starts at once
-    EXPECT_TRUE(f.LevelInProgress() && f.musyta.Enabled);
+    EXPECT_TRUE(gameOn(f) && f.musyta.Enabled);
     struct Case {
         const Image *button;
         const char *question;

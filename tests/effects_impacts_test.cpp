@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Impacts over the cells that shots land on: which look each shot gets, where it stands in the
 // board's stack, how its frames run on their own timer, and that the rules never see it.
+#include "opponent/opponent.h"
+#include "player/player.h"
 #include "tests/board_fixture.h"
 #include "tests/opponent_fixture.h"
 
@@ -49,9 +51,9 @@ struct PlayerShots : test::Game {
     }
     void fireAt(int row) {
         moveOver(form.musyta, 375, 12 * (row - 1));
-        form.Rng.script = std::deque<int>(4, 0);
+        form.Model.rng.script = std::deque<int>(4, 0);
         clickOn(form.musyta);
-        form.Rng.script.clear();
+        form.Model.rng.script.clear();
     }
 };
 
@@ -107,7 +109,7 @@ TEST(Impacts, EveryShotOfTheComputerShowsTheLookOfWhatItHit) {
         test::LevelMap m = test::BaseMap();
         m.put(25, 6, std::string(1, c.beside));
         b.start(m);
-        b.f.FiringWindow = true;
+        b.f.Model.firingWindow = true;
         b.script({0});
         b.scriptRepeat(0, kCells - 1);
         b.scriptRepeat(0, CellNumber(25, 5));
@@ -143,7 +145,7 @@ TEST(Impacts, TakeNoDrawsAndChangeNothingTheRulesRead) {
     test::onlyRefreshTimer(g.form);
     g.form.Timerrita.setEnabled(false);
     std::vector<int> draws;
-    g.form.Rng.requests = &draws;
+    g.form.Model.rng.requests = &draws;
     g.fireAt(11);
     // The marker on column 26 takes no spread; each pass's refresh draws the crater's picture
     // and whether it closes. Nothing else draws.
@@ -152,16 +154,16 @@ TEST(Impacts, TakeNoDrawsAndChangeNothingTheRulesRead) {
     draws.clear();
     const std::string map = g.form.MemoBana.text();
     std::string marks;
-    for (const TBoardCell &c : g.form.Board)
-        marks += {c.Code, c.Shown};
+    for (const TBoardCell &c : g.form.Model.board.cells())
+        marks += {static_cast<char>(c.Code), static_cast<char>(c.Shown)};
     g.advance(10 * ImpactLayer::kFrameMs);
     EXPECT_TRUE(draws.empty());
     EXPECT_EQ(g.form.MemoBana.text(), map);
     std::string after;
-    for (const TBoardCell &c : g.form.Board)
-        after += {c.Code, c.Shown};
+    for (const TBoardCell &c : g.form.Model.board.cells())
+        after += {static_cast<char>(c.Code), static_cast<char>(c.Shown)};
     EXPECT_EQ(after, marks);
-    g.form.Rng.requests = nullptr;
+    g.form.Model.rng.requests = nullptr;
 }
 
 TEST(Impacts, LieOverTheTilesUnderTheRestAndLetTheMousePass) {
@@ -196,8 +198,8 @@ TEST(Impacts, StopWithTheLevel) {
         void (*end)(PlayerShots &);
     };
     const Case cases[] = {
-        {"won", [](PlayerShots &g) { g.form.LevelWon(); }},
-        {"lost", [](PlayerShots &g) { g.form.GameOver(); }},
+        {"won", [](PlayerShots &g) { kv::LevelWon(g.form.Model, g.form); }},
+        {"lost", [](PlayerShots &g) { kv::GameOver(g.form.Model, g.form); }},
         {"a new level started", [](PlayerShots &g) { g.form.StartLevel(3); }},
     };
     for (const Case &c : cases) {

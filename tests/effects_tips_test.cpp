@@ -119,7 +119,7 @@ TEST(CountTips, ATipOnShowFollowsTheCounters) {
     g.pointAt(90, 76);
     ASSERT_EQ(g.lines()[1], "Houses* you 3* computer 2*");
     test::setMap(g.form, 20, 2, 'X');
-    test::cellAt(g.form, 20, 2).Code = '?';
+    test::cellAt(g.form, 20, 2).Code = CodeMark::Redraw;
     g.form.RefreshBoard();
     EXPECT_EQ(g.form.AntalHus1.Caption, "2");
     EXPECT_EQ(g.lines()[1], "Houses* you 2* computer 2*");
@@ -137,5 +137,5 @@ TEST(CountTips, TheTipTakesNoClicks) {
     int bx = 0, by = 0;
     absolutePosition(g.form.PanelVal, bx, by);
     g.app.click(bx + x, by + y);
-    EXPECT_EQ(g.form.BuildTool, '2');
+    EXPECT_EQ(g.form.Model.tool, Tool::Industry);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's two message boxes in its own window: what stands behind them, what goes on while
 // they are open, and what closing them does.
+#include "player/player.h"
 #include "tests/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ TEST(GameMessages, AFileErrorStandsOverTheCurrentFrameAndReturnLetsTheGameGoOn) 
     test::Game g;
     TMainForm &f = g.form;
     test::startMap(g, BoxTestMap(), 1);
-    f.LevelWon(); // "Click for level 2" offered
+    kv::LevelWon(f.Model, f); // "Click for level 2" offered
+    f.UpdateControls();
     ASSERT_TRUE(f.panelq.Visible);
     g.dir.write("b2.qwe", "2\r\nnot a map\r\n");
     f.DGCAudio1.StopSound(0);
@@ -40,7 +42,7 @@ TEST(GameMessages, AFileErrorStandsOverTheCurrentFrameAndReturnLetsTheGameGoOn) 
     // The level start has run to its end under the box: the panel it hid is hidden.
     EXPECT_FALSE(f.panelq.Visible);
     EXPECT_FALSE(f.Labelq.Visible);
-    EXPECT_EQ(f.LevelNumber, 1);
+    EXPECT_EQ(f.Model.level, 1);
     EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Stopped); // activation waits for the box
 
     g.clickOn(f.buttnew); // held by the box
@@ -91,7 +93,8 @@ TEST(GameMessages, BehindAFailedSaveTheComputerPlaysOnAndTheBoardTakesNoClick) {
     EXPECT_FALSE(g.app.messageOpen());
     g.moveOver(f.musyta, 15 * 2 + 7, 12 * 2 + 6);
     g.clickOn(f.musyta, 15 * 2 + 7, 12 * 2 + 6);
-    EXPECT_EQ(f.ReadRow(3)[2], '1');
+    EXPECT_EQ(f.Model.board.map(3, 3), MapChar::PlayerWall);
+    EXPECT_EQ(f.MemoBana.get(3)[2], '1');
     g.app.keyDown(kKeyEscape);
     EXPECT_TRUE(g.app.closed());
 }

@@ -2,6 +2,7 @@
 // Files that are broken, hostile or merely odd: the game plays them or says it cannot, and
 // never crashes, hangs or loses what it had. The sanitizer run of the suite checks that no
 // reader goes past the bytes it was given.
+#include "player/player.h"
 #include "shell/save_file.h"
 #include "tests/test_support.h"
 
@@ -185,8 +186,9 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
             if (c.plays != 0) {
                 EXPECT_TRUE(g.host.messages.empty());
                 EXPECT_TRUE(g.host.causes.empty()) << g.host.causes.front();
-                EXPECT_EQ(f.LevelNumber, c.plays);
-                EXPECT_TRUE(f.LevelInProgress() && f.musyta.Enabled && f.TimerDator.Enabled());
+                EXPECT_EQ(f.Model.level, c.plays);
+                EXPECT_TRUE(f.Model.gameOn && !f.imagegrey.Visible && f.Model.playing &&
+                            f.musyta.Enabled && f.TimerDator.Enabled());
                 TextLines asRead;
                 asRead.setText(bytes);
                 EXPECT_TRUE(f.MemoBana.lines() == asRead.lines())
@@ -200,14 +202,15 @@ TEST(BadFiles, LevelAndSavedGameFilesPlayOrGiveTheFileError) {
                 if (c.why) {
                     EXPECT_EQ(g.host.causes[0], "kelvarn: " + file + ": " + c.why);
                 }
-                EXPECT_EQ(f.LevelNumber, 1);
-                EXPECT_FALSE(f.musyta.Enabled || f.TimerDator.Enabled() || f.Timerrita.Enabled());
+                EXPECT_EQ(f.Model.level, 1);
+                EXPECT_FALSE(f.Model.playing || f.musyta.Enabled || f.TimerDator.Enabled() ||
+                             f.Timerrita.Enabled());
             }
 
             const size_t messages = g.host.messages.size();
             playABit(g);
             EXPECT_EQ(g.host.messages.size(), messages) << g.host.messages.back();
-            if (c.plays != 0 && f.LevelInProgress()) {
+            if (c.plays != 0 && f.Model.gameOn) {
                 // What was played is saved whole and loads again.
                 g.clickOn(f.buttsave);
                 g.clickOn(f.buttyes);
@@ -639,21 +642,23 @@ TEST(NoDataLost, PlayingWithSavesNeverWritesALevelFile) {
     expected.insert("b0.qwe");
 
     g.clickOn(f.buttnew);
-    ASSERT_EQ(f.LevelNumber, 1);
+    ASSERT_EQ(f.Model.level, 1);
     for (int round = 0; round < 40 && !g.app.closed(); ++round) {
         playABit(g);
         g.clickOn(f.buttsave);
         g.clickOn(f.buttyes);
-        if (f.LevelInProgress()) {
+        if (f.Model.gameOn) {
             EXPECT_TRUE(g.dir.read("b0.qwe") == f.MemoBana.text()) << "round " << round;
         }
         g.clickOn(f.buttload);
         g.clickOn(f.buttyes);
-        if (f.musyta.Enabled && f.LevelNumber < 10) {
-            f.LevelWon(); // as a shot on the gold house ends it
+        if (f.musyta.Enabled && f.Model.level < 10) {
+            kv::LevelWon(f.Model, f); // as a shot on the gold house ends it
+            f.UpdateControls();
             g.clickOn(f.panelq);
         } else if (f.musyta.Enabled) {
-            f.LevelWon(); // "You Won!"
+            kv::LevelWon(f.Model, f); // "You Won!"
+            f.UpdateControls();
             g.clickOn(f.buttquit);
             g.clickOn(f.buttyes);
         } else {

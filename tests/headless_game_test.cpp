@@ -38,7 +38,7 @@ TEST(HeadlessGame, PlaysAsTheWindowDoes) {
     for (int level : {1, 4, 10}) {
         const std::string text = test::shippedLevel(level);
         ASSERT_FALSE(text.empty());
-        test::Game g(false, 40 + static_cast<uint64_t>(level));
+        test::Game g(true, 40 + static_cast<uint64_t>(level));
         g.dir.write("b" + std::to_string(level) + ".qwe", text);
         HeadlessGame h(40 + static_cast<uint64_t>(level));
         h.setLevel(level, text);

@@ -77,11 +77,13 @@ TEST(ShippedLevels, FollowTheFormatAndCanBePlayed) {
         g.dir.write("b" + std::to_string(n) + ".qwe", bytes);
         g.form.StartLevel(n);
         ASSERT_TRUE(g.host.messages.empty());
-        EXPECT_EQ(g.form.LevelNumber, n);
+        EXPECT_EQ(g.form.Model.level, n);
         g.form.RefreshBoard();
+        EXPECT_EQ(g.form.Model.counted.playerCannons, cannons);
         EXPECT_EQ(g.form.AntalKan1.Caption, std::to_string(cannons));
-        EXPECT_GE(TMainForm::LabelValue(g.form.AntalHus1), 1);
-        EXPECT_EQ(TMainForm::LabelValue(g.form.AntalHus1), houses);
-        EXPECT_TRUE(g.form.ComputerGoldHouse);
+        EXPECT_GE(g.form.Model.counted.playerHouses, 1);
+        EXPECT_EQ(g.form.Model.counted.playerHouses, houses);
+        EXPECT_EQ(g.form.AntalHus1.Caption, std::to_string(houses));
+        EXPECT_TRUE(g.form.Model.computerGoldHouse);
     }
 }

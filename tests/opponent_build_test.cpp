@@ -17,7 +17,7 @@ using Board = test::OpponentBoard;
 
 // One tick with the firing window closed: its pause, then build cell n, then `more` draws.
 void BuildTick(Board &b, int n, std::initializer_list<int> more = {}) {
-    b.f.FiringWindow = false;
+    b.f.Model.firingWindow = false;
     b.script({0, n});
     b.script(more);
     b.f.TimerDatorTimer();
@@ -86,11 +86,11 @@ TEST(ComputerBuild, SinglePieceIsAHouseOnlyByDrawAndWhileTheComputerHasFewHouses
         Board b;
         LevelMap m = BaseMap();
         b.start(m.put(kRow, kCol - 1, "A"));
-        b.f.AntalHus2.Caption = std::to_string(c.houses);
+        b.f.Model.counted.computerHouses = c.houses;
         BuildTick(b, kOdd, {c.draw});
         EXPECT_EQ(b.requests(0, 3), (std::vector<int>{10, kCells, 2}));
         EXPECT_EQ(b.map(kRow, kCol), c.piece);
-        EXPECT_EQ(b.cell(kRow, kCol).Code, c.piece) << "the pass's refresh has drawn it";
+        EXPECT_EQ(b.code(kRow, kCol), c.piece) << "the pass's refresh has drawn it";
         EXPECT_EQ(b.sounds(), (std::set<int>{c.sound}));
     }
 }
@@ -133,7 +133,7 @@ TEST(ComputerBuild, WallGrowsAroundAHouseOrIndustry) {
         m.put(kRow, kCol, "A").put(c.row, c.col, std::string(1, c.beside));
         m.put(kRow - 1, kCol + 1, "W"); // a neighbour that is no ground keeps what it holds
         b.start(m);
-        ASSERT_TRUE(b.f.ComputerGoldHouse);
+        ASSERT_TRUE(b.f.Model.computerGoldHouse);
         const std::string before = b.f.MemoBana.text();
         BuildTick(b, kOdd);
         if (!c.grows) {
@@ -141,7 +141,7 @@ TEST(ComputerBuild, WallGrowsAroundAHouseOrIndustry) {
             continue;
         }
         EXPECT_EQ(b.map(kRow, kCol), 'C');
-        EXPECT_EQ(b.cell(kRow, kCol).Code, 'C');
+        EXPECT_EQ(b.code(kRow, kCol), 'C');
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc) {
                 const int r = kRow + dr, col = kCol + dc;
@@ -160,13 +160,14 @@ TEST(ComputerBuild, GoldHouseIsRebornFromAnyWallWhileThereIsNone) {
     Board b;
     LevelMap m = BaseMap();
     b.start(m.put(28, 40, "X").put(kRow, kCol, "A"));
-    ASSERT_FALSE(b.f.ComputerGoldHouse);
+    ASSERT_FALSE(b.f.Model.computerGoldHouse);
     BuildTick(b, kOdd);
     EXPECT_EQ(b.map(kRow, kCol), 'G');
     EXPECT_EQ(b.map(kRow + 1, kCol), 'A');
-    EXPECT_EQ(b.cell(kRow, kCol).Code, 'G');
-    EXPECT_EQ(b.cell(kRow, kCol).View->Picture, b.f.goldhouse.Picture);
-    EXPECT_TRUE(b.f.ComputerGoldHouse);
+    EXPECT_EQ(b.code(kRow, kCol), 'G');
+    EXPECT_EQ(b.cell(kRow, kCol).Tile, TileLook::GoldHouse);
+    EXPECT_EQ(b.f.Tile(kOdd).Picture, b.f.goldhouse.Picture);
+    EXPECT_TRUE(b.f.Model.computerGoldHouse);
     EXPECT_EQ(b.sounds(), (std::set<int>{4}));
 
     // With the gold house back, a lone wall grows nothing.
@@ -221,11 +222,12 @@ TEST(ComputerBuild, CannonBlockPlacement) {
         b.start(m);
         if (c.setup)
             c.setup(b, c.row, c.col);
-        const std::string before = b.f.MemoBana.text();
-        const int kanons = TMainForm::LabelValue(b.f.AntalKan2);
+        // The setup changed the board only: the map text shows it after the next handler.
+        const std::vector<std::string> before = b.f.Model.board.lines();
+        const int kanons = b.f.Model.counted.computerCannons;
         BuildTick(b, CellNumber(c.row, c.col));
         if (!c.placed) {
-            EXPECT_EQ(b.f.MemoBana.text(), before);
+            EXPECT_EQ(b.f.MemoBana.lines(), before);
             continue;
         }
         const char *block[4] = {"AAAA", "ABBA", "ABBA", "AAAA"};
@@ -233,10 +235,12 @@ TEST(ComputerBuild, CannonBlockPlacement) {
             EXPECT_EQ(b.f.MemoBana.get(c.row + dr).substr(static_cast<size_t>(c.col - 1), 4),
                       block[dr]);
         EXPECT_TRUE(b.sounds().empty()) << "the placement is silent";
-        EXPECT_EQ(b.cell(c.row + 1, c.col + 1).View->Picture, b.f.kanon10.Picture);
+        EXPECT_EQ(b.cell(c.row + 1, c.col + 1).Tile, TileLook::ComputerIndustry);
+        EXPECT_EQ(b.f.Tile(CellNumber(c.row + 1, c.col + 1)).Picture, b.f.kanon10.Picture);
         // The next refresh recognises and counts the new cannon, with its sound.
         b.f.RefreshBoard();
-        EXPECT_EQ(TMainForm::LabelValue(b.f.AntalKan2), kanons + 1);
+        EXPECT_EQ(b.f.Model.counted.computerCannons, kanons + 1);
+        EXPECT_EQ(b.f.AntalKan2.Caption, std::to_string(kanons + 1));
         EXPECT_TRUE(b.sounds().count(8));
     }
 }
@@ -257,7 +261,7 @@ TEST(ComputerBuild, FinishedCannonInTheAreaPreventsABlock) {
         LevelMap m = BaseMap();
         m.cannon(13, 35, 'A', 'B').put(c.row, c.col - 1, "A");
         b.start(m);
-        ASSERT_EQ(b.cell(13, 36).Shown, 'p');
+        ASSERT_EQ(b.shown(13, 36), 'p');
         const std::string before = b.f.MemoBana.text();
         BuildTick(b, CellNumber(c.row, c.col));
         EXPECT_EQ(b.f.MemoBana.text() != before, c.placed);
@@ -274,7 +278,7 @@ TEST(ComputerBuild, IndustryCrumblesOnlyWithoutCannons) {
         Board b;
         b.start(m);
         ASSERT_EQ(b.f.AntalKan2.Caption, "0");
-        b.f.FiringWindow = firing;
+        b.f.Model.firingWindow = firing;
         // The pause, no build, then one draw for each industry cell in reading order: the ring's
         // four (27, 45..46), (28, 45..46) come after the three at rows 10 and 11.
         b.script({0, 0, 1, 0, 1, 5, 9, 1, 0});
@@ -290,16 +294,16 @@ TEST(ComputerBuild, IndustryCrumblesOnlyWithoutCannons) {
         // A crumbled cell is drawn anew: the refresh makes it ground, and its picture is chosen
         // again, so no industry tile is left standing on it.
         for (auto [r, c] : {std::pair{10, 30}, {11, 30}, {28, 45}}) {
-            EXPECT_EQ(b.cell(r, c).Code, 'X') << r << "," << c;
-            EXPECT_EQ(b.cell(r, c).Shown, '?') << r << "," << c;
+            EXPECT_EQ(b.code(r, c), 'X') << r << "," << c;
+            EXPECT_EQ(b.shown(r, c), '?') << r << "," << c;
         }
-        EXPECT_EQ(b.cell(10, 31).Shown, '2');
+        EXPECT_EQ(b.shown(10, 31), '2');
     }
     {
         Board b;
         b.start(BaseMap().put(10, 30, "BB").put(11, 30, "B"));
         ASSERT_EQ(b.f.AntalKan2.Caption, "1");
-        b.f.FiringWindow = false;
+        b.f.Model.firingWindow = false;
         b.script({0, 0});
         b.f.TimerDatorTimer();
         EXPECT_EQ(std::count(b.req.begin() + 1, b.req.end(), 10), 0)

@@ -61,7 +61,9 @@ class OpponentBoard {
     }
     void crater(int r, int c) { setCell(r, c, 'X', 'H'); }
 
-    void script(std::initializer_list<int> v) { f.Model.rng.script.insert(f.Model.rng.script.end(), v); }
+    void script(std::initializer_list<int> v) {
+        f.Model.rng.script.insert(f.Model.rng.script.end(), v);
+    }
     void scriptRepeat(int v, int count) {
         f.Model.rng.script.insert(f.Model.rng.script.end(), static_cast<size_t>(count), v);
     }

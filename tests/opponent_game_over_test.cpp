@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's firing rhythm and the end of a lost game, with and without a question open.
+#include "shell/questions.h"
 #include "tests/opponent_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,14 @@ class GameOverTest : public ::testing::Test, public test::OpponentBoard {
         LevelMap m = BaseMap();
         m.put(25, 5, "X").put(25, 7, "X");
         start(m, "5");
-        ASSERT_EQ(f.LevelNumber, 5);
+        ASSERT_EQ(f.Model.level, 5);
         ASSERT_TRUE(f.cloud4.Visible);
         ASSERT_EQ(f.backleft.Picture, f.left2.Picture);
     }
     // The New game question, as the command shows it.
     void askQuestion() {
-        f.PendingQuestion = 1;
-        f.AskQuestion();
+        kv::AskQuestion(f.Model, f, Question::NewGame);
+        f.UpdateControls();
         ASSERT_EQ(f.Labelq.Caption, "New game?");
         ASSERT_TRUE(f.buttyes.Visible);
         ASSERT_FALSE(f.panelq.Enabled);
@@ -42,11 +43,11 @@ class GameOverTest : public ::testing::Test, public test::OpponentBoard {
         EXPECT_EQ(f.backtop.Picture, f.top1.Picture);
         EXPECT_EQ(f.backbottom.Picture, f.bottom1.Picture);
         EXPECT_EQ(f.Labelq.Caption, "Game Over");
-        EXPECT_EQ(f.LevelNumber, 1);
+        EXPECT_EQ(f.Model.level, 1);
         for (const Image *g2 :
              {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
             EXPECT_TRUE(g2->Visible) << g2->Name;
-        EXPECT_FALSE(f.LevelInProgress());
+        EXPECT_FALSE(f.Model.gameOn);
         EXPECT_EQ(f.DGCAudio1.state(0), VoiceState::Once);
         EXPECT_TRUE(f.panelq.Visible);
         EXPECT_TRUE(f.Labelq.Visible);
@@ -84,7 +85,7 @@ TEST_F(GameOverTest, UnderAnOpenQuestionThePanelKeepsItsButtonsAndIgnoresClicks)
     EXPECT_FALSE(f.TimerDator.Enabled());
     EXPECT_TRUE(f.panelq.Visible);
     EXPECT_EQ(f.Labelq.Caption, "Game Over");
-    EXPECT_EQ(f.LevelNumber, 1);
+    EXPECT_EQ(f.Model.level, 1);
 
     // New Game is the way back: at level 1 it asks nothing.
     g.clickOn(f.buttnew);
@@ -100,7 +101,7 @@ TEST_F(GameOverTest, TimersStoppedByTheGameOverStayStopped) {
     const std::string map = f.MemoBana.text();
     g.advance(60000);
     EXPECT_EQ(f.MemoBana.text(), map);
-    EXPECT_TRUE(f.FiringWindow) << "the firing window opened at 200 ms and never closed";
+    EXPECT_TRUE(f.Model.firingWindow) << "the firing window opened at 200 ms and never closed";
 }
 
 // The window opens 200 ms into the first level, then stays open 5 s after every 15 s closed.
@@ -120,16 +121,16 @@ TEST(FiringRhythm, OpensForFiveSecondsInEveryTwenty) {
     for (const auto &s : steps) {
         b.g.advance(s.at - b.g.host.now);
         ASSERT_TRUE(b.f.TimerDator.Enabled()) << "the level runs";
-        EXPECT_EQ(b.f.FiringWindow, s.open) << s.at;
+        EXPECT_EQ(b.f.Model.firingWindow, s.open) << s.at;
         EXPECT_EQ(b.f.TimerDatorbygger.Interval(), s.interval) << s.at;
     }
     // A new level closes the window and keeps the last interval.
     b.f.StartLevel(1);
-    EXPECT_FALSE(b.f.FiringWindow);
+    EXPECT_FALSE(b.f.Model.firingWindow);
     b.g.advance(4999);
-    EXPECT_FALSE(b.f.FiringWindow);
+    EXPECT_FALSE(b.f.Model.firingWindow);
     b.g.advance(1);
-    EXPECT_TRUE(b.f.FiringWindow);
+    EXPECT_TRUE(b.f.Model.firingWindow);
 }
 
 } // namespace

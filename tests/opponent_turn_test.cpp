@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint32_t kRed = rgba(255, 0, 0);
 constexpr uint32_t kGreen = rgba(0, 128, 0);
-constexpr uint32_t kBlue = rgba(0, 0, 255);
 
 class Tick : public ::testing::Test, public test::OpponentBoard {
   protected:
@@ -25,12 +24,12 @@ class Tick : public ::testing::Test, public test::OpponentBoard {
 
 TEST_F(Tick, PassCountFollowsTheComputersCannons) {
     start(BaseMap());
-    f.FiringWindow = false;
+    f.Model.firingWindow = false;
     struct Case {
         int cannons, passes;
     } cases[] = {{0, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}, {19, 5}, {20, 6}, {27, 6}};
     for (const auto &c : cases) {
-        f.AntalKan2.Caption = std::to_string(c.cannons);
+        f.Model.counted.computerCannons = c.cannons;
         req.clear();
         f.TimerDatorTimer();
         EXPECT_EQ(passesOf(), c.passes) << c.cannons << " cannons";
@@ -44,7 +43,7 @@ TEST_F(Tick, TwentyOneRealCannonsPlaySixPasses) {
             m.cannon(r + 1, c + 1, 'A', 'B'); // neighbours share their walls
     start(m);
     ASSERT_EQ(f.AntalKan2.Caption, "22");
-    f.FiringWindow = false;
+    f.Model.firingWindow = false;
     f.TimerDatorTimer();
     EXPECT_EQ(passesOf(), 6);
 }
@@ -65,25 +64,27 @@ TEST_F(Tick, NextPauseIsCountedFromTheTick) {
 
 TEST_F(Tick, LowGaugesBlinkAndHealthyOnesTurnGreen) {
     start(BaseMap());
-    f.FiringWindow = false;
+    f.Model.firingWindow = false;
     struct Side {
         int progress;
-        uint32_t before, after;
+        bool redBefore;
+        uint32_t after; // the gauge's colour on the window after the tick
     };
     struct Case {
         Side industry, house;
     } cases[] = {
-        {{3, kGreen, kRed}, {3, kRed, kGreen}},
-        {{0, kBlue, kRed}, {4, kRed, kGreen}},
-        {{4, kBlue, kGreen}, {0, kGreen, kRed}},
-        {{20, kGreen, kGreen}, {39, kBlue, kGreen}},
+        {{3, false, kRed}, {3, true, kGreen}},      {{0, false, kRed}, {4, true, kGreen}},
+        {{4, false, kGreen}, {0, false, kRed}},     {{4, true, kGreen}, {1, true, kGreen}},
+        {{20, false, kGreen}, {39, false, kGreen}},
     };
     for (const auto &c : cases) {
-        f.GaugeIndustry.setProgress(c.industry.progress);
-        f.GaugeIndustry.ForeColor = c.industry.before;
-        f.GaugeHouse.setProgress(c.house.progress);
-        f.GaugeHouse.ForeColor = c.house.before;
+        f.Model.gauges.cannons = c.industry.progress;
+        f.Model.gauges.cannonsRed = c.industry.redBefore;
+        f.Model.gauges.houses = c.house.progress;
+        f.Model.gauges.housesRed = c.house.redBefore;
         f.TimerDatorTimer();
+        EXPECT_EQ(f.Model.gauges.cannonsRed, c.industry.after == kRed) << c.industry.progress;
+        EXPECT_EQ(f.Model.gauges.housesRed, c.house.after == kRed) << c.house.progress;
         EXPECT_EQ(f.GaugeIndustry.ForeColor, c.industry.after) << c.industry.progress;
         EXPECT_EQ(f.GaugeHouse.ForeColor, c.house.after) << c.house.progress;
     }
@@ -94,7 +95,7 @@ TEST_F(Tick, NoShotOutsideTheFiringWindowWhileBuildingGoesOn) {
     m.put(10, 30, "A");
     start(m);
     ASSERT_EQ(f.AntalKan2.Caption, "1");
-    f.FiringWindow = false;
+    f.Model.firingWindow = false;
     script({0, 481, 0}); // pause, build cell (10, 31), a wall
     f.TimerDatorTimer();
     ASSERT_GE(req.size(), 3u);
@@ -105,7 +106,7 @@ TEST_F(Tick, NoShotOutsideTheFiringWindowWhileBuildingGoesOn) {
 
 TEST_F(Tick, CannonScanTakesAnAnchorWhoseDrawIsOne) {
     start(BaseMap());
-    f.FiringWindow = true;
+    f.Model.firingWindow = true;
     ASSERT_EQ(f.AntalKan1.Caption, "1");
     ASSERT_EQ(f.AntalHus2.Caption, "0");
     // Cell 50's draw is 1 too, but it is no anchor.
@@ -120,8 +121,9 @@ TEST_F(Tick, CannonScanTakesAnAnchorWhoseDrawIsOne) {
     expected.insert(expected.end(), {40, 40, kCells});
     EXPECT_EQ(requests(0, expected.size()), expected);
     EXPECT_EQ(map(16, 14), 'X');
-    EXPECT_TRUE(cell(16, 14).View->Picture == f.hole1.Picture ||
-                cell(16, 14).View->Picture == f.hole2.Picture);
+    EXPECT_TRUE(cell(16, 14).Tile == TileLook::Hole1 || cell(16, 14).Tile == TileLook::Hole2);
+    EXPECT_TRUE(f.Tile(CellNumber(16, 14)).Picture == f.hole1.Picture ||
+                f.Tile(CellNumber(16, 14)).Picture == f.hole2.Picture);
     EXPECT_EQ(sounds(), (std::set<int>{10}));
     EXPECT_EQ(f.AntalKan1.Caption, "1") << "a broken ring keeps the cannon";
     EXPECT_FALSE(gameOver());
@@ -129,12 +131,12 @@ TEST_F(Tick, CannonScanTakesAnAnchorWhoseDrawIsOne) {
 
 TEST_F(Tick, CannonShotsFallCloserTheMoreHousesTheComputerHas) {
     start(BaseMap());
-    f.FiringWindow = true;
+    f.Model.firingWindow = true;
     struct Case {
         int houses, bound;
     } cases[] = {{0, 40}, {29, 11}, {30, 10}, {31, 10}, {60, 10}};
     for (const auto &c : cases) {
-        f.AntalHus2.Caption = std::to_string(c.houses);
+        f.Model.counted.computerHouses = c.houses;
         req.clear();
         script({0});
         scriptCannonScan(kPlayerAnchor);
@@ -158,7 +160,7 @@ TEST(TickScans, HouseScanTakesTheFirstHouseWhenTheCannonScanPassesAll) {
         test::OpponentBoard b;
         LevelMap m = BaseMap();
         b.start(m.put(10, 4, "3").put(10, 6, "3"));
-        b.f.FiringWindow = true;
+        b.f.Model.firingWindow = true;
         ASSERT_EQ(b.f.AntalHus1.Caption, "4");
         b.script({0});
         b.scriptRepeat(0, kCells - 1); // the cannon scan takes nothing
@@ -171,7 +173,7 @@ TEST(TickScans, HouseScanTakesTheFirstHouseWhenTheCannonScanPassesAll) {
         expected.insert(expected.end(), {50, 50, kCells});
         EXPECT_EQ(b.requests(0, expected.size()), expected);
         EXPECT_EQ(b.map(c.row, c.col), 'X');
-        EXPECT_EQ(b.cell(c.row, c.col).Code == 'H' || b.cell(c.row, c.col).Code == '!', true);
+        EXPECT_EQ(b.code(c.row, c.col) == 'H' || b.code(c.row, c.col) == '!', true);
         EXPECT_EQ(b.sounds(), (std::set<int>{c.sound}));
         EXPECT_FALSE(b.gameOver());
     }
@@ -183,8 +185,8 @@ TEST(TickScans, AnchorsLeftWithoutACountedCannonAreNotTargets) {
     b.crater(16, 16); // one industry cell of the player's cannon destroyed
     b.f.RefreshBoard();
     ASSERT_EQ(b.f.AntalKan1.Caption, "0");
-    ASSERT_EQ(b.f.Cell(kPlayerAnchor).Shown, 'K');
-    b.f.FiringWindow = true;
+    ASSERT_EQ(b.f.Model.board.cell(kPlayerAnchor).Shown, ShownMark::PlayerAnchor);
+    b.f.Model.firingWindow = true;
     b.req.clear();
     b.f.TimerDatorTimer();
     ASSERT_GT(b.req.size(), static_cast<size_t>(kCells));
@@ -224,7 +226,7 @@ TEST(TickScans, WallScanScatterAndWhereTheShotLands) {
         for (const auto &[pos, ch] : c.puts)
             m.put(pos.first, pos.second, std::string(1, ch));
         b.start(m);
-        b.f.FiringWindow = true;
+        b.f.Model.firingWindow = true;
         ASSERT_EQ(b.f.AntalKan2.Caption, "1");
         const std::string before = b.f.MemoBana.text();
         const char was = c.row ? b.map(c.row, c.col) : 0;
@@ -240,12 +242,12 @@ TEST(TickScans, WallScanScatterAndWhereTheShotLands) {
         } else {
             EXPECT_EQ(was, c.before);
             EXPECT_EQ(b.map(c.row, c.col), 'X');
-            EXPECT_EQ(b.cell(c.row, c.col).Shown, '?');
+            EXPECT_EQ(b.shown(c.row, c.col), '?');
             EXPECT_TRUE(s.count(c.sound));
             EXPECT_FALSE(s.count(c.sound == 10 ? 16 : 10));
         }
         if (c.before == 'G') {
-            EXPECT_FALSE(b.f.ComputerGoldHouse);
+            EXPECT_FALSE(b.f.Model.computerGoldHouse);
         }
     }
 }
@@ -274,7 +276,7 @@ TEST(TickScans, ShotOnTheBuildCellIsCarriedOutAndNothingIsBuilt) {
         }
         test::OpponentBoard b;
         b.start(m);
-        b.f.FiringWindow = true;
+        b.f.Model.firingWindow = true;
         b.script({0});
         b.scriptRepeat(0, 2 * (kCells - 1));
         b.script({c.scatter, 0, target});
@@ -303,7 +305,7 @@ TEST(TickScans, HitOnThePlayersGoldHouseEndsTheGameAnywhere) {
         m.cannon(15, 15).put(25, 5, "3").cannon(27, 45, 'A', 'B').put(28, 40, "G");
         m.put(c.goldRow, c.goldCol, "P").put(c.houseRow, c.houseCol, "3");
         b.start(m);
-        b.f.FiringWindow = true;
+        b.f.Model.firingWindow = true;
         b.script({0});
         b.scriptRepeat(0, kCells - 1);
         b.scriptRepeat(0, CellNumber(c.houseRow, c.houseCol));
@@ -354,11 +356,11 @@ TEST(TickWithoutSounds, TheTickRunsToItsEndInSilence) {
     b.g.dir.write("b1.qwe", test::levelText("1", m.rows));
     b.f.StartLevel(1);
     ASSERT_TRUE(b.f.TimerDator.Enabled());
-    b.f.FiringWindow = false;
+    b.f.Model.firingWindow = false;
     b.script({0, CellNumber(10, 31), 0});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(10, 31), 'A'); // the wall piece, built without its sound
-    EXPECT_NE(b.cell(10, 31).Code, '?') << "the refresh ran";
+    EXPECT_NE(b.code(10, 31), '?') << "the refresh ran";
     EXPECT_TRUE(b.gameOver());
     EXPECT_EQ(b.g.host.messages.size(), 1u); // the start-up's box only
 }
@@ -373,8 +375,13 @@ TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {
     const std::string longLine(60, 'X'), shortLine = "short";
     b.start(m, "1", 1, {longLine, longLine, shortLine, longLine, longLine});
     ASSERT_EQ(b.f.MemoBana.Count(), 36);
-    b.f.MemoBana.set(0, "1" + std::string(59, 'X'));
-    b.f.FiringWindow = false;
+    {
+        // Line 0 grows past what the rules read, as a level file's could.
+        std::vector<std::string> lines = b.f.Model.board.lines();
+        lines[0] = "1" + std::string(59, 'X');
+        b.f.Model.board.loadLevel(lines, b.f.Model.board.endsWithBreak());
+    }
+    b.f.Model.firingWindow = false;
     b.script({0, CellNumber(30, 49)});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(30, 49), 'G');
@@ -393,7 +400,7 @@ TEST(TickLines, LinesOutsideTheBoardGoBackUnchangedButCutTo51) {
 
     // The same wall growth in row 1 leaves line 0 alone.
     b.setCell(30, 49, 'A', 'A');
-    b.f.ComputerGoldHouse = false;
+    b.f.Model.computerGoldHouse = false;
     b.script({0, CellNumber(1, 31)});
     b.f.TimerDatorTimer();
     EXPECT_EQ(b.map(1, 31), 'G');
@@ -405,7 +412,7 @@ TEST(TickLines, MissingLinesStayMissing) {
     test::OpponentBoard b;
     b.start(BaseMap());
     ASSERT_EQ(b.f.MemoBana.Count(), 31);
-    b.f.FiringWindow = false;
+    b.f.Model.firingWindow = false;
     for (int i = 0; i < 5; ++i)
         b.f.TimerDatorTimer();
     EXPECT_EQ(b.f.MemoBana.Count(), 31);

@@ -35,7 +35,7 @@ struct Level : test::Game {
         test::startMap(*this, map, number, line0);
         form.RefreshBoard(); // the second refresh recognises the cannons
         quiet();
-        form.Rng.requests = &draws;
+        form.Model.rng.requests = &draws;
     }
     void quiet() {
         for (int k = 0; k < kSounds; ++k)
@@ -52,16 +52,16 @@ struct Level : test::Game {
     // Each records its own draws in `draws`.
     void aim(int x, int y, std::deque<int> script = {}) {
         draws.clear();
-        form.Rng.script = std::move(script);
+        form.Model.rng.script = std::move(script);
         moveOver(form.musyta, x, y);
-        EXPECT_TRUE(form.Rng.script.empty());
+        EXPECT_TRUE(form.Model.rng.script.empty());
     }
     // A click on the board; `script` may hold more draws than the click takes.
     void click(std::deque<int> script = {}) {
         draws.clear();
-        form.Rng.script = std::move(script);
+        form.Model.rng.script = std::move(script);
         clickOn(form.musyta);
-        form.Rng.script.clear();
+        form.Model.rng.script.clear();
     }
     void choose(char tool) {
         Image *const buttons[] = {&form.buttwall, &form.buttindustry, &form.butthouse,
@@ -70,8 +70,8 @@ struct Level : test::Game {
             clickOn(*buttons[tool - '1']);
         quiet();
     }
-    char map(int r, int c) const { return form.MemoBana.get(r)[static_cast<size_t>(c - 1)]; }
-    char code(int r, int c) { return test::cellAt(form, r, c).Code; }
+    char map(int r, int c) const { return Char(form.Model.board.map(r, c)); }
+    char code(int r, int c) { return test::codeAt(form, r, c); }
     std::vector<int> draws;
 };
 
@@ -118,7 +118,7 @@ TEST(PlayerTools, EachButtonSelectsItsToolAndHighlightsOnlyItself) {
                               {f.buttground, f.Imagegrund1, f.Imagegrund2, '4'}};
         for (int round = 0; round < 2; ++round) { // a second click keeps the tool chosen
             g.clickOn(f.*c.button);
-            EXPECT_EQ(f.BuildTool, c.tool);
+            EXPECT_EQ(static_cast<char>(f.Model.tool), c.tool);
             for (const Look &l : looks)
                 EXPECT_EQ(l.button.Picture, (l.tool == c.tool ? l.lit : l.normal).Picture)
                     << c.tool << l.tool;
@@ -126,7 +126,7 @@ TEST(PlayerTools, EachButtonSelectsItsToolAndHighlightsOnlyItself) {
             g.quiet();
         }
         f.StartLevel(3); // a new level keeps the choice
-        EXPECT_EQ(f.BuildTool, c.tool);
+        EXPECT_EQ(static_cast<char>(f.Model.tool), c.tool);
         EXPECT_EQ((f.*c.button).Picture, looks[c.tool - '1'].lit.Picture);
     }
 }
@@ -150,7 +150,8 @@ TEST(PlayerTools, WallIndustryHouseRestartTheClickSoundGroundLetsItPlayOn) {
         ASSERT_EQ(g.form.DGCAudio1.state(1), VoiceState::Once);
         g.clickOn(g.form.*c.button);
         EXPECT_EQ(g.form.DGCAudio1.state(1), VoiceState::Once);
-        EXPECT_EQ(g.form.DGCAudio1.position(1), c.restarts ? 0u : partway) << g.form.BuildTool;
+        EXPECT_EQ(g.form.DGCAudio1.position(1), c.restarts ? 0u : partway)
+            << static_cast<char>(g.form.Model.tool);
     }
 }
 
@@ -417,6 +418,10 @@ TEST(PlayerClick, BuildingAndClearingRules) {
         int r, c;
         char result; // map character and, after the refresh, code of the cell
         std::set<int> sounds;
+        // The clicked cell holds a fresh crater: its map open ground, its Code the crater's.
+        // Unless the Ground tool fills it, the refresh draws the crater (two draws, scripted 0
+        // and 0: it stays open), and its code is expected to stay the crater's.
+        bool crater = false;
     };
     const Case cases[] = {
         {"no house: wall beside water", "3", 0, {{10, 9, 'W'}}, '1', 10, 10, '1', {2}},
@@ -445,6 +450,8 @@ TEST(PlayerClick, BuildingAndClearingRules) {
         {"ground tool on lone ground", "3", 0, {}, '4', 10, 10, 'X', {3}},
         {"ground tool clears a wall", "3", 0, {{10, 10, '1'}}, '4', 10, 10, 'X', {3}},
         {"ground tool clears a house", "3", 1, {{10, 10, '3'}}, '4', 10, 10, 'X', {3}},
+        {"fresh crater beside a wall: no wall", "3", 1, {{10, 9, '1'}}, '1', 10, 10, 'X', {}, true},
+        {"ground tool fills a fresh crater", "3", 1, {{10, 9, '1'}}, '4', 10, 10, 'X', {3}, true},
     };
     for (const Case &c : cases) {
         test::LevelMap m;
@@ -452,11 +459,21 @@ TEST(PlayerClick, BuildingAndClearingRules) {
         for (const Edit &e : c.edits)
             m.at(e.r, e.c) = e.ch;
         Level g{m, c.line0};
+        if (c.crater) {
+            TBoardCell &cell = test::cellAt(g.form, c.r, c.c);
+            ASSERT_EQ(cell.Map, MapChar::Ground) << c.what;
+            cell.Code = CodeMark::Crater;
+            cell.Shown = ShownMark::Redraw;
+        }
         g.choose(c.tool);
         g.aim(xOf(c.c), yOf(c.r));
-        g.click();
+        const bool craterStays = c.crater && c.tool != '4';
+        g.click(craterStays ? std::deque<int>{0, 0} : std::deque<int>{});
         EXPECT_EQ(g.map(c.r, c.c), c.result) << c.what;
-        EXPECT_EQ(g.code(c.r, c.c), c.result) << c.what;
+        EXPECT_EQ(g.code(c.r, c.c), craterStays ? 'H' : c.result) << c.what;
+        if (craterStays) {
+            EXPECT_EQ(g.draws, (std::vector<int>{2, 5})) << c.what;
+        }
         EXPECT_EQ(g.played(), c.sounds) << c.what;
     }
 }
@@ -485,7 +502,7 @@ TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
     g.click({0, 0, 0, 0, 30, 0, 0, 0}); // two hits, then a shot two cells to the right
     EXPECT_EQ(g.code(11, 32), 'H');     // the passes went on after the hits
     EXPECT_EQ(g.map(11, 30), 'G');
-    EXPECT_EQ(f.LevelNumber, 4);
+    EXPECT_EQ(f.Model.level, 4);
     EXPECT_EQ(f.Labelq.Caption, "Click for level 4");
     EXPECT_TRUE(f.panelq.Visible);
     EXPECT_TRUE(f.panelq.Enabled);
@@ -507,7 +524,7 @@ TEST(PlayerClick, SeveralHitsOnTheGoldHouseWinOnceAfterTheLastShot) {
     const std::string before = f.MemoBana.text();
     g.clickOn(f.musyta, 100, 300);
     EXPECT_EQ(f.MemoBana.text(), before);
-    EXPECT_EQ(f.LevelNumber, 4);
+    EXPECT_EQ(f.Model.level, 4);
 }
 
 TEST(PlayerClick, WinningTheLastLevelsOffersTheNextOrDeclaresTheWinner) {
@@ -531,13 +548,13 @@ TEST(PlayerClick, WinningTheLastLevelsOffersTheNextOrDeclaresTheWinner) {
         g.aim(375, 120);
         g.click();
         EXPECT_EQ(f.Labelq.Caption, c.caption) << c.line0;
-        EXPECT_EQ(f.LevelNumber, c.level) << c.line0;
+        EXPECT_EQ(f.Model.level, c.level) << c.line0;
         EXPECT_EQ(f.DGCAudio1.state(c.loop), VoiceState::Looping) << c.line0;
         for (const Image *grey :
              {&f.imagegrey, &f.Imagegrey2, &f.Imagegrey3, &f.Imagegrey4, &f.Imagegrey5})
             EXPECT_EQ(grey->Visible, c.covers) << c.line0 << grey->Name;
         g.clickOn(f.buttground); // blocked only while the covers are shown
-        EXPECT_EQ(f.BuildTool, c.covers ? '1' : '4') << c.line0;
+        EXPECT_EQ(static_cast<char>(f.Model.tool), c.covers ? '1' : '4') << c.line0;
     }
 }
 
@@ -550,7 +567,7 @@ TEST(PlayerClick, PanelAfterYouWonStartsTheLastLevelAgain) {
     ASSERT_EQ(g.form.Labelq.Caption, "You Won!");
     g.clickOn(g.form.panelq);
     EXPECT_TRUE(g.form.musyta.Enabled);
-    EXPECT_EQ(g.form.LevelNumber, 10);
+    EXPECT_EQ(g.form.Model.level, 10);
     EXPECT_FALSE(g.form.panelq.Visible);
     EXPECT_EQ(g.form.DGCAudio1.state(0), VoiceState::Stopped);
 }
@@ -581,8 +598,8 @@ TEST(PlayerClick, WithoutASoundLibraryTheClickDoesAllButTheSound) {
         g.form.DGCAudio1.setSoundLibrary(nullptr); // as when none ever loaded
         g.click(std::deque<int>(8, 0));
         EXPECT_TRUE(g.host.messages.empty()) << c.what;
-        EXPECT_EQ(g.form.ReadRow(c.r)[static_cast<size_t>(c.c - 1)], c.after) << c.what;
+        EXPECT_EQ(g.map(c.r, c.c), c.after) << c.what;
         EXPECT_EQ(g.form.panelq.Visible, c.won) << c.what;
-        EXPECT_EQ(g.form.LevelNumber, c.won ? 4 : 3) << c.what;
+        EXPECT_EQ(g.form.Model.level, c.won ? 4 : 3) << c.what;
     }
 }

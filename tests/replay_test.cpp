@@ -45,7 +45,7 @@ const ReplayCase kReplays[] = {
     {"level07", "shipped-b7.qwe", 107, 4}, {"level08", "shipped-b8.qwe", 108, 4},
     {"level09", "shipped-b9.qwe", 109, 4}, {"level10", "shipped-b10.qwe", 110, 4},
     {"industry", "industry.qwe", 201, 3},  {"edges", "edges.qwe", 202, 3},
-    {"no-gold", "no-gold.qwe", 203, 3}, {"final", "final.qwe", 204, 3},
+    {"no-gold", "no-gold.qwe", 203, 3},    {"final", "final.qwe", 204, 3},
 };
 
 std::string readFile(const std::string &path) {
@@ -201,14 +201,15 @@ class ReplayGame {
         std::ostringstream o;
         o << "map=" << hex(map.h) << " kan=" << f.AntalKan1.Caption.value() << ","
           << f.AntalKan2.Caption.value() << " hus=" << f.AntalHus1.Caption.value() << ","
-          << f.AntalHus2.Caption.value() << " lvl=" << f.Model.level << " q=" << static_cast<int>(f.Model.question)
+          << f.AntalHus2.Caption.value() << " lvl=" << f.Model.level
+          << " q=" << static_cast<int>(f.Model.question)
           << " tool=" << static_cast<char>(f.Model.tool) << " fire=" << f.Model.firingWindow
           << " gold=" << f.Model.computerGoldHouse << " board=" << f.musyta.Enabled
           << " help=" << f.Imagehelp.Visible << " closed=" << g.app.closed()
           << " boxes=" << g.host.messages.size() << " tiles=" << hex(tiles.h)
-          << " draws=" << draws_.size() << ":" << hex(drawDigest_.h)
-          << " sounds=" << sounds_.size() << ":" << hex(soundDigest_.h)
-          << " gauges=" << gauge(f.GaugeIndustry) << "," << gauge(f.GaugeHouse)
+          << " draws=" << draws_.size() << ":" << hex(drawDigest_.h) << " sounds=" << sounds_.size()
+          << ":" << hex(soundDigest_.h) << " gauges=" << gauge(f.GaugeIndustry) << ","
+          << gauge(f.GaugeHouse)
           << " panel=" << (f.panelq.Visible ? f.Labelq.Caption.value() : "-");
         return o.str();
     }

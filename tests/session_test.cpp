@@ -2,6 +2,8 @@
 // Pause, mute and the remembered settings around a game in progress.
 #include "app/session.h"
 
+#include "opponent/opponent.h"
+#include "player/player.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +57,8 @@ struct Played {
 TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     Played paused, twin;
     std::vector<int> draws, twinDraws; // the random draws tell what the rules did
-    paused.g.form.Rng.requests = &draws;
-    twin.g.form.Rng.requests = &twinDraws;
+    paused.g.form.Model.rng.requests = &draws;
+    twin.g.form.Model.rng.requests = &twinDraws;
     paused.start();
     twin.start();
     paused.g.advance(3100);
@@ -70,7 +72,7 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     EXPECT_EQ(paused.session.PausedText.Caption, "Paused");
     const uint64_t before = shown(paused.g.app.form());
     const std::string map = paused.g.form.MemoBana.text();
-    const char tool = paused.g.form.BuildTool;
+    const Tool tool = paused.g.form.Model.tool;
     const size_t drawn = draws.size();
     paused.heard(2000); // what sounded when the pause began fades out
     // Nothing the player does reaches the board, the tools or the commands meanwhile.
@@ -84,7 +86,7 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     }
     EXPECT_EQ(shown(paused.g.app.form()), before);
     EXPECT_EQ(paused.g.form.MemoBana.text(), map);
-    EXPECT_EQ(paused.g.form.BuildTool, tool);
+    EXPECT_EQ(paused.g.form.Model.tool, tool);
     EXPECT_FALSE(paused.g.form.panelq.Visible);
     EXPECT_EQ(draws.size(), drawn);
 
@@ -99,8 +101,8 @@ TEST(Session, PauseStopsTheGameWhereItStandsAndResumesItExactly) {
     }
     EXPECT_GT(draws.size(), drawn + 20); // the computer went on ...
     EXPECT_EQ(draws, twinDraws);         // ... exactly as if never paused
-    paused.g.form.Rng.requests = nullptr;
-    twin.g.form.Rng.requests = nullptr;
+    paused.g.form.Model.rng.requests = nullptr;
+    twin.g.form.Model.rng.requests = nullptr;
 }
 
 TEST(Session, PauseKeyAndAClickOnTheNoticeResumeAndOtherKeysReachTheWindow) {
@@ -139,12 +141,14 @@ TEST(Session, BetweenLevelsPDoesNothing) {
         {"after a level won",
          [](Played &p) {
              p.start();
-             p.g.form.LevelWon();
+             kv::LevelWon(p.g.form.Model, p.g.form);
+             p.g.form.UpdateControls();
          }},
         {"after Game Over",
          [](Played &p) {
              p.start();
-             p.g.form.GameOver();
+             kv::GameOver(p.g.form.Model, p.g.form);
+             p.g.form.UpdateControls();
          }},
     };
     for (const Case &c : cases) {

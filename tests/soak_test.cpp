@@ -104,29 +104,45 @@ struct Counts {
 // The board's own marks, counted as the refresh's counting pass counts them.
 Counts FreshCount(TMainForm &f) {
     Counts k;
-    auto codes = [&f](int n, char code) {
-        return n + 51 <= kCells && f.Cell(n + 1).Code == code && f.Cell(n + 50).Code == code &&
-               f.Cell(n + 51).Code == code;
+    const Board &board = f.Model.board;
+    auto codes = [&board](int n, CodeMark code) {
+        return n + 51 <= kCells && board.cell(n + 1).Code == code &&
+               board.cell(n + 50).Code == code && board.cell(n + 51).Code == code;
     };
     for (int n = 1; n <= kCells; ++n) {
-        const TBoardCell &c = f.Cell(n);
-        if (c.Code == 'G')
+        const TBoardCell &c = board.cell(n);
+        if (c.Code == CodeMark::ComputerGoldHouse)
             continue;
-        if (c.Code == '3')
+        if (c.Code == CodeMark::PlayerHouse)
             ++k.hus1;
-        else if (c.Code == 'C')
+        else if (c.Code == CodeMark::ComputerHouse)
             ++k.hus2;
-        else if (c.Shown == 'K' && codes(n, '2'))
+        else if (c.Shown == ShownMark::PlayerAnchor && codes(n, CodeMark::PlayerIndustry))
             ++k.kan1;
-        else if (c.Shown == 'P' && codes(n, 'B'))
+        else if (c.Shown == ShownMark::ComputerAnchor && codes(n, CodeMark::ComputerIndustry))
             ++k.kan2;
     }
     return k;
 }
 
+// The number a counter label shows; -1 for a caption that is not a whole number.
+int LabelNumber(const Label &l) {
+    const std::string text = l.Caption.value();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(text);
+}
+
+// What the counter labels on the window show.
 Counts Labels(const TMainForm &f) {
-    return {TMainForm::LabelValue(f.AntalKan1), TMainForm::LabelValue(f.AntalKan2),
-            TMainForm::LabelValue(f.AntalHus1), TMainForm::LabelValue(f.AntalHus2)};
+    return {LabelNumber(f.AntalKan1), LabelNumber(f.AntalKan2), LabelNumber(f.AntalHus1),
+            LabelNumber(f.AntalHus2)};
+}
+
+// What the model counted at the last whole refresh.
+Counts Counted(const TMainForm &f) {
+    const Tallies &t = f.Model.counted;
+    return {t.playerCannons, t.computerCannons, t.playerHouses, t.computerHouses};
 }
 
 // What is wrong with the map text compared with the level's own lines, or "".
@@ -190,6 +206,7 @@ TEST_P(Soak, ComputerPlaysForAnHourWithoutBreakingTheBoard) {
         ++events;
         const std::string lines = CheckLines(f.MemoBana, original);
         ASSERT_EQ(lines, "") << "after " << after << " at " << g.host.now << " ms";
+        ASSERT_EQ(Counted(f), FreshCount(f)) << "after " << after << " at " << g.host.now << " ms";
         ASSERT_EQ(Labels(f), FreshCount(f)) << "after " << after << " at " << g.host.now << " ms";
         ASSERT_TRUE(g.host.messages.empty()) << g.host.messages.front();
     };

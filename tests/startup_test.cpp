@@ -12,19 +12,27 @@ TEST(StartUp, CellsCountersAndControlsBeforeTheFirstLevel) {
     test::Game g;
     TMainForm &f = g.form;
     for (int n = 1; n <= kCells; ++n) {
-        ASSERT_EQ(f.Cell(n).Code, 'X') << n;
-        ASSERT_EQ(f.Cell(n).Shown, 0) << n;
-        ASSERT_EQ(f.Cell(n).View, f.Images[static_cast<size_t>(n - 1)].get());
-        ASSERT_FALSE(f.Cell(n).View->Picture) << n;
-        ASSERT_TRUE(f.Cell(n).View->Transparent);
+        ASSERT_EQ(f.Model.board.cell(n).Code, CodeMark::Ground) << n;
+        ASSERT_EQ(f.Model.board.cell(n).Shown, ShownMark::None) << n;
+        ASSERT_EQ(f.Model.board.cell(n).Tile, TileLook::None) << n;
+        ASSERT_EQ(&f.Tile(n), f.Images[static_cast<size_t>(n - 1)].get());
+        ASSERT_FALSE(f.Tile(n).Picture) << n;
+        ASSERT_TRUE(f.Tile(n).Transparent);
     }
     for (const Label *l : {&f.AntalKan1, &f.AntalKan2, &f.AntalHus1, &f.AntalHus2})
         EXPECT_EQ(l->Caption, "0");
-    EXPECT_EQ(f.LevelNumber, 1);
-    EXPECT_EQ(f.PendingQuestion, 0);
-    EXPECT_EQ(f.BuildTool, '0');
+    EXPECT_EQ(f.Model.counted.playerCannons, 0);
+    EXPECT_EQ(f.Model.counted.computerCannons, 0);
+    EXPECT_EQ(f.Model.counted.playerHouses, 0);
+    EXPECT_EQ(f.Model.counted.computerHouses, 0);
+    EXPECT_EQ(f.Model.level, 1);
+    EXPECT_EQ(f.Model.question, Question::None);
+    EXPECT_EQ(f.Model.tool, Tool::None);
+    EXPECT_FALSE(f.Model.playing);
+    EXPECT_FALSE(f.Model.gameOn);
     EXPECT_FALSE(f.musyta.Enabled);
     EXPECT_FALSE(f.Labellevel.Visible);
+    EXPECT_EQ(f.Model.marker.left, -20);
     EXPECT_EQ(f.marker.Left, -20);
     for (const Timer *t : {&f.Timerrita, &f.TimerDator, &f.TimerDatorbygger, &f.TimerCloud})
         EXPECT_FALSE(t->Enabled()) << t->Name;
@@ -49,8 +57,8 @@ TEST(StartUp, TileViewsFormTheGrid) {
         int n, left, top;
     } cases[] = {{1, 0, 0}, {50, 735, 0}, {51, 0, 12}, {1500, 735, 348}};
     for (const auto &c : cases) {
-        EXPECT_EQ(g.form.Cell(c.n).View->Left, c.left) << c.n;
-        EXPECT_EQ(g.form.Cell(c.n).View->Top, c.top) << c.n;
+        EXPECT_EQ(g.form.Tile(c.n).Left, c.left) << c.n;
+        EXPECT_EQ(g.form.Tile(c.n).Top, c.top) << c.n;
     }
 }
 
@@ -60,8 +68,8 @@ TEST(StartUp, GreyCoversBlockTheToolButtonsAndSave) {
          {&g.form.buttwall, &g.form.buttindustry, &g.form.butthouse, &g.form.buttground})
         g.clickOn(*b);
     g.clickOn(g.form.buttsave);
-    EXPECT_EQ(g.form.BuildTool, '0');
-    EXPECT_EQ(g.form.PendingQuestion, 0);
+    EXPECT_EQ(g.form.Model.tool, Tool::None);
+    EXPECT_EQ(g.form.Model.question, Question::None);
     EXPECT_FALSE(g.form.panelq.Visible);
 }
 

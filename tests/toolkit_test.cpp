@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window toolkit: mouse routing, timers on a virtual clock, text lines, the random source.
+#include "model/random.h"
 #include "platform/application.h"
 #include "platform/file_read.h"
-#include "platform/random.h"
 #include "platform/text_lines.h"
 
 #include <gtest/gtest.h>

@@ -101,7 +101,6 @@ constexpr char kIndustry = static_cast<char>(Tool::Industry);
 constexpr char kHouse = static_cast<char>(Tool::House);
 } // namespace tool
 
-
 constexpr int kCellW = 15;
 constexpr int kCellH = 12;
 constexpr int kBoardW = 750;
