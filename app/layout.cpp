@@ -27,10 +27,10 @@ void button(Control &parent, Image &img, int l, int t, std::function<void()> onC
 } // namespace
 
 TMainForm::TMainForm(Application &app)
-    : App(app), Timerrita(app.timers(), "Timerrita", 2000),
-      TimerDator(app.timers(), "TimerDator", 500),
-      TimerDatorbygger(app.timers(), "TimerDatorbygger", 200),
-      TimerCloud(app.timers(), "TimerCloud", 10000) {
+    : App(app), Timerrita(app.timers(), "Timerrita", rules::kRefreshMs),
+      TimerDator(app.timers(), "TimerDator", rules::kFirstComputerTickMs),
+      TimerDatorbygger(app.timers(), "TimerDatorbygger", rules::kFirstFiringToggleMs),
+      TimerCloud(app.timers(), "TimerCloud", rules::kCloudStepMs) {
     BuildLayout();
     App.OnResize = [this] { FormResize(); };
     App.OnKeyDown = [this](int key) { FormKeyDown(key); };

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -185,7 +186,7 @@ struct Fixed {
 
 UNSANITIZED void fixParts(TMainForm &f, Fixed &x) {
     for (int i = 0; i < kv::kCells; ++i) {
-        x.views[i] = f.Board[static_cast<size_t>(i)].View;
+        x.views[i] = &f.Tile(i + 1);
         x.left[i] = x.views[i]->Left;
         x.top[i] = x.views[i]->Top;
         x.shown[i] = nullptr;
@@ -200,15 +201,22 @@ UNSANITIZED void fixParts(TMainForm &f, Fixed &x) {
 // a fresh count of the marks, made the way the refresh's counting pass makes it. One walk over
 // the cells does both. A picture is looked up only when it is not the one the cell showed at
 // the last check.
-UNSANITIZED void checkBoard(const TMainForm &f, Fixed &fixed, bool counted) {
-    const kv::TBoardCell *const b = f.Board.data(); // raw access: no instrumented templates here
+UNSANITIZED void checkBoard(TMainForm &f, Fixed &fixed, bool counted) {
+    // Raw access: no instrumented templates here.
+    const kv::TBoardCell *const cells = f.Model.board.cells().data();
+    struct Marks {
+        char Code, Shown;
+    };
+    static Marks b[kv::kCells];
+    for (int i = 0; i < kv::kCells; ++i)
+        b[i] = {static_cast<char>(cells[i].Code), static_cast<char>(cells[i].Shown)};
     int cannons1 = 0, cannons2 = 0, houses1 = 0, houses2 = 0;
     bool gold = false;
     for (int i = 0; i < kv::kCells; ++i) {
-        const kv::TBoardCell &c = b[i];
+        const Marks &c = b[i];
         CHECK(isCode(c.Code));
         CHECK(isShown(c.Shown));
-        const kv::Picture *p = c.View->Picture.get();
+        const kv::Picture *p = fixed.views[i]->Picture.get();
         if (p != fixed.shown[i]) {
             CHECK(!p || fixed.known(p));
             fixed.shown[i] = p;
@@ -233,20 +241,19 @@ UNSANITIZED void checkBoard(const TMainForm &f, Fixed &fixed, bool counted) {
     CHECK(f.AntalKan2.Caption == std::to_string(cannons2));
     CHECK(f.AntalHus1.Caption == std::to_string(houses1));
     CHECK(f.AntalHus2.Caption == std::to_string(houses2));
-    CHECK(f.ComputerGoldHouse == gold);
+    CHECK(f.Model.computerGoldHouse == gold);
     CHECK(f.GaugeIndustry.Progress() ==
           (cannons1 > f.GaugeIndustry.MaxValue ? f.GaugeIndustry.MaxValue : cannons1));
     CHECK(f.GaugeHouse.Progress() ==
           (houses1 > f.GaugeHouse.MaxValue ? f.GaugeHouse.MaxValue : houses1));
 }
 
-// The board keeps its binding: each cell its view, each view its place. Nothing but the
+// The board keeps its binding: each cell its tile, each tile its place. Nothing but the
 // start-up sets them, so a fault here stays, and is caught at the end of the input.
-UNSANITIZED void checkBinding(const TMainForm &f, const Fixed &fixed) {
-    const kv::TBoardCell *const b = f.Board.data();
+UNSANITIZED void checkBinding(TMainForm &f, const Fixed &fixed) {
     for (int i = 0; i < kv::kCells; ++i) {
-        CHECK(b[i].View == fixed.views[i]);
-        CHECK(b[i].View->Left == fixed.left[i] && b[i].View->Top == fixed.top[i]);
+        CHECK(&f.Tile(i + 1) == fixed.views[i]);
+        CHECK(fixed.views[i]->Left == fixed.left[i] && fixed.views[i]->Top == fixed.top[i]);
     }
 }
 
@@ -336,7 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     WatchedSteps saves;
     form.SaveFileSteps = &saves;
     form.FormCreate();
-    form.Rng.seed(in.ConsumeIntegral<uint64_t>());
+    form.Model.rng.seed(in.ConsumeIntegral<uint64_t>());
     app.resize(1024, 768);
     app.activate();
     static Fixed fixed; // large: kept out of the stack
@@ -365,21 +372,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // One step of play. `refreshes`: the action ends with a board refresh when it runs to its end.
     auto step = [&](Step kind, bool refreshes, const auto &action) {
         const size_t messages = host.messages.size();
-        const std::string caption = form.Labellevel.Caption;
+        const std::optional<int> shown = form.Model.levelShown;
         const std::string counters[] = {form.AntalKan1.Caption, form.AntalKan2.Caption,
                                         form.AntalHus1.Caption, form.AntalHus2.Caption};
         const int gauges[] = {form.GaugeIndustry.Progress(), form.GaugeHouse.Progress()};
-        const bool gold = form.ComputerGoldHouse;
-        form.Labellevel.Caption = "\x01"; // only a level start that read its file writes it
+        const bool gold = form.Model.computerGoldHouse;
+        form.Model.levelShown.reset(); // only a level start that read its file sets it
         boardClicked = ticked = false;
         action();
         if (boardClicked) { // the mouse routing took the click to the board: the player's click
             kind = Step::BoardClick;
             refreshes = true;
         }
-        const bool started = form.Labellevel.Caption != "\x01";
+        const bool started = form.Model.levelShown.has_value();
         if (!started)
-            form.Labellevel.Caption = caption;
+            form.Model.levelShown = shown;
         const bool failed = host.messages.size() != messages;
 
         // What the save was given is what the map text held, and only b0.qwe is ever written.
@@ -402,7 +409,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             CHECK(after.empty() || after == levelAsRead.lines() ||
                   (savesSeen > 0 && after == savedAsRead.lines()));
             if (!started) {
-                CHECK(form.LevelNumber == 1);
+                CHECK(form.Model.level == 1);
                 CHECK(!form.musyta.Enabled && !form.TimerDator.Enabled() &&
                       !form.Timerrita.Enabled());
             }
@@ -425,7 +432,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             CHECK(form.AntalKan1.Caption == counters[0] && form.AntalKan2.Caption == counters[1] &&
                   form.AntalHus1.Caption == counters[2] && form.AntalHus2.Caption == counters[3]);
             CHECK(form.GaugeIndustry.Progress() == gauges[0] &&
-                  form.GaugeHouse.Progress() == gauges[1] && form.ComputerGoldHouse == gold);
+                  form.GaugeHouse.Progress() == gauges[1] && form.Model.computerGoldHouse == gold);
         }
 
         // A box holds the mouse and the keys until it is closed: the player closes it, as the
