@@ -29,8 +29,10 @@ if(KELVARN_TESTS)
   gtest_discover_tests(kelvarn_sdl_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${KELVARN_TEST_TIMEOUT} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
-  # The include rules, which the build checks too (cmake/include-rules.cmake): SDL stays in the
-  # backend and the rules include no control.
+  # The include rules, which the build checks (cmake/include-rules.cmake): SDL stays in the
+  # backend and the rules include no control. The test plants includes that break them in
+  # copies of the sources and sees the check fail, and passes the sources as they stand.
   add_test(NAME include_rules
-    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/scripts/check_includes.cmake)
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_BINARY_DIR}/include_rules_test
+      -P ${CMAKE_SOURCE_DIR}/cmake/scripts/check_includes_test.cmake)
 endif()

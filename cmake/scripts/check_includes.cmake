@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The include rules of the layers, checked on every build (cmake/include-rules.cmake) and by the
-# test include_rules:
+# The include rules of the layers, checked on every build (cmake/include-rules.cmake); the test
+# include_rules (check_includes_test.cmake) sees that a broken rule fails it:
 #   cmake -DROOT=<source folder> [-DSTAMP=<file written when all hold>] -P check_includes.cmake
 #
 # 1. SDL is included only by the backend and the programs that draw or play with it directly;
