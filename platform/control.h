@@ -46,6 +46,11 @@ template <class T> class ShownField {
             return &value_;
     }
     friend bool operator==(const ShownField &a, const T &b) { return a.value_ == b; }
+    // Two fields compare by their values, without leaving the choice of conversion to the
+    // compiler.
+    friend bool operator==(const ShownField &a, const ShownField &b) {
+        return a.value_ == b.value_;
+    }
 
   private:
     Control *owner_;

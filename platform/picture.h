@@ -298,7 +298,7 @@ void Picture::writeRow(int y, int x0, int x1, uint32_t *dst, Convert convert) co
         std::fill_n(dst + (x - x0), n, convert(colour));
     };
     const auto literal = [&](auto unit, auto checked) {
-        return [&, unit, checked](int x, int n, size_t own) {
+        return [&](int x, int n, size_t own) {
             colours<decltype(unit)::value, Convert, decltype(checked)::value>(
                 own, static_cast<size_t>(n), dst + (x - x0), convert);
         };

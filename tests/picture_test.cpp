@@ -161,7 +161,8 @@ TEST(Picture, CodesReadAsThePixelsTheySpell) {
         // Parts of rows, read from the row's start in the code (as the renderer draws a changed
         // area), in order and without gaps; asked beyond the picture, cut to it.
         for (int y = -1; y <= c.h; ++y)
-            for (const auto &[x0, x1] : rowParts(c.w)) {
+            for (const std::pair<int, int> &part : rowParts(c.w)) {
+                const int x0 = part.first, x1 = part.second; // named, for the lambdas to capture
                 std::vector<uint32_t> row;
                 int next = std::max(x0, 0);
                 p.forEachInRow(y, x0, x1, [&](int x, int n, const uint32_t *own, uint32_t col) {

@@ -31,6 +31,8 @@ TEST(GameView, LargestFourByThreeAreaOrWholeFactorCentred) {
         {2560, 1440, ScaleMode::Integer, {480, 120, 1600, 1200}},
         {3840, 2160, ScaleMode::Integer, {720, 180, 2400, 1800}},
         {640, 480, ScaleMode::Integer, {-80, -60, 800, 600}}, // cut on every side
+        // cut by an odd number of pixels: the half that sticks out is rounded down, not to zero
+        {639, 479, ScaleMode::Integer, {-81, -61, 800, 600}},
     };
     for (const Case &c : cases) {
         const Rect v = gameView(c.w, c.h, c.mode);

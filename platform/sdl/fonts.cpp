@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/fonts.h"
 
-// Defined by the generated font source (cmake/35-font.cmake), which pulls the font files in
+// Defined by the generated font source (cmake/font.cmake), which pulls the font files in
 // with the assembler's .incbin, so the build needs no converter and no huge array literal.
 extern "C" const unsigned char kv_font_sans[];
 extern "C" const unsigned char kv_font_sans_end[];

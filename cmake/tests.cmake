@@ -17,7 +17,9 @@ if(KELVARN_TESTS)
   add_dependencies(kelvarn_tests sounds)
   target_compile_definitions(kelvarn_tests PRIVATE
     KELVARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KELVARN_GAME_DIR="${GAME_DIR}")
-  gtest_discover_tests(kelvarn_tests DISCOVERY_TIMEOUT 60)
+  # A test that hangs fails after KELVARN_TEST_TIMEOUT seconds instead of holding the run.
+  gtest_discover_tests(kelvarn_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${KELVARN_TEST_TIMEOUT})
 
   file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sdl/*.cpp)
   add_executable(kelvarn_sdl_tests ${SDL_TEST_SOURCES})
@@ -25,9 +27,12 @@ if(KELVARN_TESTS)
   target_compile_definitions(kelvarn_sdl_tests PRIVATE
     KELVARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KELVARN_GAME_DIR="${GAME_DIR}")
   gtest_discover_tests(kelvarn_sdl_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES TIMEOUT ${KELVARN_TEST_TIMEOUT} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
-  # The game and its toolkit never include SDL: only the backend directories may.
-  add_test(NAME sdl_stays_in_backend
-    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_sdl_includes.cmake.in)
+  # The include rules, which the build checks (cmake/include-rules.cmake): SDL stays in the
+  # backend and the rules include no control. The test plants includes that break them in
+  # copies of the sources and sees the check fail, and passes the sources as they stand.
+  add_test(NAME include_rules
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_BINARY_DIR}/include_rules_test
+      -P ${CMAKE_SOURCE_DIR}/cmake/scripts/check_includes_test.cmake)
 endif()

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: configure with -DKELVARN_DEB=ON -DCMAKE_INSTALL_PREFIX=/usr, build, then
 # `cpack -G DEB` (scripts/package.sh does all of it). The package holds exactly what
-# `cmake --install` installs, in the games layout chosen in cmake/60-install.cmake, plus the
+# `cmake --install` installs, in the games layout chosen in cmake/install.cmake, plus the
 # notice and the change log that Debian asks of every package.
 #
 # CPack rather than a debian/ folder: the package then comes from the one set of install rules

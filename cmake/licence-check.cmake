@@ -1,8 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every source file carries its licence line (scripts/spdx.sh check), and every C++ source is
 # formatted as .clang-format says (scripts/check_format.sh): new files are held to both.
-option(KELVARN_CHECK_SPDX "Test that every source file carries its SPDX licence line" ON)
-option(KELVARN_CHECK_FORMAT "Test that the C++ sources are formatted as .clang-format says" ON)
 if(KELVARN_TESTS AND KELVARN_CHECK_SPDX)
   add_test(NAME spdx COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/spdx.sh check)
 endif()
