@@ -17,7 +17,8 @@ cmake_minimum_required(VERSION 3.20)
 
 # --- rule 1 ------------------------------------------------------------------------------
 # The folders searched, and the places within them that may include SDL.
-set(SDL_SEARCHED platform audio app board player opponent shell model tests bench fuzz tools)
+set(SDL_SEARCHED platform audio app board player opponent shell model effects headless tests bench
+  fuzz tools)
 set(SDL_PLACES
   platform/sdl/ audio/sdl/         # the backend
   tests/sdl/ bench/sdl/            # its tests and benchmarks
@@ -28,16 +29,10 @@ set(SDL_PLACES
 set(RULES_DIRS board player opponent shell model)
 # Includes (as written between the quotes or brackets) that a rule may not name.
 set(RULES_FORBIDDEN "^platform/" "^app/" "^audio/" "SDL")
-# Plain helpers of platform/ that hold no control: reading a file, splitting text, the random
-# source.
-set(RULES_PLAIN_HEADERS platform/file_read.h platform/text_lines.h platform/random.h)
-set(RULES_EXCEPTIONS
-  "app/main_form.h: board/level.cpp board/refresh.cpp opponent/build.h opponent/game_over.cpp
-    opponent/turn.cpp player/click.cpp player/marker.cpp player/tools.cpp shell/clouds.cpp
-    shell/commands.cpp shell/sound.cpp"
-  "platform/control.h: shell/count_tips.h shell/impacts.h"
-  "platform/timer.h: shell/impacts.h"
-  "platform/assets.h: shell/impacts.cpp")
+# Plain helpers of platform/ that hold no control: reading a file (for the atomic save), and
+# splitting text.
+set(RULES_PLAIN_HEADERS platform/file_read.h platform/text_lines.h)
+set(RULES_EXCEPTIONS)
 
 # -----------------------------------------------------------------------------------------
 if(NOT ROOT)

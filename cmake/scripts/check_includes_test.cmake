@@ -4,7 +4,8 @@
 #   cmake -DROOT=<source folder> -DWORK=<scratch folder> -P check_includes_test.cmake
 cmake_minimum_required(VERSION 3.20)
 set(check ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
-set(folders platform audio app board player opponent shell tests bench fuzz tools)
+set(folders platform audio app model board player opponent shell effects headless tests bench fuzz
+  tools)
 set(failures "")
 
 # Copies the sources into WORK/NAME, where the case then changes them.
@@ -79,14 +80,17 @@ plant(${dir}/platform/text_lines.h "#include \"platform/assets.h\"")
 expect(control_in_plain_helper ${dir} "platform/text_lines.h includes platform/assets.h")
 
 fresh_copy(plain_helper_in_model dir)
-plant(${dir}/model/game.h "#include \"platform/random.h\"\n#include \"board/board.h\"")
+plant(${dir}/model/game.h "#include \"platform/file_read.h\"\n#include \"model/board.h\"")
 expect(plain_helper_in_model ${dir} "")
 
+# The sources need no exception; a check that still lists one must fail on it.
 fresh_copy(exception_left_over dir)
-file(READ ${dir}/shell/impacts.h text)
-string(REPLACE "#include \"platform/timer.h\"" "" text "${text}")
-file(WRITE ${dir}/shell/impacts.h "${text}")
-expect(exception_left_over ${dir} "shell/impacts.h no longer includes platform/timer.h")
+file(READ ${check} script)
+string(REPLACE "set(RULES_EXCEPTIONS)" "set(RULES_EXCEPTIONS \"platform/timer.h: shell/clouds.h\")"
+  script "${script}")
+set(check ${WORK}/check_with_an_exception.cmake)
+file(WRITE ${check} "${script}")
+expect(exception_left_over ${dir} "shell/clouds.h no longer includes platform/timer.h")
 
 file(REMOVE_RECURSE ${WORK})
 if(failures)
