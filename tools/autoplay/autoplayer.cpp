@@ -85,7 +85,6 @@ namespace map {
 constexpr char kGround = Char(MapChar::Ground);
 constexpr char kWater = Char(MapChar::Water);
 constexpr char kPlayerGoldHouse = Char(MapChar::PlayerGoldHouse);
-constexpr char kComputerGoldHouse = Char(MapChar::ComputerGoldHouse);
 constexpr char kPlayerWall = Char(MapChar::PlayerWall);
 constexpr char kPlayerIndustry = Char(MapChar::PlayerIndustry);
 constexpr char kPlayerHouse = Char(MapChar::PlayerHouse);
