@@ -125,6 +125,9 @@ Settings parseText(std::string_view text, std::vector<std::string> &problems,
         problems.push_back("it is not a text file");
         return r.settings;
     }
+    // Each line stands alone: an indented line is a key of its own, never the value of the key
+    // above continued (none of the settings takes more than a word).
+    ini_allow_multiline = false;
     Source src{text, &r};
     const int firstError = ini_parse_stream(
         &readLine, &src,
@@ -162,10 +165,17 @@ bool isBlank(char c) {
 }
 
 // A line `key = old ; comment` with its value replaced, keeping everything around it. A line
-// without a delimiter (a value's continuation) is left alone.
-bool replaceValue(std::string &line, const std::string &value) {
+// that does not name the key before its delimiter is left alone.
+bool replaceValue(std::string &line, std::string_view key, const std::string &value) {
     const size_t delim = line.find_first_of("=:");
     if (delim == std::string::npos)
+        return false;
+    std::string_view name(line.data(), delim);
+    while (!name.empty() && isBlank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back()))
+        name.remove_suffix(1);
+    if (name != key)
         return false;
     size_t from = delim + 1;
     while (from < line.size() && (line[from] == ' ' || line[from] == '\t'))
@@ -180,6 +190,23 @@ bool replaceValue(std::string &line, const std::string &value) {
     const bool space = from == delim + 1 && to == from; // `key =` alone: `key = value`
     line.replace(from, to - from, (space ? " " : "") + value);
     return true;
+}
+
+// Whether the parser reads this line as the start of a section: a '[' first on the line (after
+// spaces) and a ']' before any comment, with a name between them.
+bool opensSection(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && isBlank(line[at]))
+        ++at;
+    if (at == line.size() || line[at] != '[')
+        return false;
+    for (size_t i = at + 1; i < line.size(); ++i) {
+        if (line[i] == ']')
+            return i > at + 1; // "[]" names no section: what follows reads as the top's keys
+        if (line[i] == ';' && isBlank(line[i - 1]))
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -236,7 +263,7 @@ std::string updateSettingsText(std::string_view text, const Settings &s) {
             std::string &line = lines[static_cast<size_t>(at.line - 1)];
             const size_t body = line.size() - (line.ends_with('\n') ? 1 : 0);
             std::string head = line.substr(0, body);
-            if (replaceValue(head, wanted[k].second)) {
+            if (replaceValue(head, wanted[k].first, wanted[k].second)) {
                 line = head + line.substr(body);
                 replaced = true;
             }
@@ -246,18 +273,17 @@ std::string updateSettingsText(std::string_view text, const Settings &s) {
     }
 
     // Keys the text lacks go at the end of its top part, where a key is a setting: before the
-    // first line that opens a section.
+    // first line that opens a section, as the parser sees one.
     size_t insertAt = lines.size();
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find_first_not_of(" \t") != std::string::npos &&
-            lines[i][lines[i].find_first_not_of(" \t")] == '[') {
+        if (opensSection(lines[i])) {
             insertAt = i;
             break;
         }
     auto joined = [&](const std::vector<std::string> &added) {
         std::string out;
         for (size_t i = 0; i <= lines.size(); ++i) {
-            if (i == insertAt) {
+            if (i == insertAt && !added.empty()) {
                 if (!out.empty() && out.back() != '\n')
                     out += lineEnd;
                 for (const std::string &a : added)
@@ -270,8 +296,8 @@ std::string updateSettingsText(std::string_view text, const Settings &s) {
     };
     std::string out = joined(missing);
 
-    // Lines that mean something else together (a value continued on the next line) may still
-    // not give the value: then every key is added once more, after all the others, where it wins.
+    // A line the parser reads otherwise than it looks may still keep a value from holding: then
+    // that key is added once more, after all the others, where it wins.
     std::vector<std::string> again;
     if (!(parseText(out, again, nullptr) == s)) {
         const auto got = keyValues(parseText(out, again, nullptr));

@@ -43,6 +43,13 @@ TEST(Settings, EachKeyIsReadAndEveryBadLineKeepsItsDefault) {
          with([](Settings &s) { s.volume = 0; }),
          {}},
         {"volume = 100\nvolume = 7\n", with([](Settings &s) { s.volume = 7; }), {}},
+        // An indented line is a key of its own, not the value above it continued.
+        {"mute = true\n  volume = 7\n",
+         with([](Settings &s) {
+             s.mute = true;
+             s.volume = 7;
+         }),
+         {}},
         {"volume = abc\nmute = true\n",
          with([](Settings &s) { s.mute = true; }),
          {"line 1: volume = abc is not a number from 0 to 100"}},
@@ -296,9 +303,13 @@ TEST(Settings, AnUpdateRewritesOnlyTheChangedKeysAndKeepsEverythingElse) {
          "volume = abc\nmute = true\n"},
         {"a long line stays whole", longLine + "\nmute = 0\n", muted, longLine + "\nmute = true\n"},
         {"an empty value", "volume =\n", with([](Settings &s) { s.volume = 30; }), "volume = 30\n"},
-        {"a value continued on the next line: the key is said once more after it",
-         "volume = 5\n  7\n", with([](Settings &s) { s.volume = 20; }),
-         "volume = 20\n  7\nvolume = 20\n"},
+        {"indented lines stand alone", "volume = 100\n  7\n  mute = no\n", muted,
+         "volume = 100\n  7\n  mute = true\n"},
+        {"a section opened by an indented line, or with a carriage return before it",
+         "volume = 100\n \r[video]\nmute = no\n", muted,
+         "volume = 100\nmute = true\n \r[video]\nmute = no\n"},
+        {"\"[]\" opens no section, a key on the line after it counts",
+         "[]\nmute = no\n[ video ; ]\n", muted, "[]\nmute = true\n[ video ; ]\n"},
         {"the display", "fullscreen = yes ; F11\nscale = fit\n", with([](Settings &s) {
              s.display = {false, ScaleMode::Integer};
          }),
