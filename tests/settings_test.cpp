@@ -373,8 +373,7 @@ TEST(Settings, ASaveKeepsThePlayersFileAndNeverReplacesOneItCouldNotRead) {
     }
 
     if (geteuid() != 0) { // root reads whatever the permissions say
-        dir.write("kelvarn.ini", "# mine\nmute = false\n");
-        std::filesystem::remove(file);
+        std::filesystem::remove(file); // the FIFO
         dir.write("kelvarn.ini", "# mine\nmute = false\n");
         std::filesystem::permissions(file, perms::none);
         EXPECT_THROW(saveSettings(file, muted), std::runtime_error);
