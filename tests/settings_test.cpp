@@ -372,7 +372,7 @@ TEST(Settings, ASaveKeepsThePlayersFileAndNeverReplacesOneItCouldNotRead) {
         EXPECT_FALSE(dir.exists("kelvarn.ini.tmp"));
     }
 
-    if (geteuid() != 0) { // root reads whatever the permissions say
+    if (geteuid() != 0) {              // root reads whatever the permissions say
         std::filesystem::remove(file); // the FIFO
         dir.write("kelvarn.ini", "# mine\nmute = false\n");
         std::filesystem::permissions(file, perms::none);
