@@ -281,6 +281,8 @@ TEST(Settings, AnUpdateRewritesOnlyTheChangedKeysAndKeepsEverythingElse) {
         std::string expected;
     } cases[] = {
         {"nothing changed", "# mine\nvolume = 100\n", Settings{}, "# mine\nvolume = 100\n"},
+        {"nothing changed, no line break at the end", "# mine\n\x05junk", Settings{},
+         "# mine\n\x05junk"},
         {"comments, blank lines, unknown keys and an inline comment",
          "# mine\n\ncolour = red\nmute=no   ; M switches\nvolume=80\n", with([](Settings &s) {
              s.mute = true;
