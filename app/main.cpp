@@ -29,11 +29,16 @@ int main(int argc, char **argv) {
 
     // The settings never keep the game from starting: whatever is wrong with them is said in
     // one line, and the defaults stand in.
-    const std::filesystem::path settingsFile =
-        kv::settingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    std::filesystem::path settingsFile;
     kv::LoadedSettings loaded;
-    if (!settingsFile.empty())
-        loaded = kv::loadSettings(settingsFile);
+    try {
+        settingsFile = kv::settingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        if (!settingsFile.empty())
+            loaded = kv::loadSettings(settingsFile);
+    } catch (const std::exception &e) {
+        loaded = {};
+        loaded.problem = "settings not read: " + kv::printable(e.what()) + "; using the defaults";
+    }
     if (!loaded.problem.empty())
         std::fprintf(stderr, "kelvarn: %s\n", loaded.problem.c_str());
     const kv::Settings settings = options.applyTo(loaded.settings);
@@ -89,7 +94,7 @@ int main(int argc, char **argv) {
         app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError &e) {
         // Nothing to show a box on: one line, and out.
-        std::fprintf(stderr, "%s: %s\n", kv::kAppTitle, e.what());
+        std::fprintf(stderr, "kelvarn: %s\n", kv::printable(e.what(), 400).c_str());
         return 1;
     } catch (const std::exception &e) {
         // SDL or the window failed to start: there is no game window to show the failure in.

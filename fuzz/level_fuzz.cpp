@@ -306,6 +306,56 @@ void dropFile(const char *name, bool &present) {
     present = false;
 }
 
+// What the level files accept, written from their description alone (docs/levels.md) and
+// not from the game's reader: at most 1 MiB; lines end with CR LF, a lone CR or a lone LF, and
+// the last may have none; at least 31 lines; line 0 an optional sign and decimal digits, with
+// nothing else, that fit 32 bits; rows 1 to 30 of at least 50 characters. The level number
+// when the file is accepted.
+std::optional<long long> referenceLevel(const std::string &file) {
+    if (file.size() > 1024 * 1024)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false; // a line has begun and not yet ended
+    for (size_t i = 0; i < file.size(); ++i) {
+        const char c = file[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open)
+        lines.push_back(line);
+    if (lines.size() < 31)
+        return std::nullopt;
+    const std::string &first = lines[0];
+    size_t at = first.size() > 0 && (first[0] == '+' || first[0] == '-') ? 1 : 0;
+    if (at == first.size())
+        return std::nullopt;
+    long long value = 0;
+    for (size_t i = at; i < first.size(); ++i) {
+        if (first[i] < '0' || first[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (first[i] - '0');
+        if (value > 2147483648LL)
+            return std::nullopt;
+    }
+    if (first[0] == '-')
+        value = -value;
+    if (value > 2147483647LL)
+        return std::nullopt;
+    for (size_t r = 1; r <= 30; ++r)
+        if (lines[r].size() < 50)
+            return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -455,7 +505,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         clickAt(cx + c.Width / 2, cy + c.Height / 2, elsewhere);
     };
 
+    // The level starts exactly when its description says the file is a level, as that level.
+    const size_t messagesBefore = host.messages.size();
     step(Step::Command, false, [&] { app.dispatch([&] { form.StartLevel(1); }); });
+    const bool refused =
+        std::find(host.messages.begin() + static_cast<std::ptrdiff_t>(messagesBefore),
+                  host.messages.end(), "File error. Run setup-file again") != host.messages.end();
+    const std::optional<long long> expected = referenceLevel(level);
+    CHECK(refused == !expected.has_value());
+    if (expected)
+        CHECK(form.Model.level == *expected);
 
     kv::Image *const tools[] = {&form.buttwall, &form.buttindustry, &form.butthouse,
                                 &form.buttground};

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang + libFuzzer (AddressSanitizer, UBSan and the standard
-# library's bounds checks on) and runs both targets side by side for SECONDS each.
+# library's bounds checks on) and runs the three targets (levels, sound libraries, the settings
+# file) side by side for SECONDS each.
 #   scripts/fuzz.sh [SECONDS]        default 60; e.g. scripts/fuzz.sh 600 for ten minutes
 #   KELVARN_FUZZ_BUILD=DIR           build folder (default build-fuzz)
 # Corpora grow in BUILD/corpus/<target>; they are seeded from the shipped levels, the built
-# sound library and the kept inputs of tests/fuzz-regressions/<target>/. An input that
+# sound library, a few settings files and the kept inputs of tests/fuzz-regressions/<target>/. An input that
 # crashes, hangs or breaks an invariant is left in BUILD/artifacts/<target>/ and fails the run;
 # keep it under tests/fuzz-regressions/<target>/ and write the test that it calls for.
 set -euo pipefail
@@ -19,7 +20,7 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DKELVARN_FUZZ=ON -DKELVARN_TESTS=OFF >/dev/null
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8 # a shared machine: leave the other cores alone
-cmake --build "$build" -j"$jobs" --target level_fuzz soundlib_fuzz sounds 2>&1 | tail -n 3
+cmake --build "$build" -j"$jobs" --target level_fuzz soundlib_fuzz settings_fuzz sounds 2>&1 | tail -n 3
 
 # Level inputs: a byte choosing the sound library, the level's length (two bytes, little-endian),
 # the level, then the bytes that drive the play. The play bytes of a seed are fixed
@@ -53,7 +54,8 @@ sound_seed() { # OUT VERSION RATE SOUNDS...: each sound NAME:SAMPLES
   done
   printf '%b' "$bytes" >"$out"
 }
-mkdir -p "$build/corpus/level" "$build/corpus/soundlib" "$build/artifacts/level" "$build/artifacts/soundlib"
+targets=(level soundlib settings)
+for t in "${targets[@]}"; do mkdir -p "$build/corpus/$t" "$build/artifacts/$t"; done
 for f in "$root"/levels/*.qwe; do
   [ -e "$f" ] && level_seed "$f" "$build/corpus/level/seed-$(basename "$f")"
 done
@@ -63,12 +65,23 @@ sound_seed "$build/corpus/soundlib/seed-v2-8k" 2 8000 low:25 high:7
 sound_seed "$build/corpus/soundlib/seed-v1" 1 0 old:12 "":2
 [ -f "$build/game/sndfx.sdl" ] && cp "$build/game/sndfx.sdl" "$build/corpus/soundlib/seed-sndfx.sdl"
 cp "$root"/tests/fuzz-regressions/soundlib/* "$build/corpus/soundlib/" 2>/dev/null || true
+# Settings inputs: a byte of switches and a byte of volume to write, then the file's text.
+settings_seed() { # OUT SWITCHES VOLUME TEXT
+  { printf "\\x$(printf %02x "$2")\\x$(printf %02x "$3")"; printf '%b' "$4"; } >"$1"
+}
+settings_seed "$build/corpus/settings/seed-full" 5 80 \
+  '# my settings\nfullscreen = true\nscale = fit\nvolume = 80\nmute = false\npause_on_focus_loss = true\n'
+settings_seed "$build/corpus/settings/seed-mine" 10 35 \
+  '; written by hand\r\n\r\nvolume=35 ; quiet\r\ncolour = red\r\n[video]\r\nmute = yes\r\n'
+settings_seed "$build/corpus/settings/seed-bad" 0 100 \
+  '# the volume below is wrong on purpose, and so are the next two lines\nvolume = loud\nnothing here\nscale: huge'
+cp "$root"/tests/fuzz-regressions/settings/* "$build/corpus/settings/" 2>/dev/null || true
 
 cd "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
-for t in level soundlib; do
+for t in "${targets[@]}"; do
   echo "fuzz: $t for ${seconds}s"
   # Absolute paths: the level target works in a folder of its own, as the game does.
   # The built sound library is 1.7 MB, far longer than any input the mutator makes: it seeds
@@ -80,7 +93,7 @@ for t in level soundlib; do
 done
 status=0
 i=0
-for t in level soundlib; do
+for t in "${targets[@]}"; do
   rc=0
   wait "${pids[$i]}" || rc=$?
   i=$((i + 1))

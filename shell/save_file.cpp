@@ -90,8 +90,10 @@ void AtomicFileWriter::write(const std::string &linkOrFile, const std::string &d
         Fail(errno, "Cannot create file " + tmp);
 
     try {
-        // Best effort: a file system without permissions still takes the save.
-        if (replacing)
+        // Best effort: a file system without permissions still takes the save. A mode that
+        // would not let the owner read the file back (000, 200) is not kept: such a save could
+        // never be loaded, so it gets the mode of a new file.
+        if (replacing && (old.st_mode & S_IRUSR))
             steps_.fchmod(fd, old.st_mode & 07777);
         writeAll(fd, data, tmp);
         int rc = 0;

@@ -42,7 +42,8 @@ class AtomicFileWriter final {
 
     // Throws std::system_error naming the step that failed; the file `name` is then untouched
     // and no temporary file is left behind. A link at `name` is followed (SaveTarget), and the
-    // file replaced keeps its permissions.
+    // file replaced keeps its permissions, unless they would not let its owner read it: then
+    // the new file gets the usual ones of a new file.
     void write(const std::string &name, const std::string &data);
 
     // Where the new text is written first: beside `name`, so that the rename stays within one

@@ -43,6 +43,13 @@ TEST(Settings, EachKeyIsReadAndEveryBadLineKeepsItsDefault) {
          with([](Settings &s) { s.volume = 0; }),
          {}},
         {"volume = 100\nvolume = 7\n", with([](Settings &s) { s.volume = 7; }), {}},
+        // An indented line is a key of its own, not the value above it continued.
+        {"mute = true\n  volume = 7\n",
+         with([](Settings &s) {
+             s.mute = true;
+             s.volume = 7;
+         }),
+         {}},
         {"volume = abc\nmute = true\n",
          with([](Settings &s) { s.mute = true; }),
          {"line 1: volume = abc is not a number from 0 to 100"}},
@@ -71,6 +78,23 @@ TEST(Settings, EachKeyIsReadAndEveryBadLineKeepsItsDefault) {
          {"line 2: not key = value"}},
         {"\x89PNG\r\n\x1a\n\x01\x02garbage", Settings{}, {"line 1: not key = value"}},
         {std::string("volume = 3\n\0\x7f\x45LF", 16), Settings{}, {"it is not a text file"}},
+        // A line longer than the parser's buffer is one line, refused whole: the next line keeps
+        // its number, and the tail of a long comment never sets a key.
+        {"# " + std::string(250, 'x') + "\nvolume = abc\n",
+         Settings{},
+         {"line 1: longer than 198 bytes", "line 2: volume = abc is not a number from 0 to 100"}},
+        {"#" + std::string(198, 'x') + "mute = true\nvolume = 9\n",
+         with([](Settings &s) { s.volume = 9; }),
+         {"line 1: longer than 198 bytes"}},
+        {"volume = 4" + std::string(188, ' ') + "\n" + "mute = on" + std::string(190, ' ') +
+             "\r\nscale = 3\n",
+         with([](Settings &s) { s.volume = 4; }),
+         {"line 2: longer than 198 bytes", "line 3: scale = 3 is not fit or integer"}},
+        // What the file holds is shown escaped: no byte of it reaches the terminal as a control.
+        {"volume = \x1b[31mred\n\x1b[2J = 1\n",
+         Settings{},
+         {"line 1: volume = \\x1b[31mred is not a number from 0 to 100",
+          "line 2: \\x1b[2J is not a setting"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -106,7 +130,8 @@ TEST(Settings, AFileThatCannotBeUsedGivesTheDefaultsAndOneLine) {
     std::filesystem::create_directory(file);
     LoadedSettings folder = loadSettings(file);
     EXPECT_EQ(folder.settings, Settings{});
-    EXPECT_EQ(folder.problem, file.string() + ": not a file; using the default settings");
+    EXPECT_EQ(folder.problem,
+              file.string() + ": not a regular file but a folder; using the default settings");
     std::filesystem::remove(file);
 
     std::string garbage;
@@ -133,7 +158,8 @@ TEST(Settings, AFileThatCannotBeUsedGivesTheDefaultsAndOneLine) {
         ::chmod(file.c_str(), 0);
         LoadedSettings locked = loadSettings(file);
         EXPECT_EQ(locked.settings, Settings{});
-        EXPECT_EQ(locked.problem, file.string() + ": cannot be read; using the default settings");
+        EXPECT_EQ(locked.problem,
+                  file.string() + ": Permission denied; using the default settings");
     }
 }
 
@@ -172,6 +198,191 @@ TEST(Settings, TheFileLiesInTheConfigFolder) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(settingsFile(c.xdg, c.home).string(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+}
+
+// The file is read like the game's other files: a regular file of at most 64 KiB, or nothing
+// of it; whatever it holds, the line said about it stays short.
+TEST(Settings, ALargeOrStrangeFileIsRefusedAtOnceAndTheLineStaysShort) {
+    test::TempDir dir;
+    const auto file = dir.path() / "kelvarn.ini";
+
+    // Exactly the limit is read; its last line counts.
+    std::string full = std::string(kSettingsFileLimit - 12, '\n') + "volume = 33\n";
+    ASSERT_EQ(full.size(), kSettingsFileLimit);
+    dir.write("kelvarn.ini", full);
+    EXPECT_EQ(loadSettings(file).settings, with([](Settings &s) { s.volume = 33; }));
+    EXPECT_EQ(loadSettings(file).problem, "");
+    dir.write("kelvarn.ini", full + "\n");
+    EXPECT_EQ(loadSettings(file).settings, Settings{});
+    EXPECT_EQ(loadSettings(file).problem,
+              file.string() + ": larger than 64 KiB; using the default settings");
+
+    // A FIFO nobody writes to: refused without waiting.
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(loadSettings(file).problem,
+              file.string() + ": not a regular file but a FIFO; using the default settings");
+    std::filesystem::remove(file);
+
+    // Thousands of bad lines: five are named, the rest counted, each cut short.
+    std::string bad;
+    for (int i = 0; i < 3000; ++i)
+        bad += "colour" + std::to_string(i) + " = red\n";
+    bad += "mute = true\n";
+    dir.write("kelvarn.ini", bad);
+    LoadedSettings many = loadSettings(file);
+    EXPECT_EQ(many.settings, with([](Settings &s) { s.mute = true; }));
+    EXPECT_EQ(many.problem, file.string() +
+                                ": line 1: colour0 is not a setting; line 2: colour1 is not a "
+                                "setting; line 3: colour2 is not a setting; line 4: colour3 is "
+                                "not a setting; line 5: colour4 is not a setting; and 2995 more; "
+                                "those settings keep their defaults");
+
+    dir.write("kelvarn.ini",
+              "volume = " + std::string(150, '7') + "\n" + std::string(180, 'k') + " = 1\n");
+    LoadedSettings longValues = loadSettings(file);
+    EXPECT_LT(longValues.problem.size(), file.string().size() + 300);
+    EXPECT_NE(longValues.problem.find("line 1: volume = 777"), std::string::npos);
+    EXPECT_NE(longValues.problem.find("..."), std::string::npos);
+}
+
+TEST(Settings, TextForTheTerminalHasNoControlBytesAndAnEnd) {
+    struct Case {
+        std::string text;
+        size_t limit;
+        std::string expected;
+    } cases[] = {
+        {"plain text, 100 %", 200, "plain text, 100 %"},
+        {"a\tb\nc\rd\x7f\x1b[31m", 200, "a\\x09b\\x0ac\\x0dd\\x7f\\x1b[31m"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae", 200,
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"},
+        {"\xc2\x9b"
+         "2J",
+         200, "\\xc2\\x9b2J"}, // C1 CSI, written as UTF-8
+        {"\x9b"
+         "2J\xff\xc3",
+         200, "\\x9b2J\\xff\\xc3"},                                 // no UTF-8 at all, cut sequence
+        {"\xc0\xaf\xed\xa0\x80", 200, "\\xc0\\xaf\\xed\\xa0\\x80"}, // overlong, surrogate
+        {std::string(50, 'a'), 10, std::string(10, 'a') + "..."},
+        {std::string(10, 'a'), 10, std::string(10, 'a')},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(printable(c.text, c.limit), c.expected) << c.text;
+}
+
+// A change rewrites only the value of the key it changes; everything the player wrote stays.
+TEST(Settings, AnUpdateRewritesOnlyTheChangedKeysAndKeepsEverythingElse) {
+    const Settings muted = with([](Settings &s) { s.mute = true; });
+    const std::string longLine = "# " + std::string(300, '-') + " mute = false";
+    struct Case {
+        const char *what;
+        std::string text;
+        Settings settings;
+        std::string expected;
+    } cases[] = {
+        {"nothing changed", "# mine\nvolume = 100\n", Settings{}, "# mine\nvolume = 100\n"},
+        {"nothing changed, no line break at the end", "# mine\n\x05junk", Settings{},
+         "# mine\n\x05junk"},
+        {"comments, blank lines, unknown keys and an inline comment",
+         "# mine\n\ncolour = red\nmute=no   ; M switches\nvolume=80\n", with([](Settings &s) {
+             s.mute = true;
+             s.volume = 80;
+         }),
+         "# mine\n\ncolour = red\nmute=true   ; M switches\nvolume=80\n"},
+        {"CRLF", "mute = no\r\nvolume = 5\r\n", with([](Settings &s) {
+             s.mute = true;
+             s.volume = 5;
+         }),
+         "mute = true\r\nvolume = 5\r\n"},
+        {"a key the file lacks, added where it counts",
+         "volume = 100\r\n[video]\r\nmute = true\r\n", muted,
+         "volume = 100\r\nmute = true\r\n[video]\r\nmute = true\r\n"},
+        {"no line break at the end", "volume = 100", muted, "volume = 100\nmute = true\n"},
+        {"an empty file", "", muted, "mute = true\n"},
+        {"the key twice: both say it", "mute = no\nmute = maybe\n", muted,
+         "mute = true\nmute = true\n"},
+        {"a bad value that was not changed stays", "volume = abc\nmute = off\n", muted,
+         "volume = abc\nmute = true\n"},
+        {"a long line stays whole", longLine + "\nmute = 0\n", muted, longLine + "\nmute = true\n"},
+        {"an empty value", "volume =\n", with([](Settings &s) { s.volume = 30; }), "volume = 30\n"},
+        {"indented lines stand alone", "volume = 100\n  7\n  mute = no\n", muted,
+         "volume = 100\n  7\n  mute = true\n"},
+        {"a section opened by an indented line, or with a carriage return before it",
+         "volume = 100\n \r[video]\nmute = no\n", muted,
+         "volume = 100\nmute = true\n \r[video]\nmute = no\n"},
+        {"\"[]\" opens no section, a key on the line after it counts",
+         "[]\nmute = no\n[ video ; ]\n", muted, "[]\nmute = true\n[ video ; ]\n"},
+        {"the display", "fullscreen = yes ; F11\nscale = fit\n", with([](Settings &s) {
+             s.display = {false, ScaleMode::Integer};
+         }),
+         "fullscreen = false ; F11\nscale = integer\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = updateSettingsText(c.text, c.settings);
+        EXPECT_EQ(out, c.expected);
+        std::vector<std::string> problems;
+        EXPECT_EQ(parseSettings(out, problems), c.settings);
+    }
+    EXPECT_THROW(updateSettingsText(std::string("mute = true\n\0", 13), muted), std::runtime_error);
+}
+
+// What the game writes keeps the player's file; a file it could not read is never replaced.
+TEST(Settings, ASaveKeepsThePlayersFileAndNeverReplacesOneItCouldNotRead) {
+    using std::filesystem::perms;
+    test::TempDir dir;
+    const auto file = dir.path() / "kelvarn.ini";
+    const Settings muted = with([](Settings &s) { s.mute = true; });
+
+    dir.write("kelvarn.ini", "# my settings\nvolume = 40\nfavourite = blue\nmute = false\n");
+    std::filesystem::permissions(file, perms::owner_read | perms::owner_write | perms::group_read);
+    Settings s = muted;
+    s.volume = 40;
+    saveSettings(file, s);
+    EXPECT_EQ(dir.read("kelvarn.ini"),
+              "# my settings\nvolume = 40\nfavourite = blue\nmute = true\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::mask,
+              perms::owner_read | perms::owner_write | perms::group_read);
+
+    struct Case {
+        const char *what;
+        std::string content; // empty: a FIFO
+        std::string why;
+    } cases[] = {
+        {"too large", std::string(kSettingsFileLimit + 1, '\n'), "larger than 64 KiB"},
+        {"not text", std::string("mute = false\n\0\x01", 15), "it is not a text file"},
+        {"a FIFO", "", "not a regular file but a FIFO"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.content.empty())
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            dir.write("kelvarn.ini", c.content);
+        try {
+            saveSettings(file, muted);
+            ADD_FAILURE() << "saved";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      file.string() + ": " + c.why + "; the file is left as it is");
+        }
+        if (c.content.empty())
+            EXPECT_TRUE(std::filesystem::is_fifo(file));
+        else
+            EXPECT_EQ(dir.read("kelvarn.ini"), c.content);
+        EXPECT_FALSE(dir.exists("kelvarn.ini.tmp"));
+    }
+
+    if (geteuid() != 0) {              // root reads whatever the permissions say
+        std::filesystem::remove(file); // the FIFO
+        dir.write("kelvarn.ini", "# mine\nmute = false\n");
+        std::filesystem::permissions(file, perms::none);
+        EXPECT_THROW(saveSettings(file, muted), std::runtime_error);
+        EXPECT_EQ(std::filesystem::status(file).permissions() & perms::mask, perms::none);
+        std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
+        EXPECT_EQ(dir.read("kelvarn.ini"), "# mine\nmute = false\n");
+    }
 }
 
 } // namespace

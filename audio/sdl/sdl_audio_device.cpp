@@ -14,7 +14,7 @@ SdlAudioDevice::SdlAudioDevice(AudioOutput &output, DeviceSleep::Clock::duration
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kelvarn");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Kelvarn");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "Kelvarn: no sound (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "kelvarn: no sound (%s)\n", SDL_GetError());
         return;
     }
     subsystem_ = true;
@@ -66,7 +66,7 @@ bool SdlAudioDevice::open() {
     if (device_ == 0 && waitForCloses())
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0 && !failureShown_) {
-        std::fprintf(stderr, "Kelvarn: no sound (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "kelvarn: no sound (%s)\n", SDL_GetError());
         failureShown_ = true;
     }
     return device_ != 0;

@@ -202,7 +202,7 @@ struct SceneRenderer::Impl {
             const FontBytes f = embeddedFont(bold);
             slot.reset(TTF_OpenFontRW(SDL_RWFromConstMem(f.data, static_cast<int>(f.size)), 1, px));
             if (!slot) {
-                std::fprintf(stderr, "Kelvarn: font not loaded: %s\n", SDL_GetError());
+                std::fprintf(stderr, "kelvarn: font not loaded: %s\n", SDL_GetError());
                 fontFailed = true; // texts stay blank rather than failing every frame
             }
         }

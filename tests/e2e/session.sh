@@ -40,7 +40,7 @@ check "an unknown option prints the usage to stderr and exits 2" \
 x_start 800 600
 
 # --- settings files that cannot be used: the game starts, with one line on stderr -------------
-for form in garbage volume scale folder; do
+for form in garbage volume scale folder sparse-2G fifo many-bad-lines; do
   xs_config=$xs_tmp/config-$form
   mkdir -p "$xs_config/kelvarn"
   ini=$xs_config/kelvarn/kelvarn.ini
@@ -49,11 +49,16 @@ for form in garbage volume scale folder; do
   volume) printf 'volume=abc\n' >"$ini" ;;
   scale) printf 'scale=huge\n' >"$ini" ;;
   folder) mkdir -p "$ini" ;;
+  sparse-2G) truncate -s 2G "$ini" ;;
+  fifo) mkfifo "$ini" ;;
+  many-bad-lines) awk 'BEGIN { for (i = 0; i < 3000; i++) print "\033[31mcolour" i " = red" }' >"$ini" ;;
   esac
   if game_start "$exe" "$run"; then
     sleep 0.5
     lines=$(grep -c 'kelvarn\.ini' "$game_log" || true)
     check "settings file ($form): the game runs, one line on stderr" eval 'game_running && [ "$lines" -eq 1 ]'
+    check "settings file ($form): that line is short and holds no control byte" \
+      eval '[ "$(grep "kelvarn\.ini" "$game_log" | wc -c)" -lt 700 ] && ! grep "kelvarn\.ini" "$game_log" | LC_ALL=C grep -q "[[:cntrl:]]"'
     sed -n 's/^/   /; /kelvarn\.ini/p' "$game_log"
     game_stop
   else
@@ -99,13 +104,16 @@ loud_after_m() {
     loud_samples "$xs_audio_file" "$from" "$to"
 }
 xs_config=$xs_tmp/config-mute
+mkdir -p "$xs_config/kelvarn"
+printf '# my own words\r\n\r\ncolour = red ; not the game'"'"'s\r\nvolume = 100\r\n' >"$xs_config/kelvarn/kelvarn.ini"
 xs_audio_file=$xs_tmp/mute-1.raw
 game_start "$exe" "$run"
 sleep 1.5
 before=$(bytes "$xs_audio_file")
 check "the title tune is heard" is_some "$(loud_samples "$xs_audio_file" 0 "$before")"
 check "after M nothing is heard" is_zero "$(loud_after_m)"
-check "M is remembered in the settings file" grep -q '^mute = true$' "$xs_config/kelvarn/kelvarn.ini"
+check "M is remembered in the settings file, all else in it kept" \
+  eval '[ "$(cat "$xs_config/kelvarn/kelvarn.ini")" = "$(printf "# my own words\r\n\r\ncolour = red ; not the game'"'"'s\r\nvolume = 100\r\nmute = true\r")" ]'
 game_stop
 
 xs_audio_file=$xs_tmp/mute-2.raw
@@ -114,7 +122,7 @@ sleep 1.5
 to=$(bytes "$xs_audio_file")
 check "the next start is still muted" is_zero "$(loud_samples "$xs_audio_file" 0 "$to")"
 check "M again: the tune is heard" is_some "$(loud_after_m)"
-check "and the file says so" grep -q '^mute = false$' "$xs_config/kelvarn/kelvarn.ini"
+check "and the file says so" grep -q '^mute = false.$' "$xs_config/kelvarn/kelvarn.ini"
 game_stop
 
 # --- F11: a window, remembered for the next start; F11 again: the full screen, remembered -----
