@@ -25,6 +25,19 @@ bool parseBool(std::string_view v, bool &out) {
     return false;
 }
 
+// The window's sides and place, as X11 and SDL keep them.
+constexpr int kMinWindowSide = 200, kMaxWindowCoordinate = 32767;
+
+bool parseInt(std::string_view v, int lo, int hi, int &out) {
+    int n = 0;
+    const char *end = v.data() + v.size();
+    const auto [p, ec] = std::from_chars(v.data(), end, n);
+    if (ec != std::errc() || p != end || n < lo || n > hi)
+        return false;
+    out = n;
+    return true;
+}
+
 struct Reading {
     Settings settings;
     std::vector<std::string> *problems;
@@ -72,6 +85,20 @@ void apply(Reading &r, std::string_view section, std::string_view key, std::stri
     } else if (key == "pause_on_focus_loss") {
         if (!parseBool(value, s.pauseOnFocusLoss))
             bad("true or false");
+    } else if (key == "window_width" || key == "window_height") {
+        int v = 0;
+        if (!parseInt(value, kMinWindowSide, kMaxWindowCoordinate, v))
+            bad("a number from 200 to 32767");
+        else
+            (key == "window_width" ? s.window.width : s.window.height) = v;
+    } else if (key == "window_x" || key == "window_y") {
+        int v = 0;
+        if (!parseInt(value, -kMaxWindowCoordinate, kMaxWindowCoordinate, v)) {
+            bad("a number from -32767 to 32767");
+        } else {
+            (key == "window_x" ? s.window.x : s.window.y) = v;
+            s.window.placed = true;
+        }
     } else {
         r.problems->push_back(std::string(key) + " is not a setting");
     }
@@ -146,6 +173,15 @@ std::string formatSettings(const Settings &s) {
     t +=
         "# pause_on_focus_loss: pause a level when the window is minimised or loses the keyboard\n";
     t += "pause_on_focus_loss = " + std::string(b(s.pauseOnFocusLoss)) + "\n";
+    if (s.window.width > 0 && s.window.height > 0) {
+        t += "# the window as it was last left: its size, and its place where the desktop tells\n";
+        t += "window_width = " + std::to_string(s.window.width) + "\n";
+        t += "window_height = " + std::to_string(s.window.height) + "\n";
+        if (s.window.placed) {
+            t += "window_x = " + std::to_string(s.window.x) + "\n";
+            t += "window_y = " + std::to_string(s.window.y) + "\n";
+        }
+    }
     return t;
 }
 
