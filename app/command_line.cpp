@@ -28,7 +28,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &ou
         "(~/.config/kelvarn/kelvarn.ini);\n"
         "these options change them for one run only.\n"
         "Keys: P or Pause pauses, M mutes, F11 or Alt+Enter switches window and full screen,\n"
-        "Escape quits.");
+        "1 to 4 or W, I, H, G choose Wall, Industry, House, Ground; Escape pauses a level and\n"
+        "quits when pressed again, or at once between levels.");
     bool windowed = false, fullscreen = false, version = false;
     std::string scale;
     app.add_flag("--windowed", windowed, "play in a window");

@@ -42,6 +42,10 @@ bool TMainForm::TrySave() {
             throw std::runtime_error("the game would be larger than " +
                                      DescribeSize(kMaxLevelFileBytes));
         AtomicFileWriter(SaveFileSteps ? *SaveFileSteps : PosixFileSteps()).write(kSavedGame, text);
+        // Said on the top bar for a moment: the saved game is safe.
+        LabelSaved.Visible = true;
+        TimerSaved.setEnabled(false);
+        TimerSaved.setEnabled(true);
         return true;
     } catch (const FileError &e) {
         return failed(e.reason());

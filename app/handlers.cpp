@@ -61,6 +61,9 @@ void TMainForm::ShowImpact(int row, int col, ImpactKind kind) {
 void TMainForm::StopImpacts() {
     Impacts.Stop();
 }
+void TMainForm::BuildRefused(int row, int col) {
+    Refusals.Show(row, col);
+}
 
 Timer &TMainForm::TimerOf(GameTimer t) {
     switch (t) {

@@ -57,6 +57,7 @@ void TMainForm::BuildLayout() {
     LayOutBoardOverlays();
     LayOutTopBar();
     LayOutPushButtons();
+    LayOutNotices();
     Tips.Place(); // over the gauges and everything else of the top bar
     LayOutFrames();
 }
@@ -148,7 +149,9 @@ void TMainForm::LayOutBoard() {
         img->Transparent = true;
         Images[static_cast<size_t>(n - 1)] = std::move(img);
     }
-    Impacts.Place(Panel1); // over the tiles, under the marker, the clouds and the panels
+    Reads.Place(Panel1);    // hatching over what does not fire, right over the tiles
+    Impacts.Place(Panel1);  // over the tiles, under the marker, the clouds and the panels
+    Refusals.Place(Panel1); // a refused build's cross, over an impact
     place(Panel1, marker, 0, 0, 15, 15);
     marker.Stretch = true;
     marker.Transparent = true;
@@ -198,6 +201,16 @@ void TMainForm::LayOutBoardOverlays() {
     Imagehelp.Visible = false;
     Imagehelp.Cursor = CursorKind::Hand;
     Imagehelp.OnClick = [this] { ImagehelpClick(); };
+    // In the first page's lower right, clear of its lines.
+    button(Panel1, butthelpmore, 1 + 560, 290, [this] { HelpMoreClick(); });
+    butthelpmore.Picture = AssetPicture("butthelpmore", 100, 40);
+    butthelpmore.Visible = false;
+    place(Panel1, Imagehelp2, 1, 0, 740, 360);
+    Imagehelp2.Picture = AssetPicture("Imagehelp2", 740, 360);
+    Imagehelp2.Transparent = true;
+    Imagehelp2.Visible = false;
+    Imagehelp2.Cursor = CursorKind::Hand;
+    Imagehelp2.OnClick = [this] { Imagehelp2Click(); };
 }
 
 void TMainForm::LayOutTopBar() {
@@ -274,6 +287,39 @@ void TMainForm::LayOutPushButtons() {
     }
     ButtonCloud.Enabled = false;
     Buttonsave.Enabled = false;
+}
+
+// What the top bar adds to the classic one: the gauges' numbers and two lines under the title.
+// None takes the mouse, so the buttons and gauges below them work as before.
+void TMainForm::LayOutNotices() {
+    place(PanelVal, GaugeHouseText, 68, 71, 40, 11);
+    place(PanelVal, GaugeIndustryText, 144, 110, 40, 11);
+    for (Label *l : {&GaugeHouseText, &GaugeIndustryText}) {
+        l->FontPx = 10;
+        l->Bold = true;
+        l->Centered = true;
+        l->TransparentBack = true;
+        l->Color = palette::kWhite;
+        l->Enabled = false;
+    }
+    place(PanelVal, LabelGoldHidden, 240, 97, 335, 18);
+    LabelGoldHidden.Caption = "The computer's gold house is hidden";
+    LabelGoldHidden.Color = palette::kNoticeGold;
+    place(PanelVal, LabelSaved, 240, 116, 335, 18);
+    LabelSaved.Caption = "Game saved";
+    LabelSaved.Color = palette::kWhite;
+    for (Label *l : {&LabelGoldHidden, &LabelSaved}) {
+        l->FontPx = 14;
+        l->Bold = true;
+        l->Centered = true;
+        l->TransparentBack = true;
+        l->Visible = false;
+        l->Enabled = false;
+    }
+    TimerSaved.OnTimer = [this] {
+        TimerSaved.setEnabled(false);
+        LabelSaved.Visible = false;
+    };
 }
 
 void TMainForm::LayOutFrames() {

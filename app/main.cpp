@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
         // the window opens and draws its first frame, lets the game take input at once then.
         // Begun only now: beside SDL's start and the drawing above, it slowed both.
         form.DGCSoundLib1.readAhead("sndfx.sdl");
-        kv::GameWindow window(settings.display, std::move(drawnAhead));
+        kv::GameWindow window(settings.display, std::move(drawnAhead), settings.window);
         host.setWindow(window.handle());
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
@@ -91,6 +91,8 @@ int main(int argc, char **argv) {
             };
         }
         loop.run();
+        // The window as the player left it opens so the next time.
+        session.windowPlaced(window.windowedPlace());
         app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError &e) {
         // Nothing to show a box on: one line, and out.

@@ -8,6 +8,7 @@
 //   effects/  impacts and count tips over the board and the gauges
 #include "audio/audio_output.h"
 #include "audio/sound_library.h"
+#include "effects/board_marks.h"
 #include "effects/count_tips.h"
 #include "effects/impacts.h"
 #include "model/game_model.h"
@@ -18,6 +19,7 @@
 #include "shell/sound_cues.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,9 @@ class TMainForm : public GameHost {
     Label Labelq{"Labelq"};
     Image buttyes{"buttyes"}, buttno{"buttno"};
     Image Imagehelp{"Imagehelp"};
+    // The second help page, and the button on the first that opens it.
+    Image Imagehelp2{"Imagehelp2"};
+    Image butthelpmore{"butthelpmore"};
 
     // ---- the top bar ----
     Image backtop{"backtop"};
@@ -70,6 +75,11 @@ class TMainForm : public GameHost {
     Image Imagelogo{"Imagelogo"};
     Gauge GaugeIndustry{"GaugeIndustry"}, GaugeHouse{"GaugeHouse"};
     Image Imagefrage{"Imagefrage"};
+    // The numbers the gauges stand for, written on them, so that they read without colour.
+    Label GaugeIndustryText{"GaugeIndustryText"}, GaugeHouseText{"GaugeHouseText"};
+    // Lines under the title: the computer's gold house is hidden; a save worked.
+    Label LabelGoldHidden{"LabelGoldHidden"};
+    Label LabelSaved{"LabelSaved"};
     // Push buttons that are never shown; each is wired to the handler of its image button.
     Button ButtonWall{"ButtonWall"}, ButtonIndustry{"ButtonIndustry"}, ButtonHouse{"ButtonHouse"},
         Buttonground{"Buttonground"}, NewGame{"NewGame"}, Quit{"Quit"}, ButtonCloud{"ButtonCloud"},
@@ -112,6 +122,11 @@ class TMainForm : public GameHost {
     // ---- effects: they show what the rules did and are never read by them ----
     ImpactLayer Impacts{App.timers()};
     CountTips Tips{PanelVal, GaugeIndustry, GaugeHouse, AntalKan1, AntalKan2, AntalHus1, AntalHus2};
+    RefusalMarks Refusals{App.timers()};
+    CannonReads Reads;
+    // "Game saved" shows this long after a save that worked.
+    static constexpr int kSavedShowMs = 1200;
+    Timer TimerSaved{App.timers(), "TimerSaved", kSavedShowMs};
 
     // ---- sound ----
     SoundLibrary DGCSoundLib1;
@@ -138,6 +153,9 @@ class TMainForm : public GameHost {
     void FormKeyDown(int key);
     void ImagefrageClick();
     void ImagehelpClick();
+    // The first help page's "More help" button, and a click on the second page.
+    void HelpMoreClick();
+    void Imagehelp2Click();
     // The game's own message box: shown, then the window is activated again.
     void ShowGameMessage(const std::string &text);
 
@@ -174,11 +192,14 @@ class TMainForm : public GameHost {
     void SetTimerInterval(GameTimer t, int ms) override;
     LevelText ReadLevel(const std::string &file) override;
     void LevelFailed(const std::string &file, const std::string &reason) override;
+    void BuildRefused(int row, int col) override;
 
     // Writes every control that shows the game from the model: the tiles, the marker, the
     // clouds, the panel, the top bar's counters, gauges, tools and covers, the frames and the
     // map text. Runs after every handler, also one that a failure ended.
     void UpdateControls();
+    // Runs after UpdateControls, for what the session shows beside the game.
+    std::function<void()> OnShown;
 
     // The picture holder that shows a tile's look (nullptr: no picture).
     const Image *TileHolder(TileLook look) const;
@@ -196,6 +217,7 @@ class TMainForm : public GameHost {
     void LayOutTopBar();
     void LayOutPushButtons();
     void LayOutFrames();
+    void LayOutNotices();
     // Runs a rule, then shows the model, whether the rule ended or failed.
     template <class Rule> void Handle(Rule &&rule);
     bool TrySave();

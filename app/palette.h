@@ -17,5 +17,7 @@ inline constexpr uint32_t kPictureStore = rgba(192, 192, 192);
 inline constexpr uint32_t kGaugeFull = rgba(0, 128, 0);
 inline constexpr uint32_t kGaugeLow = rgba(255, 0, 0);
 inline constexpr uint32_t kGaugeEmpty = rgba(255, 0, 0);
+// The line that says the computer's gold house is hidden: the gold of the gold house.
+inline constexpr uint32_t kNoticeGold = rgba(255, 214, 96);
 
 } // namespace kv::palette

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/session.h"
 
+#include "platform/keys.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -9,7 +11,8 @@ namespace kv {
 Session::Session(TMainForm &form, const Settings &effective, const Settings &saved,
                  std::filesystem::path file)
     : Report([](const std::string &line) { std::fprintf(stderr, "kelvarn: %s\n", line.c_str()); }),
-      form_(form), effective_(effective), saved_(saved), file_(std::move(file)) {
+      PanelGrace(form.App.timers(), "PanelGrace", kPanelGraceMs), form_(form),
+      effective_(effective), saved_(saved), file_(std::move(file)) {
     form_.DGCAudio1.setVolume(effective_.volume);
     form_.DGCAudio1.setMuted(effective_.mute);
 
@@ -19,11 +22,10 @@ Session::Session(TMainForm &form, const Settings &effective, const Settings &sav
     PauseCover.Visible = false;
     main.add(PauseCover);
 
-    // Centred over the board.
-    const Panel &board = form_.Panel1;
+    // On the frame below the board, over the credits: the board stays in sight to be studied.
+    const Panel &frame = form_.Panel4;
     const int w = 240, h = 84;
-    PausedNotice.setBounds(board.Left + (board.Width - w) / 2, board.Top + (board.Height - h) / 2,
-                           w, h);
+    PausedNotice.setBounds(frame.Left + (frame.Width - w) / 2, frame.Top + 6, w, h);
     PausedNotice.Color = rgba(214, 176, 72);
     PausedNotice.Visible = false;
     PausedNotice.Cursor = CursorKind::Hand;
@@ -40,7 +42,7 @@ Session::Session(TMainForm &form, const Settings &effective, const Settings &sav
     PausedText.TransparentBack = true;
     PausedText.Color = rgba(255, 255, 255);
     PausedHint.setBounds(0, 52, w - 4, 20);
-    PausedHint.Caption = "Press P or click to resume";
+    PausedHint.Caption = kResumeHint;
     PausedHint.FontPx = 13;
     PausedHint.Centered = true;
     PausedHint.TransparentBack = true;
@@ -53,11 +55,17 @@ Session::Session(TMainForm &form, const Settings &effective, const Settings &sav
                        static_cast<Control *>(&PausedText), static_cast<Control *>(&PausedHint)})
         c->OnClick = [this] { resume(); };
 
+    placePanelGrace();
+
     // The session's keys come first; every other key goes to the window's own handler.
     form_.App.OnKeyDown = [this](int key) { keyDown(key); };
 }
 
 Session::~Session() {
+    form_.OnShown = nullptr;
+    form_.panelq.OnClick = [f = &form_] { f->panelqClick(); };
+    form_.Labelq.OnClick = [f = &form_] { f->panelqClick(); };
+    form_.Panel1.remove(PanelHint);
     form_.PanelMain.remove(PausedNotice);
     form_.PanelMain.remove(PauseCover);
     form_.App.OnKeyDown = [f = &form_](int key) { f->FormKeyDown(key); };
@@ -72,10 +80,49 @@ void Session::keyDown(int key) {
     case kKeyM:
         toggleMute();
         break;
+    case kKeyEscape:
+        escape();
+        break;
+    case kKey1:
+    case kKeyW:
+        chooseTool(&TMainForm::ButtonWallClick);
+        break;
+    case kKey2:
+    case kKeyI:
+        chooseTool(&TMainForm::ButtonIndustryClick);
+        break;
+    case kKey3:
+    case kKeyH:
+        chooseTool(&TMainForm::ButtonHouseClick);
+        break;
+    case kKey4:
+    case kKeyG:
+        chooseTool(&TMainForm::ButtongroundClick);
+        break;
     default:
         form_.FormKeyDown(key);
         break;
     }
+}
+
+// During a level the first Escape pauses it and says what the next one does; a second one
+// quits as Escape always has. Outside a level Escape quits at once.
+void Session::escape() {
+    if (escapeArmed_ || !levelRunning()) {
+        form_.FormKeyDown(kKeyEscape);
+        return;
+    }
+    pause();
+    escapeArmed_ = true;
+    PausedHint.Caption = kEscapeHint;
+}
+
+// A key does what a click on the tool's button does, and only when that button could be
+// clicked: while a game is on (no grey cover over it) and not paused.
+void Session::chooseTool(void (TMainForm::*handler)()) {
+    if (paused_ || !form_.Model.gameOn)
+        return;
+    (form_.*handler)();
 }
 
 void Session::togglePause() {
@@ -99,6 +146,8 @@ void Session::resume() {
     if (!paused_)
         return;
     paused_ = false;
+    escapeArmed_ = false;
+    PausedHint.Caption = kResumeHint;
     PauseCover.Visible = false;
     PausedNotice.Visible = false;
     form_.DGCAudio1.setPaused(false);
@@ -123,6 +172,64 @@ void Session::displayModeChanged(const DisplayMode &mode) {
     effective_.display.fullscreen = mode.fullscreen;
     saved_.display.fullscreen = mode.fullscreen;
     save();
+}
+
+void Session::windowPlaced(const WindowPlace &place) {
+    if (place == saved_.window)
+        return;
+    effective_.window = place;
+    saved_.window = place;
+    save();
+}
+
+// The grace wraps the panel's click handlers: within kPanelGraceMs of the panel's appearing a
+// click on it, or on its words, does nothing; then "click to go on" shows and clicks start the
+// level as before.
+void Session::placePanelGrace() {
+    PanelHint.setBounds(248, 174, 241, 16);
+    PanelHint.Caption = "click to go on";
+    PanelHint.FontPx = 13;
+    PanelHint.Centered = true;
+    PanelHint.TransparentBack = true;
+    PanelHint.Color = rgba(200, 236, 200);
+    PanelHint.Cursor = CursorKind::Hand;
+    PanelHint.Visible = false;
+    form_.Panel1.add(PanelHint);
+    for (Control *c : {static_cast<Control *>(&form_.panelq), static_cast<Control *>(&form_.Labelq),
+                       static_cast<Control *>(&PanelHint)})
+        c->OnClick = [this] { panelClicked(); };
+    PanelGrace.OnTimer = [this] {
+        PanelGrace.setEnabled(false);
+        graceRunning_ = false;
+        showPanelHint();
+    };
+    form_.OnShown = [this] { followPanel(); };
+}
+
+void Session::panelClicked() {
+    if (!graceRunning_)
+        form_.panelqClick();
+}
+
+// After every handler: a panel that has just begun to take clicks starts its grace.
+void Session::followPanel() {
+    const MessagePanel &p = form_.Model.panel;
+    const bool open = p.shown && p.takesClicks;
+    if (open && !panelWasOpen_) {
+        graceRunning_ = true;
+        PanelGrace.setEnabled(true);
+    } else if (!open) {
+        graceRunning_ = false;
+        PanelGrace.setEnabled(false);
+    }
+    panelWasOpen_ = open;
+    showPanelHint();
+}
+
+void Session::showPanelHint() {
+    const MessagePanel &p = form_.Model.panel;
+    // The help page lies over the panel, and so over its line.
+    PanelHint.Visible = p.shown && p.takesClicks && !graceRunning_ && !form_.Model.helpShown;
 }
 
 void Session::save() {

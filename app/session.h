@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the player controls around the game itself: pause, mute, the settings remembered.
+// What the player controls around the game itself: pause, mute, the keys for the tools, the
+// settings remembered, and what forgives a slip: Escape during a level pauses before it quits,
+// and the level-end panel ignores clicks for a moment after it appears.
 // None of it changes a rule: a pause stops every timer of the game where it stands and holds
 // the sounds, and the board sees nothing of it.
 #include "app/main_form.h"
@@ -40,6 +42,16 @@ class Session {
     void focusLost();
     // The player switched between window and full screen; remembered.
     void displayModeChanged(const DisplayMode &mode);
+    // The window's size and place as the player left it; remembered for the next start.
+    void windowPlaced(const WindowPlace &place);
+
+    // Clicks on the level-end panel are ignored this long after it appears, so that a click
+    // meant for the board does not start the next level unseen.
+    static constexpr int kPanelGraceMs = 700;
+    bool panelGrace() const { return graceRunning_; }
+    Timer PanelGrace;
+    // The line on the level-end panel once it takes clicks.
+    Label PanelHint{"PanelHint"};
 
     // The notice over the board while paused, and the cover that keeps every click and move
     // from the board, the tools and the commands meanwhile. A click on the notice resumes.
@@ -48,13 +60,22 @@ class Session {
     Panel PausedInner{"PausedInner"};
     Label PausedText{"PausedText"};
     Label PausedHint{"PausedHint"};
+    static constexpr const char *kResumeHint = "Press P or click to resume";
+    static constexpr const char *kEscapeHint = "Escape again quits, P resumes";
 
   private:
     // A level runs: the board takes the player's clicks. Between levels it does not, although
     // the game may still be saved then.
     bool levelRunning() const { return form_.Model.playing; }
     void keyDown(int key);
+    void escape();
+    void chooseTool(void (TMainForm::*handler)());
     void save();
+    // The level-end panel's grace, kept apart from the panel's own handlers.
+    void placePanelGrace();
+    void followPanel();
+    void showPanelHint();
+    void panelClicked();
 
     TMainForm &form_;
     Settings effective_;
@@ -62,6 +83,10 @@ class Session {
     std::filesystem::path file_;
     bool paused_ = false;
     bool reported_ = false;
+    // The last Escape paused the level: the next one quits.
+    bool escapeArmed_ = false;
+    bool panelWasOpen_ = false;
+    bool graceRunning_ = false;
 };
 
 } // namespace kv

@@ -34,6 +34,19 @@ struct KeyAt {
     std::string key;
 };
 
+// The window's sides and place, as X11 and SDL keep them.
+constexpr int kMinWindowSide = 200, kMaxWindowCoordinate = 32767;
+
+bool parseInt(std::string_view v, int lo, int hi, int &out) {
+    int n = 0;
+    const char *end = v.data() + v.size();
+    const auto [p, ec] = std::from_chars(v.data(), end, n);
+    if (ec != std::errc() || p != end || n < lo || n > hi)
+        return false;
+    out = n;
+    return true;
+}
+
 struct Reading {
     Settings settings;
     std::vector<std::string> *problems;
@@ -83,6 +96,20 @@ void apply(Reading &r, std::string_view section, std::string_view key, std::stri
     } else if (key == "pause_on_focus_loss") {
         if (!parseBool(value, s.pauseOnFocusLoss))
             bad("true or false");
+    } else if (key == "window_width" || key == "window_height") {
+        int v = 0;
+        if (!parseInt(value, kMinWindowSide, kMaxWindowCoordinate, v))
+            bad("a number from 200 to 32767");
+        else
+            (key == "window_width" ? s.window.width : s.window.height) = v;
+    } else if (key == "window_x" || key == "window_y") {
+        int v = 0;
+        if (!parseInt(value, -kMaxWindowCoordinate, kMaxWindowCoordinate, v)) {
+            bad("a number from -32767 to 32767");
+        } else {
+            (key == "window_x" ? s.window.x : s.window.y) = v;
+            s.window.placed = true;
+        }
     } else {
         r.problems->push_back(printable(key, 60) + " is not a setting");
     }
@@ -152,12 +179,21 @@ const char *boolText(bool v) {
 }
 
 // Each key with the value these settings give it, as the file writes it.
-std::array<std::pair<const char *, std::string>, 5> keyValues(const Settings &s) {
+// Every key with its value; the window's keys are empty (and not written) until the window has
+// been left once, its place until the desktop has told one.
+std::array<std::pair<const char *, std::string>, 9> keyValues(const Settings &s) {
+    const bool sized = s.window.width > 0 && s.window.height > 0;
+    const bool placed = sized && s.window.placed;
+    auto number = [](bool known, int v) { return known ? std::to_string(v) : std::string(); };
     return {{{"fullscreen", boolText(s.display.fullscreen)},
              {"scale", s.display.scale == ScaleMode::Integer ? "integer" : "fit"},
              {"volume", std::to_string(s.volume)},
              {"mute", boolText(s.mute)},
-             {"pause_on_focus_loss", boolText(s.pauseOnFocusLoss)}}};
+             {"pause_on_focus_loss", boolText(s.pauseOnFocusLoss)},
+             {"window_width", number(sized, s.window.width)},
+             {"window_height", number(sized, s.window.height)},
+             {"window_x", number(placed, s.window.x)},
+             {"window_y", number(placed, s.window.y)}}};
 }
 
 bool isBlank(char c) {
@@ -230,6 +266,12 @@ std::string formatSettings(const Settings &s) {
     t +=
         "# pause_on_focus_loss: pause a level when the window is minimised or loses the keyboard\n";
     t += "pause_on_focus_loss = " + kv[4].second + "\n";
+    if (!kv[5].second.empty()) {
+        t += "# the window as it was last left: its size, and its place where the desktop tells\n";
+        for (size_t k = 5; k < kv.size(); ++k)
+            if (!kv[k].second.empty())
+                t += std::string(kv[k].first) + " = " + kv[k].second + "\n";
+    }
     return t;
 }
 
@@ -254,7 +296,8 @@ std::string updateSettingsText(std::string_view text, const Settings &s) {
 
     std::vector<std::string> missing;
     for (size_t k = 0; k < wanted.size(); ++k) {
-        if (wanted[k].second == had[k].second)
+        // A window key the game has nothing for stays as the player left it.
+        if (wanted[k].second == had[k].second || wanted[k].second.empty())
             continue;
         bool replaced = false;
         for (const KeyAt &at : keys) {

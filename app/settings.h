@@ -6,6 +6,7 @@
 //   volume = 0..100
 //   mute = true | false
 //   pause_on_focus_loss = true | false
+//   window_width, window_height, window_x, window_y = the window as last left (written by the game)
 // Nothing in it can stop the game from starting: whatever cannot be used keeps its default.
 #include "platform/display_mode.h"
 
@@ -22,10 +23,12 @@ struct Settings {
     int volume = 100;
     bool mute = false;
     bool pauseOnFocusLoss = true;
+    WindowPlace window;
 
     bool operator==(const Settings &o) const {
         return display.fullscreen == o.display.fullscreen && display.scale == o.display.scale &&
-               volume == o.volume && mute == o.mute && pauseOnFocusLoss == o.pauseOnFocusLoss;
+               volume == o.volume && mute == o.mute && pauseOnFocusLoss == o.pauseOnFocusLoss &&
+               window == o.window;
     }
 };
 

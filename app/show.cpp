@@ -44,7 +44,9 @@ void TMainForm::UpdateControls() {
     Labelq.Caption = m.panel.text;
     ShowIf(buttyes, m.panel.answersShown);
     ShowIf(buttno, m.panel.answersShown);
-    ShowIf(Imagehelp, m.helpShown);
+    ShowIf(Imagehelp, m.helpShown && !m.helpMore);
+    ShowIf(butthelpmore, m.helpShown && !m.helpMore);
+    ShowIf(Imagehelp2, m.helpShown && m.helpMore);
 
     // The board takes the mouse only while a level is played.
     musyta.Enabled = m.playing;
@@ -62,7 +64,11 @@ void TMainForm::UpdateControls() {
     GaugeHouse.setProgress(m.gauges.houses);
     GaugeIndustry.ForeColor = m.gauges.cannonsRed ? palette::kGaugeLow : palette::kGaugeFull;
     GaugeHouse.ForeColor = m.gauges.housesRed ? palette::kGaugeLow : palette::kGaugeFull;
+    GaugeIndustryText.Caption = std::to_string(m.gauges.cannons);
+    GaugeHouseText.Caption = std::to_string(m.gauges.houses);
     Tips.Update(); // a tip on show follows the counters
+    ShowIf(LabelGoldHidden, m.playing && !m.computerGoldHouse);
+    Reads.Update(m.board);
 
     butthouse.Picture = (m.tool == Tool::House ? ImageHus2 : Imagehus1).Picture;
     buttground.Picture = (m.tool == Tool::Ground ? Imagegrund2 : Imagegrund1).Picture;
@@ -79,6 +85,8 @@ void TMainForm::UpdateControls() {
     backbottom.Picture = (dark ? bottom2 : bottom1).Picture;
 
     MemoBana.assign(m.board.lines(), m.board.endsWithBreak());
+    if (OnShown)
+        OnShown();
 }
 
 } // namespace kv

@@ -18,6 +18,9 @@ void TMainForm::FormKeyDown(int key) {
 void TMainForm::ImagefrageClick() {
     Handle([&] {
         PlaySound(cue::kClick);
+        // The help opens at its first page; a click on "?" with the help open leaves it be.
+        if (!Model.helpShown)
+            Model.helpMore = false;
         Model.helpShown = true;
     });
 }
@@ -26,6 +29,21 @@ void TMainForm::ImagehelpClick() {
     Handle([&] {
         PlaySound(cue::kClick);
         Model.helpShown = false;
+    });
+}
+
+void TMainForm::HelpMoreClick() {
+    Handle([&] {
+        PlaySound(cue::kClick);
+        Model.helpMore = true;
+    });
+}
+
+void TMainForm::Imagehelp2Click() {
+    Handle([&] {
+        PlaySound(cue::kClick);
+        Model.helpShown = false;
+        Model.helpMore = false;
     });
 }
 

@@ -7,7 +7,7 @@
 namespace kv {
 
 namespace {
-constexpr int kTipW = 206, kTipH = 34, kLineH = 15;
+constexpr int kTipW = 246, kTipH = 34, kLineH = 15;
 constexpr int kIconW = 15; // the icon stands left of its gauge, with a pixel of slot around both
 constexpr uint32_t kEdge = rgba(214, 193, 150), kFace = rgba(20, 22, 26),
                    kText = rgba(248, 248, 242), kDim = rgba(190, 190, 180);
@@ -35,8 +35,8 @@ void CountTips::Place() {
     face_.Enabled = false;
     Tip.add(face_);
     // Wide enough for the bold line's "computer 40" at its full size.
-    const int columns[3] = {6, 66, 118};
-    const int widths[3] = {58, 50, 84};
+    const int columns[3] = {6, 106, 158};
+    const int widths[3] = {98, 50, 84};
     for (size_t i = 0; i < cells_.size(); ++i) {
         Label &l = cells_[i];
         const size_t col = i % 3;
@@ -47,7 +47,8 @@ void CountTips::Place() {
         l.Enabled = false;
         face_.add(l);
     }
-    cells_[0].Caption = "Cannons";
+    // Only a cannon the count finds fires: a ring that looks whole may not be one.
+    cells_[0].Caption = "Cannons that fire";
     cells_[3].Caption = "Houses";
     bar_.add(Tip);
 }

@@ -92,6 +92,8 @@ struct GameModel {
     // The frames round the board are dark while a level is played.
     bool darkFrames = false;
     bool helpShown = false;
+    // The help shows its second page (keys, firing, winning) instead of the first.
+    bool helpMore = false;
     Marker marker;
     std::array<Cloud, 4> clouds;
     MessagePanel panel;
@@ -137,6 +139,12 @@ class GameHost {
     virtual LevelText ReadLevel(const std::string &file) = 0;
     // A level file could not be started: `reason` says why.
     virtual void LevelFailed(const std::string &file, const std::string &reason) = 0;
+    // The building rules refused a build on the cell of (row, col): a host may show it. Nothing
+    // of the game depends on it.
+    virtual void BuildRefused(int row, int col) {
+        (void)row;
+        (void)col;
+    }
 };
 
 } // namespace kv

@@ -10,5 +10,14 @@ inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyPause = 19;
 inline constexpr int kKeyP = 'P';
 inline constexpr int kKeyM = 'M';
+// The build tools: 1 to 4, or their initials.
+inline constexpr int kKey1 = '1';
+inline constexpr int kKey2 = '2';
+inline constexpr int kKey3 = '3';
+inline constexpr int kKey4 = '4';
+inline constexpr int kKeyW = 'W';
+inline constexpr int kKeyI = 'I';
+inline constexpr int kKeyH = 'H';
+inline constexpr int kKeyG = 'G';
 
 } // namespace kv

@@ -32,6 +32,9 @@ void ApplyBuildingRules(GameModel &m, GameHost &host, int row, int col) {
             cell.Map = MapChar::PlayerHouse;
         } else {
             host.RestartSound(cue::kHouseOrRefused);
+            // Ground on open ground has nothing to build; every other tool, or none, was refused.
+            if (m.tool != Tool::Ground)
+                host.BuildRefused(row, col);
         }
     }
     if (m.tool == Tool::Ground && cell.Code != CodeMark::Water &&

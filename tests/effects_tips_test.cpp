@@ -82,9 +82,9 @@ TEST(CountTips, TheGaugesAndTheirIconsShowBothSidesNumbers) {
         EXPECT_LE(tip.Top + tip.Height, g.form.PanelVal.Height);
         EXPECT_GT(tip.Left, c.x); // beside the gauge, not under the pointer
         const std::string c1 = c.cannonsBold ? "*" : "", h1 = c.cannonsBold ? "" : "*";
-        EXPECT_EQ(g.lines(),
-                  (std::vector<std::string>{"Cannons" + c1 + " you 1" + c1 + " computer 1" + c1,
-                                            "Houses" + h1 + " you 3" + h1 + " computer 2" + h1}));
+        EXPECT_EQ(g.lines(), (std::vector<std::string>{
+                                 "Cannons that fire" + c1 + " you 1" + c1 + " computer 1" + c1,
+                                 "Houses" + h1 + " you 3" + h1 + " computer 2" + h1}));
     }
 }
 

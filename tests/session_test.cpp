@@ -127,7 +127,10 @@ TEST(Session, PauseKeyAndAClickOnTheNoticeResumeAndOtherKeysReachTheWindow) {
     EXPECT_FALSE(p.session.paused());
     EXPECT_FALSE(p.g.app.closed());
     p.key(kKeyP);
-    p.key(27); // Escape still closes at once, paused or not
+    p.key(kKeyEscape); // paused by P, Escape still warns first
+    EXPECT_FALSE(p.g.app.closed());
+    EXPECT_EQ(p.session.PausedHint.Caption.value(), Session::kEscapeHint);
+    p.key(kKeyEscape);
     EXPECT_TRUE(p.g.app.closed());
 }
 

@@ -386,3 +386,32 @@ TEST(Settings, ASaveKeepsThePlayersFileAndNeverReplacesOneItCouldNotRead) {
 }
 
 } // namespace
+
+TEST(Settings, TheWindowsSizeAndPlaceAreKeptAndBadOnesLeftOut) {
+    Settings s;
+    s.window = WindowPlace{1000, 700, true, -20, 35};
+    std::vector<std::string> problems;
+    EXPECT_EQ(parseSettings(formatSettings(s), problems), s);
+    EXPECT_TRUE(problems.empty());
+    s.window.placed = false; // a desktop that does not say where windows stand
+    EXPECT_EQ(formatSettings(s).find("window_x"), std::string::npos);
+    EXPECT_EQ(parseSettings(formatSettings(s), problems), s);
+
+    const struct {
+        const char *line;
+        WindowPlace expected;
+    } cases[] = {
+        {"window_width = 1280\nwindow_height = 960\n", WindowPlace{1280, 960, false, 0, 0}},
+        {"window_width = 12\n", WindowPlace{}},
+        {"window_height = 99999\n", WindowPlace{}},
+        {"window_x = 10.5\n", WindowPlace{}},
+        {"window_y = -40\n", WindowPlace{0, 0, true, 0, -40}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> found;
+        const Settings read = parseSettings(c.line, found);
+        EXPECT_EQ(read.window, c.expected);
+        EXPECT_EQ(found.empty(), c.expected.width > 0 || c.expected.placed);
+    }
+}

@@ -1332,7 +1332,13 @@ Canvas questionPanel() {
     return keyed(c, pal::keyBlack);
 }
 
-Canvas helpPicture(Fonts &f) {
+struct HelpLine {
+    std::string text;
+    int kind; // 0 body, 1 heading, 2 title, 3 closing hint, 4 gap
+};
+
+// The help page's green oval with its lines set centred on `cx`, the block centred top to bottom.
+Canvas helpPage(Fonts &f, const std::vector<HelpLine> &lines, float cx) {
     Canvas c(740, 360);
     const OvalStyle page{
         pal::green0, {pal::green2, pal::green2, pal::green1, pal::green1}, pal::green4, 4.f, 0.f};
@@ -1345,11 +1351,36 @@ Canvas helpPicture(Fonts &f) {
             });
             c.over(x, y, withAlpha(pal::green5, 0.45f), ring);
         }
-    struct Line {
-        std::string text;
-        int kind; // 0 body, 1 heading, 2 title, 3 closing hint, 4 gap
+    auto font = [&](int kind) {
+        switch (kind) {
+        case 2:
+            return f.bold(24);
+        case 1:
+            return f.bold(13);
+        case 3:
+            return f.sans(11);
+        default:
+            return f.sans(13);
+        }
     };
-    const std::vector<Line> lines{
+    auto height = [&](int kind) { return kind == 2 ? 32 : kind == 4 ? 7 : 15; };
+    int total = 0;
+    for (const HelpLine &l : lines)
+        total += height(l.kind);
+    float y = 180.f - F(total) / 2.f;
+    for (const HelpLine &l : lines) {
+        const float hgt = F(height(l.kind));
+        if (l.kind != 4) {
+            const Px colour = l.kind == 3 ? pal::green5 : pal::white;
+            label(c, font(l.kind), l.text, cx, y + hgt / 2.f, colour, pal::green0);
+        }
+        y += hgt;
+    }
+    return c;
+}
+
+Canvas helpPicture(Fonts &f) {
+    const std::vector<HelpLine> lines{
         {"Help", 2},
         {"How to win:", 1},
         {"Hit enemy golden house", 0},
@@ -1375,32 +1406,102 @@ Canvas helpPicture(Fonts &f) {
         {"", 4},
         {"(click to close)", 3},
     };
-    auto font = [&](int kind) {
-        switch (kind) {
-        case 2:
-            return f.bold(24);
-        case 1:
-            return f.bold(13);
-        case 3:
-            return f.sans(11);
-        default:
-            return f.sans(13);
-        }
+    return keyed(helpPage(f, lines, 370.f), pal::keyBlack);
+}
+
+// The second help page: how to build a cannon (drawn on the left, a ring of the player's walls
+// round four industry cells, and the cannon it becomes), how to fire, win and lose, the keys.
+Canvas helpMorePicture(Fonts &f, const std::map<std::string, Canvas> &tiles) {
+    const std::vector<HelpLine> lines{
+        {"More help", 2},
+        {"Build:", 1},
+        {"Choose a tool, then click a cell on your half of the board, the left one", 0},
+        {"A cannon: four industries in a square inside a ring of twelve walls", 0},
+        {"A cannon or an industry drawn hatched does not fire", 0},
+        {"", 4},
+        {"Fire:", 1},
+        {"Click the computer's half: one shot more than you have cannons, up to eleven", 0},
+        {"The more houses you have, the closer the shots fall to the cross-hair", 0},
+        {"", 4},
+        {"Win and lose:", 1},
+        {"Hit the computer's gold house to win a level; win ten levels to win the game", 0},
+        {"You lose when your last cannon, your last house or your gold house is gone", 0},
+        {"", 4},
+        {"Keys:", 1},
+        {"1 to 4 or W, I, H, G: Wall, Industry, House, Ground", 0},
+        {"P: pause     M: sound off or on     F11 or Alt+Enter: full screen or window", 0},
+        {"Escape: pause, and Escape again to quit", 0},
+        {"", 4},
+        {"Command line: kelvarn --help lists the options", 0},
+        {"", 4},
+        {"(click to close)", 3},
     };
-    auto height = [&](int kind) { return kind == 2 ? 32 : kind == 4 ? 7 : 15; };
-    int total = 0;
-    for (const Line &l : lines)
-        total += height(l.kind);
-    float y = 180.f - F(total) / 2.f;
-    for (const Line &l : lines) {
-        const float hgt = F(height(l.kind));
-        if (l.kind != 4) {
-            const Px colour = l.kind == 3 ? pal::green5 : pal::white;
-            label(c, font(l.kind), l.text, 370.f, y + hgt / 2.f, colour, pal::green0);
-        }
-        y += hgt;
-    }
+    Canvas c = helpPage(f, lines, 418.f);
+    // The ring, and the cannon it makes, each at twice the board's size: tiles 15 px apart
+    // across and 12 down, each row drawn over the row above.
+    auto tile = [&](const std::string &name) -> const Canvas & { return tiles.at(name); };
+    auto drawBlock = [&](int x0, int y0, bool cannon) {
+        Canvas block(60, 51);
+        const char *walls[4][4] = {{"wall6", "wall1", "wall1", "wall4"},
+                                   {"wall2", nullptr, nullptr, "wall2"},
+                                   {"wall2", nullptr, nullptr, "wall2"},
+                                   {"wall7", "wall1", "wall1", "wall5"}};
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 4; ++col) {
+                std::string name;
+                if (walls[r][col])
+                    name = walls[r][col];
+                else if (cannon)
+                    name = "kanon" + std::to_string(1 + (r - 1) * 2 + (col - 1));
+                else
+                    name = "kanon5";
+                blit(block, tile(name), col * 15, r * 12, true);
+            }
+        for (int y = 0; y < block.h * 2; ++y)
+            for (int x = 0; x < block.w * 2; ++x) {
+                const Px p = block.get(x / 2, y / 2);
+                if (p.a > 0)
+                    c.over(x0 + x, y0 + y, p, 1.f);
+            }
+    };
+    drawBlock(48, 70, false);
+    drawBlock(48, 200, true);
+    label(c, f.bold(13), "a ring ...", 108.f, 183.f, pal::white, pal::green0);
+    label(c, f.bold(13), "... makes a cannon", 108.f, 313.f, pal::white, pal::green0);
     return keyed(c, pal::keyBlack);
+}
+
+// A build the rules refused: a red cross on the cell, with a dark rim so that it shows on any
+// ground and reads without its colour.
+Canvas refusedMark() {
+    Canvas t(kTile, kTile);
+    auto onCross = [](int x, int y) {
+        const int dx = x - 2, dy = y - 1; // the cross spans columns 2..12, rows 1..10
+        return dx >= 0 && dy >= 0 && dx <= 10 && dy <= 9 &&
+               (std::abs(dx - dy * 10 / 9) <= 1 || std::abs(dx - (9 - dy) * 10 / 9) <= 1);
+    };
+    for (int y = 0; y < kRowStep; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            if (onCross(x, y))
+                t.set(x, y, pal::markRed);
+            else if (onCross(x - 1, y) || onCross(x + 1, y) || onCross(x, y - 1) ||
+                     onCross(x, y + 1))
+                t.set(x, y, pal::markRedDark);
+        }
+    return keyed(t, pal::keyWhite);
+}
+
+// Over a cannon or an industry cell that does not fire: dark diagonal hatching, which reads by
+// its pattern whatever the colours around it.
+Canvas notFiringMark() {
+    Canvas t(kTile, kTile);
+    for (int y = 0; y < kRowStep; ++y)
+        for (int x = 0; x < kTile; ++x)
+            if ((x + y) % 4 < 2)
+                t.set(x, y, withAlpha(pal::ink, 0.62f));
+            else
+                t.set(x, y, withAlpha(pal::white, 0.18f));
+    return keyed(t, pal::keyBlack);
 }
 
 // Gold letters with a dark outline and a drop shadow.
@@ -1933,6 +2034,10 @@ PictureSet drawAll(Fonts &fonts) {
     out["buttno"] = commandButton(fonts, "NO");
     out["panelq"] = questionPanel();
     out["Imagehelp"] = helpPicture(fonts);
+    out["Imagehelp2"] = helpMorePicture(fonts, out);
+    out["butthelpmore"] = commandButton(fonts, "More help");
+    out["refused"] = refusedMark();
+    out["notfiring"] = notFiringMark();
     out["Imagelogo"] = logoPicture(fonts);
     out["Imagecredits"] = creditsPicture(fonts);
     out["Imagefrage"] = helpButton(fonts);

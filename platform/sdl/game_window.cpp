@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_handles.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -49,6 +50,27 @@ SDL_Rect windowedPlace(const SDL_Rect &area) {
     return SDL_Rect{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
 }
 
+// A remembered window where it fits the desktop: its size no larger than the usable area, its
+// place kept when its top-left corner lies well inside that area, else centred.
+SDL_Rect rememberedPlace(const SDL_Rect &area, const WindowPlace &p) {
+    if (p.width <= 0 || p.height <= 0)
+        return windowedPlace(area);
+    const int w = std::clamp(p.width, kGameWidth / 4, std::max(kGameWidth / 4, area.w));
+    const int h = std::clamp(p.height, kGameHeight / 4, std::max(kGameHeight / 4, area.h));
+    constexpr int kGrip = 64; // enough of the window on the desktop to take hold of it
+    const bool fits = p.placed && p.x >= area.x && p.y >= area.y &&
+                      p.x + kGrip <= area.x + area.w && p.y + kGrip <= area.y + area.h;
+    if (fits)
+        return SDL_Rect{p.x, p.y, w, h};
+    return SDL_Rect{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+}
+
+// Some desktops (Wayland) never say where a window stands; a place read there means nothing.
+bool desktopTellsPlaces() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return !(driver && std::string_view(driver) == "wayland");
+}
+
 } // namespace
 
 struct GameWindow::Impl {
@@ -56,6 +78,17 @@ struct GameWindow::Impl {
     sdl::WindowPtr window;
     std::unique_ptr<GameFrame> frame;
     bool hasIcon = false;
+    WindowPlace windowed; // the window's size and place as a window, kept over full screen
+
+    WindowPlace current() const {
+        WindowPlace p;
+        SDL_GetWindowSize(window.get(), &p.width, &p.height);
+        if (desktopTellsPlaces()) {
+            SDL_GetWindowPosition(window.get(), &p.x, &p.y);
+            p.placed = true;
+        }
+        return p;
+    }
 
     void place() {
         SDL_Window *w = window.get();
@@ -66,7 +99,7 @@ struct GameWindow::Impl {
             SDL_SetWindowPosition(w, area.x, area.y);
             SDL_SetWindowSize(w, area.w, area.h);
         } else {
-            const SDL_Rect r = windowedPlace(area);
+            const SDL_Rect r = rememberedPlace(area, windowed);
             SDL_SetWindowBordered(w, SDL_TRUE);
             SDL_SetWindowResizable(w, SDL_TRUE);
             limitShrinking(w);
@@ -80,15 +113,20 @@ struct GameWindow::Impl {
 GameWindow::GameWindow(const DisplayMode &mode) : GameWindow(mode, nullptr) {}
 
 GameWindow::GameWindow(const DisplayMode &mode, std::unique_ptr<GameFrame> frame)
+    : GameWindow(mode, std::move(frame), WindowPlace{}) {}
+
+GameWindow::GameWindow(const DisplayMode &mode, std::unique_ptr<GameFrame> frame,
+                       const WindowPlace &windowed)
     : impl_(std::make_unique<Impl>()) {
     impl_->mode = mode;
+    impl_->windowed = windowed;
     impl_->frame = frame ? std::move(frame) : std::make_unique<GameFrame>();
     // The frame is put on the window's own surface, in shared memory: a GL context for it would
     // cost a hundred milliseconds at start and gain nothing for one enlarged copy. The player
     // may still ask for one (SDL_FRAMEBUFFER_ACCELERATION in the environment wins).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SDL_Rect area = usableArea(nullptr);
-    const SDL_Rect r = mode.fullscreen ? area : windowedPlace(area);
+    const SDL_Rect r = mode.fullscreen ? area : rememberedPlace(area, windowed);
     const Uint32 flags =
         SDL_WINDOW_HIDDEN | (mode.fullscreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
     impl_->window =
@@ -121,10 +159,16 @@ const DisplayMode &GameWindow::mode() const {
 
 void GameWindow::setMode(const DisplayMode &mode) {
     const bool moved = mode.fullscreen != impl_->mode.fullscreen;
+    if (moved && mode.fullscreen)
+        impl_->windowed = impl_->current(); // to come back to
     impl_->mode = mode;
     if (moved)
         impl_->place();
     impl_->frame->invalidate();
+}
+
+WindowPlace GameWindow::windowedPlace() const {
+    return impl_->mode.fullscreen ? impl_->windowed : impl_->current();
 }
 
 void GameWindow::size(int &w, int &h) const {

@@ -21,6 +21,10 @@ class GameWindow {
     // The same with a frame of the game made, and perhaps drawn (GameFrame::draw), before the
     // window: the window's first present puts it on screen whole.
     GameWindow(const DisplayMode &mode, std::unique_ptr<GameFrame> frame);
+    // The same, a window opening at `windowed` (its size, and its place if it has one) where
+    // that fits the desktop; full screen keeps it for the switch back to a window.
+    GameWindow(const DisplayMode &mode, std::unique_ptr<GameFrame> frame,
+               const WindowPlace &windowed);
     GameWindow(const GameWindow &) = delete;
     GameWindow &operator=(const GameWindow &) = delete;
     ~GameWindow();
@@ -33,6 +37,9 @@ class GameWindow {
     const DisplayMode &mode() const;
     // Full screen or a window, and the scale mode; the window is resized and redrawn.
     void setMode(const DisplayMode &mode);
+
+    // The window's size and place as a window: now, or as it was before full screen.
+    WindowPlace windowedPlace() const;
 
     // The window's size in screen pixels, and where in it the game is shown.
     void size(int &w, int &h) const;

@@ -5,7 +5,7 @@
 # xfonts-base), where a box of the desktop's own could not be drawn:
 #   - a broken b1.qwe and New Game: the file error in the game's window, Return closes it;
 #   - a save that fails (b0.qwe a folder) while a level runs: the computer plays on behind the
-#     open box, Escape closes the box and not the game;
+#     open box, Escape closes the box and not the game, the next pauses the level, a third quits;
 #   - no sndfx.sdl: one box at start-up, then New Game, a tool and the help work, silently;
 #   - no display at all: one line on stderr and a non-zero exit within a second.
 #   tests/e2e/message_box.sh PATH/TO/build/game/kelvarn
@@ -103,10 +103,13 @@ shot "$xs_tmp/save-closed.png"
 crop "$xs_tmp/save-closed.png" "$box_ok" "$xs_tmp/save-ok-3.png"
 check "the box is gone" differ "$xs_tmp/ref-ok.png" "$xs_tmp/save-ok-3.png"
 xdotool key Escape
+sleep 0.4
+check "during the level the next Escape pauses it and does not end the game" game_running
+xdotool key Escape
 if game_wait 3; then
   check "then Escape ends the game (status $game_status)" test "$game_status" = 0
 else
-  bad "the second Escape did not end the game"
+  bad "the Escape after the pause did not end the game"
 fi
 x_stop
 
