@@ -275,13 +275,27 @@ std::string formatSettings(const Settings &s) {
     return t;
 }
 
+Settings settingsToWrite(const Settings &s, const Settings &inFile) {
+    Settings out = s;
+    if (s.window.width <= 0 || s.window.height <= 0) {
+        out.window = inFile.window;
+    } else if (!s.window.placed) {
+        out.window.placed = inFile.window.placed;
+        out.window.x = inFile.window.x;
+        out.window.y = inFile.window.y;
+    }
+    return out;
+}
+
 std::string updateSettingsText(std::string_view text, const Settings &s) {
     std::vector<std::string> problems;
     std::vector<KeyAt> keys;
     if (text.find('\0') != std::string_view::npos)
         throw std::runtime_error("it is not a text file");
-    const auto wanted = keyValues(s);
-    const auto had = keyValues(parseText(text, problems, &keys));
+    const Settings before = parseText(text, problems, &keys);
+    const Settings target = settingsToWrite(s, before);
+    const auto wanted = keyValues(target);
+    const auto had = keyValues(before);
 
     // The text in lines, each with its line break (the last one may have none).
     std::vector<std::string> lines;
@@ -342,7 +356,7 @@ std::string updateSettingsText(std::string_view text, const Settings &s) {
     // A line the parser reads otherwise than it looks may still keep a value from holding: then
     // that key is added once more, after all the others, where it wins.
     std::vector<std::string> again;
-    if (!(parseText(out, again, nullptr) == s)) {
+    if (!(parseText(out, again, nullptr) == target)) {
         const auto got = keyValues(parseText(out, again, nullptr));
         for (size_t k = 0; k < wanted.size(); ++k)
             if (got[k].second != wanted[k].second)
@@ -350,7 +364,7 @@ std::string updateSettingsText(std::string_view text, const Settings &s) {
                                   lineEnd);
         out = joined(missing);
         again.clear();
-        if (!(parseText(out, again, nullptr) == s))
+        if (!(parseText(out, again, nullptr) == target))
             throw std::runtime_error("its lines could not be updated");
     }
     return out;

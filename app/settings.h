@@ -54,7 +54,11 @@ std::string formatSettings(const Settings &s);
 // the text lacks them, added before its first section. Every other line, comments, blank lines,
 // unknown keys, bad lines and their order included, stays byte for byte. Throws
 // std::runtime_error for a text that is not a settings file (one holding a NUL byte).
+// The window's keys are the game's only once it knows the window: where `s` has no size (or no
+// place), the file's own window keys stay as they are.
 std::string updateSettingsText(std::string_view text, const Settings &s);
+// The settings updateSettingsText leaves in a file that holds `inFile`.
+Settings settingsToWrite(const Settings &s, const Settings &inFile);
 
 struct LoadedSettings {
     Settings settings;

@@ -95,12 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     CHECK(isText);
 
-    // The values written are the ones read back, and writing them again changes nothing.
+    // The values written are the ones read back (the file's window where the game knows none),
+    // and writing them again changes nothing.
+    const kv::Settings target = kv::settingsToWrite(wanted, read);
     std::vector<std::string> again;
-    CHECK(kv::parseSettings(written, again) == wanted);
+    CHECK(kv::parseSettings(written, again) == target);
     checkProblems(again);
     CHECK(kv::updateSettingsText(written, wanted) == written);
-    if (read == wanted)
+    if (read == target)
         CHECK(written == text);
 
     // Every line of the player's that names none of the game's keys is kept, byte for byte and

@@ -316,13 +316,23 @@ TEST(Settings, AnUpdateRewritesOnlyTheChangedKeysAndKeepsEverythingElse) {
              s.display = {false, ScaleMode::Integer};
          }),
          "fullscreen = false ; F11\nscale = integer\n"},
+        {"a window the game does not know stays as the file has it",
+         "window_y = 40\nmute = no\nwindow_width = 640\n", muted,
+         "window_y = 40\nmute = true\nwindow_width = 640\n"},
+        {"a window the game knows replaces the file's, its place kept",
+         "window_width = 640\nwindow_height = 480\nwindow_x = 5\n", with([](Settings &s) {
+             s.window.width = 800;
+             s.window.height = 600;
+         }),
+         "window_width = 800\nwindow_height = 600\nwindow_x = 5\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string out = updateSettingsText(c.text, c.settings);
         EXPECT_EQ(out, c.expected);
-        std::vector<std::string> problems;
-        EXPECT_EQ(parseSettings(out, problems), c.settings);
+        std::vector<std::string> problems, before;
+        EXPECT_EQ(parseSettings(out, problems),
+                  settingsToWrite(c.settings, parseSettings(c.text, before)));
     }
     EXPECT_THROW(updateSettingsText(std::string("mute = true\n\0", 13), muted), std::runtime_error);
 }
