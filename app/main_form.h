@@ -18,6 +18,7 @@
 #include "shell/sound_cues.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,9 @@ class TMainForm : public GameHost {
         int sound;
     };
     std::vector<SoundRequest> *SoundRequests = nullptr;
+
+    // Told of every level file a level start is about to read (the replay recorder keeps it).
+    std::function<void(const std::string &file)> OnLevelRead;
 
     // ---- where files go ----
     // The system calls the save goes through: the real ones unless a test injects failures.

@@ -89,6 +89,8 @@ void Session::pause() {
     if (paused_ || !levelRunning())
         return;
     paused_ = true;
+    if (OnPauseChanged)
+        OnPauseChanged(true);
     form_.App.timers().pause();
     form_.DGCAudio1.setPaused(true);
     PauseCover.Visible = true;
@@ -99,6 +101,8 @@ void Session::resume() {
     if (!paused_)
         return;
     paused_ = false;
+    if (OnPauseChanged)
+        OnPauseChanged(false);
     PauseCover.Visible = false;
     PausedNotice.Visible = false;
     form_.DGCAudio1.setPaused(false);
