@@ -120,9 +120,10 @@ void ReplayRecorder::begin(int64_t at) {
     const std::string level =
         form_.Model.levelShown ? std::to_string(*form_.Model.levelShown) : "0";
     for (int n = 0;; ++n) {
-        file_ = folder_ / (std::string(stamp) + (n ? "-" + std::to_string(n) : "") + "-level" +
-                           level + ".replay");
-        if (!std::filesystem::exists(file_))
+        char count[8];
+        std::snprintf(count, sizeof count, "%02d", n);
+        file_ = folder_ / (std::string(stamp) + "-" + count + "-level" + level + ".replay");
+        if (!std::filesystem::exists(file_) || n == 99)
             break;
     }
     write(at);
