@@ -39,9 +39,18 @@ CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &ou
         ->option_text("fit|integer");
     app.add_flag("--mute", cl.mute, "start without sound");
     app.add_flag("--version", version, "print the version and exit");
+    auto *replay =
+        app.add_option("--replay", cl.replay, "a replay file (in ./replays/)")->option_text("FILE");
+    app.add_flag("--verify", cl.verify,
+                 "play the replay without a window and check that it ends as recorded\n"
+                 "(exit 0: as recorded, 1: differs, 2: not a replay)")
+        ->needs(replay);
 
     try {
         app.parse(argc, argv);
+        if (!cl.replay.empty() && !cl.verify)
+            throw CLI::ValidationError("--replay",
+                                       "this version plays a replay with --verify only");
         if (windowed && fullscreen)
             throw CLI::ValidationError("--windowed and --fullscreen", "choose one");
     } catch (const CLI::CallForHelp &) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace kv {
 
@@ -16,6 +17,9 @@ struct CommandLine {
     std::optional<bool> fullscreen;
     std::optional<ScaleMode> scale;
     bool mute = false;
+    // --replay FILE --verify: the replay played without a window, its result the exit status.
+    std::string replay;
+    bool verify = false;
 
     // The settings as this run uses them.
     Settings applyTo(Settings s) const;

@@ -86,6 +86,8 @@ void TMainForm::SetTimerInterval(GameTimer t, int ms) {
 }
 
 LevelText TMainForm::ReadLevel(const std::string &file) {
+    if (OnLevelRead)
+        OnLevelRead(file);
     LevelText out;
     try {
         TextLines text;

@@ -3,6 +3,8 @@
 // form, the sound device, the loop.
 #include "app/command_line.h"
 #include "app/main_form.h"
+#include "app/replay.h"
+#include "app/replay_recorder.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "audio/sdl/sdl_audio_device.h"
@@ -26,6 +28,8 @@ int main(int argc, char **argv) {
     const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
     if (options.exitCode)
         return *options.exitCode;
+    if (options.verify)
+        return kv::VerifyReplayFile(options.replay, std::cout, std::cerr);
 
     // The settings never keep the game from starting: whatever is wrong with them is said in
     // one line, and the defaults stand in.
@@ -51,6 +55,16 @@ int main(int argc, char **argv) {
         form.FormCreate();
         kv::Session session(form, settings, loaded.settings, settingsFile);
         app.OnDeactivate = [&session] { session.focusLost(); };
+        // Every level played is kept as a replay beside the saved game.
+        kv::ReplayRecorder recorder(form, "replays");
+        for (const kv::Control *c : {static_cast<const kv::Control *>(&session.PausedNotice),
+                                     static_cast<const kv::Control *>(&session.PausedInner),
+                                     static_cast<const kv::Control *>(&session.PausedText),
+                                     static_cast<const kv::Control *>(&session.PausedHint)})
+            recorder.ignore(*c);
+        for (int key : {kv::kKeyP, kv::kKeyPause, kv::kKeyM})
+            recorder.ignoreKey(key);
+        session.OnPauseChanged = [&recorder](bool paused) { recorder.pauseChanged(paused); };
         app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
         // The title screen is drawn while SDL's video starts, so the window shows it whole as
         // soon as it opens. Nothing else touches the form until then.

@@ -141,6 +141,9 @@ class TMainForm : public GameHost {
     };
     std::vector<SoundRequest> *SoundRequests = nullptr;
 
+    // Told of every level file a level start is about to read (the replay recorder keeps it).
+    std::function<void(const std::string &file)> OnLevelRead;
+
     // ---- where files go ----
     // The system calls the save goes through: the real ones unless a test injects failures.
     FileSteps *SaveFileSteps = nullptr;

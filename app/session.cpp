@@ -136,6 +136,8 @@ void Session::pause() {
     if (paused_ || !levelRunning())
         return;
     paused_ = true;
+    if (OnPauseChanged)
+        OnPauseChanged(true);
     form_.App.timers().pause();
     form_.DGCAudio1.setPaused(true);
     PauseCover.Visible = true;
@@ -148,6 +150,8 @@ void Session::resume() {
     paused_ = false;
     escapeArmed_ = false;
     PausedHint.Caption = kResumeHint;
+    if (OnPauseChanged)
+        OnPauseChanged(false);
     PauseCover.Visible = false;
     PausedNotice.Visible = false;
     form_.DGCAudio1.setPaused(false);

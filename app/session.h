@@ -25,6 +25,9 @@ class Session {
     Session &operator=(const Session &) = delete;
     ~Session();
 
+    // Told when a pause begins (true) or ends (false): the replay recorder keeps both.
+    std::function<void(bool paused)> OnPauseChanged;
+
     // Where a settings file that cannot be written is reported (once); stderr by default.
     std::function<void(const std::string &)> Report;
 

@@ -53,9 +53,8 @@ void HeadlessGame::advance(int64_t ms) {
         if (d > clock_.now)
             clock_.now = d;
         while (Timer *t = timers_.nextDue(clock_.now)) {
-            timers_.markFired(*t, clock_.now);
             auto h = t->OnTimer;
-            h();
+            timers_.fire(*t, h);
         }
     }
     clock_.now = target;

@@ -3,6 +3,11 @@
 // Every number the rules play by, in one place.
 namespace kv::rules {
 
+// The version of these rules as a replay names it: raised with every change that makes a
+// recorded game play differently (the golden replays are re-recorded then), so that a replay
+// of other rules is refused rather than played wrong.
+inline constexpr int kRulesVersion = 1;
+
 // ---- timers (milliseconds) ----
 inline constexpr int kRefreshMs = 2000;
 inline constexpr int kFirstComputerTickMs = 500;

@@ -23,6 +23,14 @@ class RandomSource {
 
     uint32_t next32();
 
+    // The generator's whole state, for a replay that starts where a game stood.
+    uint64_t stateWord() const { return state_; }
+    uint64_t incWord() const { return inc_; }
+    void restore(uint64_t state, uint64_t inc) {
+        state_ = state;
+        inc_ = inc | 1u;
+    }
+
   private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;

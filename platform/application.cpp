@@ -74,6 +74,7 @@ Control *Application::mouseTarget(int x, int y, int &lx, int &ly) {
 }
 
 void Application::mouseMove(int x, int y) {
+    runDueTimers(); // an input never overtakes a timer that is due
     if (OnPointerMove)
         dispatch([&] { OnPointerMove(x, y); });
     int lx = 0, ly = 0;
@@ -81,7 +82,11 @@ void Application::mouseMove(int x, int y) {
     host_.setCursor(c ? c->Cursor : CursorKind::Default);
     if (c && c->OnMouseMove) {
         auto h = c->OnMouseMove;
+        if (OnInput)
+            OnInput(c, false, lx, ly);
         dispatch([&] { h(lx, ly); });
+        if (OnInputDone)
+            OnInputDone();
     }
 }
 
@@ -91,22 +96,29 @@ void Application::mouseLeave() {
 }
 
 void Application::mouseDown(int x, int y) {
+    runDueTimers();
     int lx = 0, ly = 0;
     pressed_ = mouseTarget(x, y, lx, ly);
 }
 
 void Application::mouseUp(int x, int y) {
+    runDueTimers();
     int lx = 0, ly = 0;
     Control *c = mouseTarget(x, y, lx, ly);
     Control *p = pressed_;
     pressed_ = nullptr;
     if (c && c == p && c->OnClick) {
         auto h = c->OnClick; // the handler may change the tree
+        if (OnInput)
+            OnInput(c, true, lx, ly);
         dispatch(h);
+        if (OnInputDone)
+            OnInputDone();
     }
 }
 
 void Application::keyDown(int key) {
+    runDueTimers();
     if (messageOpen()) {
         // The box has the keyboard: Return, Space and Escape close it, and nothing reaches the
         // window, so Escape here does not close the game.
@@ -114,8 +126,13 @@ void Application::keyDown(int key) {
             closeMessage();
         return;
     }
-    if (OnKeyDown)
+    if (OnKeyDown) {
+        if (OnInput)
+            OnInput(nullptr, false, key, 0);
         dispatch([&] { OnKeyDown(key); });
+        if (OnInputDone)
+            OnInputDone();
+    }
 }
 
 void Application::resize(int w, int h) {
@@ -132,20 +149,30 @@ void Application::activate() {
 }
 
 void Application::deactivate() {
+    runDueTimers(); // a pause that follows holds what the timers had left at this moment
     if (OnDeactivate)
         dispatch(OnDeactivate);
 }
 
 void Application::runDueTimers() {
+    // Each timer fires at its deadline on the timers' clock, however late the loop woke, so
+    // that the game's timers run as they do on a replay's clock. A loop that stood still far
+    // longer than that (a stopped program, a sleeping machine) does not make them catch up:
+    // the time lost is skipped, as though the game had been paused over it: the timer that
+    // was due fires now, once, and every timer goes on with the time it had left.
+    const int64_t now = host_.nowMs();
+    if (const int64_t d = timers_.nextDeadline(); d >= 0 && now - d > kClockSkipMs) {
+        timers_.skip(now - d);
+        if (OnClockSkipped)
+            OnClockSkipped(d - 1, now - 1);
+    }
     // Bounded, so that a timer with a tiny interval cannot starve the event loop.
     for (int guard = 0; guard < 64 && !closed_; ++guard) {
-        const int64_t now = host_.nowMs();
-        Timer *t = timers_.nextDue(now);
+        Timer *t = timers_.nextDue(host_.nowMs());
         if (!t)
             break;
-        timers_.markFired(*t, now);
         auto h = t->OnTimer;
-        dispatch(h);
+        timers_.fire(*t, [&] { dispatch(h); });
     }
 }
 

@@ -16,6 +16,9 @@ namespace kv {
 
 class Application {
   public:
+    // How late the loop may come to a timer before the time lost is skipped (runDueTimers).
+    static constexpr int64_t kClockSkipMs = 1000;
+
     explicit Application(Host &host);
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
@@ -34,6 +37,15 @@ class Application {
     // Every pointer move in window coordinates, before it is routed to a control: for what
     // follows the pointer wherever it goes (tips), whichever control lies beneath it.
     std::function<void(int x, int y)> OnPointerMove;
+
+    // Every input the mouse or the keyboard brings to a handler, told before and after the
+    // handler runs: the control that takes a move or a click (nullptr for a key) and the point
+    // within it (for a key, x is its code). For the replay recorder.
+    std::function<void(Control *c, bool click, int x, int y)> OnInput;
+    std::function<void()> OnInputDone;
+    // The event loop came so late to a deadline (the program stood still) that the timers'
+    // clock skipped the time lost: from `from` to `to`, as if the timers were paused over it.
+    std::function<void(int64_t from, int64_t to)> OnClockSkipped;
 
     // Runs a handler; a failure that escapes it is shown in the default error box and the
     // program goes on.

@@ -20,7 +20,7 @@ void Timer::restart() {
     if (set_.paused_)
         remaining_ = interval_;
     else
-        deadline_ = set_.clock().nowMs() + interval_;
+        deadline_ = set_.now() + interval_;
 }
 
 void Timer::setEnabled(bool on) {
@@ -46,7 +46,7 @@ int64_t Timer::deadline() const {
 void TimerSet::pause() {
     if (paused_)
         return;
-    const int64_t now = clock_.nowMs();
+    const int64_t now = this->now();
     for (Timer *t : timers_)
         if (t->enabled_)
             t->remaining_ = std::max<int64_t>(0, t->deadline_ - now);
@@ -56,7 +56,7 @@ void TimerSet::pause() {
 void TimerSet::resume() {
     if (!paused_)
         return;
-    const int64_t now = clock_.nowMs();
+    const int64_t now = this->now();
     for (Timer *t : timers_)
         if (t->enabled_)
             t->deadline_ = now + t->remaining_;
@@ -87,8 +87,17 @@ Timer *TimerSet::nextDue(int64_t now) const {
     return best;
 }
 
+void TimerSet::skip(int64_t ms) {
+    if (paused_)
+        return;
+    for (Timer *t : timers_)
+        if (t->enabled_)
+            t->deadline_ += ms;
+}
+
 void TimerSet::markFired(Timer &t, int64_t now) {
-    // The next countdown starts when this one fired; a late event does not pile up.
+    // The next countdown starts when this one fired (fire(): at its deadline). A loop that
+    // comes very late skips the time lost instead of piling events up (runDueTimers).
     t.deadline_ = now + std::max(1, t.interval_);
 }
 

@@ -60,6 +60,28 @@ class TimerSet {
     // Marks the timer as fired at `now` and schedules its next deadline.
     void markFired(Timer &t, int64_t now);
 
+    // The timers' clock: the time of the timer being fired while its handler runs (its
+    // deadline, however late the event loop came to it), the clock's time otherwise. A timer
+    // started or paused in a handler counts from here, so that a game's timers run alike in
+    // the window and in a replay, where the clock wakes exactly at each deadline.
+    int64_t now() const { return firing_ >= 0 ? firing_ : clock_.nowMs(); }
+    // Runs `handler` as timer `t`'s event at its deadline, then schedules the next one.
+    template <class F> void fire(Timer &t, F &&handler) {
+        const int64_t at = t.deadline_;
+        markFired(t, at);
+        const int64_t outer = firing_;
+        firing_ = at;
+        struct Restore {
+            TimerSet &s;
+            int64_t v;
+            ~Restore() { s.firing_ = v; }
+        } restore{*this, outer};
+        handler();
+    }
+    // Every running timer's deadline moves on by `ms`: the clock lost that time (the program
+    // stood still) and the timers go on as if paused over it.
+    void skip(int64_t ms);
+
     // Pausing stops every timer of the set where it stands: none is due while paused, and a
     // timer enabled or given a new interval meanwhile waits its whole interval from the resume.
     // Resuming runs each enabled timer on with the time it had left. Enabled flags and
@@ -74,6 +96,7 @@ class TimerSet {
     std::vector<Timer *> timers_;
     uint64_t created_ = 0;
     bool paused_ = false;
+    int64_t firing_ = -1;
 };
 
 } // namespace kv

@@ -4,14 +4,18 @@
 // the state recorded after every step. A change in any rule, or in the order or bounds of the
 // random draws, shows as the first step whose state differs.
 //
-// tests/replays/NAME.replay holds the script, NAME.expected the state after each step and the
-// whole map text at the end; tests/replays/levels/ the level files they start from (copies, so
-// that a new design of the shipped levels leaves the replays as they are).
+// tests/replays/NAME.replay holds the replay (docs/replay-format.md), NAME.expected the state after
+// each step and the whole map text at the end; tests/replays/levels/ the level files they start
+// from (copies, so that a new design of the shipped levels leaves the replays as they are).
 //
 // Recording, after a change that is meant to change the rules:
-//   KELVARN_RECORD_REPLAYS=expected  re-records the .expected files from the scripts;
+//   KELVARN_RECORD_REPLAYS=expected  re-records the .expected files from the scripts, and the
+//                                    end of each replay (the model it ends with);
 //   KELVARN_RECORD_REPLAYS=scripts   also makes new scripts with the scripted player below.
 // then run build/kelvarn_tests --gtest_filter='Replay*' and review the diff.
+#include "app/replay.h"
+#include "model/constants.h"
+#include "shell/replay_file.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -80,95 +84,42 @@ std::string hex(uint64_t v) {
     return buf;
 }
 
-// One input: `move`/`click` CONTROL X Y (a point within the named control, routed as the
-// real mouse is, so whatever lies on top there takes it), `key` CODE, `wait` MS.
-struct Step {
-    std::string verb, target;
-    int a = 0, b = 0;
-    std::string text() const {
-        if (verb == "key" || verb == "wait")
-            return verb + " " + std::to_string(a);
-        return verb + " " + target + " " + std::to_string(a) + " " + std::to_string(b);
-    }
-};
-
-struct Script {
-    uint64_t seed = 0;
-    std::string level;
-    std::vector<Step> steps;
-};
-
-Script parseScript(const std::string &text) {
-    Script s;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream ls(line);
-        std::string verb;
-        ls >> verb;
-        if (verb == "seed") {
-            ls >> s.seed;
-        } else if (verb == "level") {
-            ls >> s.level;
-        } else {
-            Step st{verb, {}, 0, 0};
-            if (verb == "move" || verb == "click")
-                ls >> st.target >> st.a >> st.b;
-            else
-                ls >> st.a;
-            if (!ls)
-                throw std::runtime_error("bad replay line: " + line);
-            s.steps.push_back(st);
-        }
-    }
-    return s;
+std::string stepText(const ReplayEvent &e) {
+    std::string s = WriteReplay(ReplayFile{1, false, 0, 0, {}, {}, {e}, e.time, 0});
+    const size_t at = s.find("\n" + std::to_string(e.time) + " ");
+    return s.substr(at + 1, s.find('\n', at + 1) - at - 1);
 }
 
-Control *findControl(Control &root, const std::string &name) {
-    if (root.Name == name)
-        return &root;
-    for (Control *c : root.children())
-        if (Control *hit = findControl(*c, name))
-            return hit;
-    return nullptr;
+// A golden replay is a replay file as the game records one: a new game with its seed, the
+// level files it reaches beside it (its own level as the saved game b0.qwe, which the script
+// loads first), and its inputs with their times.
+ReplayFile newReplay(const ReplayCase &replay) {
+    ReplayFile r;
+    r.rules = rules::kRulesVersion;
+    r.fresh = true;
+    r.seed = replay.seed;
+    r.files.emplace_back("b0.qwe", readFile(kReplayDir + "levels/" + replay.level));
+    for (int k = 1; k <= 10; ++k)
+        r.files.emplace_back(
+            "b" + std::to_string(k) + ".qwe",
+            readFile(kReplayDir + "levels/shipped-b" + std::to_string(k) + ".qwe"));
+    return r;
 }
 
-// A game in a fresh folder holding every level the replay may reach, its own level as the
-// saved game b0.qwe, which the script loads first.
+// The replay played as the game plays it (ReplayPlayer: the real mouse routing, the timers as
+// the event loop fires them), watched after every step.
 class ReplayGame {
   public:
-    explicit ReplayGame(const Script &s) : g(true, s.seed) {
-        for (int k = 1; k <= 10; ++k)
-            g.dir.write("b" + std::to_string(k) + ".qwe",
-                        readFile(kReplayDir + "levels/shipped-b" + std::to_string(k) + ".qwe"));
-        g.dir.write("b0.qwe", readFile(kReplayDir + "levels/" + s.level));
-        g.form.Model.rng.requests = &draws_;
-        g.form.SoundRequests = &sounds_;
+    explicit ReplayGame(const ReplayFile &r) : p(r) {
+        p.form.Model.rng.requests = &draws_;
+        p.form.SoundRequests = &sounds_;
     }
     ~ReplayGame() {
-        g.form.Model.rng.requests = nullptr;
-        g.form.SoundRequests = nullptr;
+        p.form.Model.rng.requests = nullptr;
+        p.form.SoundRequests = nullptr;
     }
 
-    void apply(const Step &st) {
-        if (g.app.closed())
-            return;
-        if (st.verb == "wait") {
-            g.advance(st.a);
-        } else if (st.verb == "key") {
-            g.app.keyDown(st.a);
-        } else {
-            Control *c = findControl(g.app.form(), st.target);
-            if (!c)
-                throw std::runtime_error("no control " + st.target);
-            if (st.verb == "move")
-                g.moveOver(*c, st.a, st.b);
-            else
-                g.clickOn(*c, st.a, st.b);
-        }
-    }
+    void apply(const ReplayEvent &st) { p.play(st); }
 
     // What the rules decide, in one line: the map, each cell's marks and the picture its tile
     // shows, the counters, the game state, every random draw so far (their bounds; with the
@@ -180,7 +131,7 @@ class ReplayGame {
             soundDigest_.add(static_cast<int>(sounds_[soundsDigested_].op));
             soundDigest_.add(sounds_[soundsDigested_].sound);
         }
-        TMainForm &f = g.form;
+        TMainForm &f = p.form;
         Fnv map;
         for (const std::string &l : f.MemoBana.lines())
             map.add(l);
@@ -191,9 +142,9 @@ class ReplayGame {
         Fnv tiles;
         for (int n = 1; n <= kCells; ++n) {
             const TBoardCell &cell = f.Model.board.cell(n);
-            const Picture *p = f.Tile(n).Picture.get();
-            const auto holder = holders_.find(p);
-            tiles.add(p == nullptr               ? std::string("-")
+            const Picture *pic = f.Tile(n).Picture.get();
+            const auto holder = holders_.find(pic);
+            tiles.add(pic == nullptr             ? std::string("-")
                       : holder == holders_.end() ? std::string("?")
                                                  : holder->second);
             tiles.add(std::string{static_cast<char>(cell.Code), static_cast<char>(cell.Shown)});
@@ -205,8 +156,8 @@ class ReplayGame {
           << " q=" << static_cast<int>(f.Model.question)
           << " tool=" << static_cast<char>(f.Model.tool) << " fire=" << f.Model.firingWindow
           << " gold=" << f.Model.computerGoldHouse << " board=" << f.musyta.Enabled
-          << " help=" << f.Imagehelp.Visible << " closed=" << g.app.closed()
-          << " boxes=" << g.host.messages.size() << " tiles=" << hex(tiles.h)
+          << " help=" << f.Imagehelp.Visible << " closed=" << p.app.closed()
+          << " boxes=" << p.host.messages.size() << " tiles=" << hex(tiles.h)
           << " draws=" << draws_.size() << ":" << hex(drawDigest_.h) << " sounds=" << sounds_.size()
           << ":" << hex(soundDigest_.h) << " gauges=" << gauge(f.GaugeIndustry) << ","
           << gauge(f.GaugeHouse)
@@ -216,12 +167,12 @@ class ReplayGame {
 
     std::string finalState() {
         std::ostringstream o;
-        for (const std::string &l : g.form.MemoBana.lines())
+        for (const std::string &l : p.form.MemoBana.lines())
             o << "| " << l << "\n";
         return o.str();
     }
 
-    test::Game g;
+    ReplayPlayer p;
 
   private:
     // A gauge as it shows: its filled part, and "r" while it blinks red.
@@ -244,43 +195,46 @@ class ReplayGame {
 // computer's half and now and then at its gold house, saves and loads, opens the help, answers
 // the questions, and starts the offered level when one ends. It never quits. It has its own
 // generator, so that the game's draws are only the game's.
-Script makeScript(const ReplayCase &replay) {
-    Script s;
-    s.seed = replay.seed;
-    s.level = replay.level;
+ReplayFile makeScript(const ReplayCase &replay) {
+    ReplayFile s = newReplay(replay);
     RandomSource pick(replay.seed * 7919 + 17);
     ReplayGame game(s);
-    TMainForm &f = game.g.form;
-    auto run = [&](Step st) {
-        game.apply(st);
-        s.steps.push_back(st);
+    TMainForm &f = game.p.form;
+    using K = ReplayEvent::Kind;
+    // An input now; a wait lets the clock run on by `ms` first.
+    auto run = [&](K kind, const std::string &control = {}, int x = 0, int y = 0) {
+        ReplayEvent e{game.p.host.now, kind, control, x, y};
+        if (kind == K::Wait)
+            e.time += x, e.x = 0;
+        game.apply(e);
+        s.events.push_back(e);
     };
-    run({"click", "buttload", 20, 10});
-    run({"click", "buttyes", 10, 10});
+    run(K::Click, "buttload", 20, 10);
+    run(K::Click, "buttyes", 10, 10);
     const char *tools[] = {"buttwall", "buttindustry", "butthouse", "buttground"};
-    const int64_t end = game.g.host.now + int64_t{replay.minutes} * 60 * 1000;
+    const int64_t end = game.p.host.now + int64_t{replay.minutes} * 60 * 1000;
     int64_t levelStart = 0;
     bool wasPlaying = false;
-    while (game.g.host.now < end) {
+    while (game.p.host.now < end) {
         if (f.Model.playing && !wasPlaying)
-            levelStart = game.g.host.now;
+            levelStart = game.p.host.now;
         wasPlaying = f.Model.playing;
         if (f.Imagehelp.Visible) {
-            run({"click", "Imagehelp", 300, 200});
+            run(K::Click, "Imagehelp", 300, 200);
         } else if (f.buttyes.Visible) {
             // Mostly yes, but rarely to a new game: the replay is about its own level.
             const bool yes = f.Labelq.Caption == "New game?"
                                  ? pick.Random(4) == 0
                                  : f.Labelq.Caption == "Load saved game?" || pick.Random(3) > 0;
-            run({"click", yes ? "buttyes" : "buttno", 10, 8});
+            run(K::Click, yes ? "buttyes" : "buttno", 10, 8);
         } else if (f.panelq.Visible) {
             // The end of a level: a won one goes on to the level its panel offers; after a lost
             // one the saved game is loaded again, to stay on the level this replay is about.
-            run({"wait", {}, 400 + pick.Random(1200), 0});
+            run(K::Wait, {}, 400 + pick.Random(1200));
             if (f.panelq.Enabled && f.Labelq.Caption->rfind("Click for level", 0) == 0)
-                run({"click", "panelq", 40 + pick.Random(60), 20 + pick.Random(30)});
+                run(K::Click, "panelq", 40 + pick.Random(60), 20 + pick.Random(30));
             else
-                run({"click", "buttload", 20, 10});
+                run(K::Click, "buttload", 20, 10);
         } else {
             const int r = pick.Random(100);
             if (r < 40) {
@@ -294,55 +248,52 @@ Script makeScript(const ReplayCase &replay) {
                             y = 12 * (row - 1) + 6;
                         }
                 }
-                run({"move", "musyta", x, y});
-                run({"click", "musyta", x, y});
+                run(K::Move, "musyta", x, y);
+                run(K::Click, "musyta", x, y);
             } else if (r < 52) {
-                run({"click", tools[pick.Random(4)], 20, 10});
+                run(K::Click, tools[pick.Random(4)], 20, 10);
             } else if (r < 80) {
                 for (int k = 1 + pick.Random(4); k > 0; --k)
-                    run({"move", "musyta", pick.Random(750), pick.Random(365)});
+                    run(K::Move, "musyta", pick.Random(750), pick.Random(365));
             } else if (r < 82) {
                 // Saved only early in a level, so that loading after a lost game comes back to
                 // a game still worth playing.
-                if (game.g.host.now - levelStart < 20000)
-                    run({"click", "buttsave", 20, 10});
+                if (game.p.host.now - levelStart < 20000)
+                    run(K::Click, "buttsave", 20, 10);
             } else if (r < 83) {
-                run({"click", "buttload", 20, 10});
+                run(K::Click, "buttload", 20, 10);
             } else if (r < 84) {
-                run({"click", "buttnew", 20, 10});
+                run(K::Click, "buttnew", 20, 10);
             } else if (r < 85) {
-                run({"click", "Imagefrage", 10, 10});
+                run(K::Click, "Imagefrage", 10, 10);
             } else if (r < 86) {
-                run({"key", {}, 65, 0}); // a key that does nothing
+                run(K::Key, {}, 65); // a key that does nothing
             }
         }
-        run({"wait", {}, 100 + pick.Random(1100), 0});
+        run(K::Wait, {}, 100 + pick.Random(1100));
     }
     return s;
 }
 
-std::string scriptText(const Script &s, const ReplayCase &replay) {
-    std::ostringstream o;
-    o << "# Golden replay " << replay.name << ": " << replay.minutes
-      << " minutes of play made by the scripted player in tests/replay_test.cpp.\n"
-      << "seed " << s.seed << "\nlevel " << s.level << "\n";
-    for (const Step &st : s.steps)
-        o << st.text() << "\n";
-    return o.str();
-}
-
-// The expected file: a state line per step, then the map text at the end.
-std::string play(const Script &s, std::vector<std::string> *states = nullptr) {
+// The expected file: a state line per step, then the map text at the end. `ended` gets the
+// replay with the game's model at its end, as the game writes a replay it recorded.
+std::string play(const ReplayFile &s, std::vector<std::string> *states = nullptr,
+                 ReplayFile *ended = nullptr) {
     ReplayGame game(s);
     std::ostringstream o;
-    for (size_t i = 0; i < s.steps.size(); ++i) {
-        game.apply(s.steps[i]);
+    for (size_t i = 0; i < s.events.size(); ++i) {
+        game.apply(s.events[i]);
         const std::string st = game.state();
         if (states)
             states->push_back(st);
         o << i + 1 << " " << st << "\n";
     }
     o << "final\n" << game.finalState();
+    if (ended) {
+        *ended = s;
+        ended->endTime = game.p.host.now;
+        ended->endModel = ModelDigest(game.p.form.Model);
+    }
     return o.str();
 }
 
@@ -356,13 +307,18 @@ TEST_P(Replay, PlaysAsRecorded) {
     const ReplayCase &replay = GetParam();
     const std::string base = kReplayDir + replay.name;
     const char *record = std::getenv("KELVARN_RECORD_REPLAYS");
-    if (record && std::string(record) == "scripts")
-        writeFile(base + ".replay", scriptText(makeScript(replay), replay));
+    if (record && std::string(record) == "scripts") {
+        ReplayFile made = makeScript(replay);
+        made.endTime = made.events.empty() ? 0 : made.events.back().time;
+        writeFile(base + ".replay", WriteReplay(made));
+    }
     const std::string scriptFile = readFile(base + ".replay");
     ASSERT_FALSE(scriptFile.empty()) << base << ".replay is missing";
-    const Script script = parseScript(scriptFile);
+    const ReplayFile script = ReadReplay(scriptFile);
     if (record) {
-        writeFile(base + ".expected", play(script));
+        ReplayFile ended;
+        writeFile(base + ".expected", play(script, nullptr, &ended));
+        writeFile(base + ".replay", WriteReplay(ended));
         GTEST_SKIP() << "recorded " << base;
     }
 
@@ -381,14 +337,14 @@ TEST_P(Replay, PlaysAsRecorded) {
             expected.push_back(line.substr(line.find(' ') + 1));
         }
     }
-    ASSERT_EQ(expected.size(), script.steps.size()) << "script and expected file disagree";
+    ASSERT_EQ(expected.size(), script.events.size()) << "script and expected file disagree";
 
     ReplayGame game(script);
-    for (size_t i = 0; i < script.steps.size(); ++i) {
-        game.apply(script.steps[i]);
+    for (size_t i = 0; i < script.events.size(); ++i) {
+        game.apply(script.events[i]);
         const std::string got = game.state();
         ASSERT_EQ(expected[i], got) << replay.name << ": first difference after step " << i + 1
-                                    << " (" << script.steps[i].text() << ")";
+                                    << " (" << stepText(script.events[i]) << ")";
     }
     EXPECT_EQ(finalMap, game.finalState());
 }
@@ -405,19 +361,19 @@ INSTANTIATE_TEST_SUITE_P(Golden, Replay, ::testing::ValuesIn(kReplays),
 // A replay must notice a change: the same script with another seed (so other draws) or without
 // one of its shots ends in another state.
 TEST(ReplayCheck, NoticesOtherDrawsAndOtherInputs) {
-    const Script script = parseScript(readFile(kReplayDir + "level01.replay"));
-    ASSERT_GT(script.steps.size(), 20u);
+    const ReplayFile script = ReadReplay(readFile(kReplayDir + "level01.replay"));
+    ASSERT_GT(script.events.size(), 20u);
     std::vector<std::string> recorded, reseeded, shortened;
     play(script, &recorded);
-    Script other = script;
+    ReplayFile other = script;
     other.seed += 1;
     play(other, &reseeded);
     EXPECT_NE(recorded.back(), reseeded.back());
-    Script fewer = script;
-    for (size_t i = 2; i < fewer.steps.size(); ++i)
-        if (fewer.steps[i].verb == "click" && fewer.steps[i].target == "musyta" &&
-            fewer.steps[i].a >= 400) {
-            fewer.steps.erase(fewer.steps.begin() + static_cast<long>(i));
+    ReplayFile fewer = script;
+    for (size_t i = 2; i < fewer.events.size(); ++i)
+        if (fewer.events[i].kind == ReplayEvent::Kind::Click &&
+            fewer.events[i].control == "musyta" && fewer.events[i].x >= 400) {
+            fewer.events.erase(fewer.events.begin() + static_cast<long>(i));
             break;
         }
     play(fewer, &shortened);
