@@ -11,6 +11,7 @@
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/game_frame.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/png_pictures.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <chrono>
@@ -39,6 +40,7 @@ int main(int argc, char **argv) {
     const kv::Settings settings = options.applyTo(loaded.settings);
 
     try {
+        kv::usePngPictures();
         kv::FontLibrary fonts;
         kv::SdlHost host;
         kv::Application app(host);
@@ -62,6 +64,7 @@ int main(int argc, char **argv) {
         host.setWindow(window.handle());
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
+        loop.AfterEvents = [&audio] { audio.settle(); };
         // The player's switch between window and full screen is remembered.
         loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
             session.displayModeChanged(m);
@@ -89,7 +92,7 @@ int main(int argc, char **argv) {
         app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError &e) {
         // Nothing to show a box on: one line, and out.
-        std::fprintf(stderr, "%s: %s\n", kv::kAppTitle, e.what());
+        std::fprintf(stderr, "kelvarn: %s\n", e.what());
         return 1;
     } catch (const std::exception &e) {
         // SDL or the window failed to start: there is no game window to show the failure in.

@@ -1,62 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/assets.h"
 
-#include <algorithm>
-#include <cstddef>
+#include <cstdio>
+#include <exception>
 #include <map>
 #include <mutex>
 
-extern "C" const uint8_t kv_picture_codes[];
-
 namespace kv {
 
-// Filled by the generated file: one entry per picture, its palette (from `palette`, `colours`
-// of them) in kPicturePalettes and its code (`size` bytes from `code`) in kv_picture_codes, coded
-// as a Picture reads them.
-struct EmbeddedPicture {
+// Filled by the generated file (cmake/embed_pngs.cmake.in): one entry per PNG, sorted by name.
+struct EmbeddedPng {
     const char *name;
-    int width;
-    int height;
-    size_t palette;
-    size_t colours;
-    size_t code;
+    const uint8_t *data;
     size_t size;
 };
-extern const uint32_t kPicturePalettes[];
-extern const EmbeddedPicture kEmbeddedPictures[];
-extern const size_t kEmbeddedPictureCount;
+extern const EmbeddedPng kEmbeddedPngs[];
+extern const size_t kEmbeddedPngCount;
 
 namespace {
+std::mutex &lock() {
+    static std::mutex m;
+    return m;
+}
 std::map<std::string, PictureRef, std::less<>> &cache() {
     static std::map<std::string, PictureRef, std::less<>> c;
     return c;
 }
-
-const EmbeddedPicture *find(std::string_view name) {
-    for (size_t i = 0; i < kEmbeddedPictureCount; ++i)
-        if (name == kEmbeddedPictures[i].name)
-            return &kEmbeddedPictures[i];
-    return nullptr;
+PictureDecoder &decoder() {
+    static PictureDecoder d;
+    return d;
 }
 
-// Kept coded: the pixels are read from the executable's pages when drawn.
-PictureRef decode(const EmbeddedPicture &e) {
-    const PictureCode code{kPicturePalettes + e.palette, e.colours, kv_picture_codes + e.code,
-                           e.size};
-    return std::make_shared<const Picture>(e.width, e.height, code, e.name);
+const EmbeddedPng *find(std::string_view name) {
+    for (size_t i = 0; i < kEmbeddedPngCount; ++i)
+        if (name == kEmbeddedPngs[i].name)
+            return &kEmbeddedPngs[i];
+    return nullptr;
 }
 } // namespace
 
+void setPictureDecoder(PictureDecoder decode) {
+    std::lock_guard<std::mutex> hold(lock());
+    decoder() = std::move(decode);
+    cache().clear();
+}
+
 PictureRef AssetPicture(std::string_view name, int w, int h) {
-    static std::mutex m;
-    std::lock_guard<std::mutex> lock(m);
+    std::lock_guard<std::mutex> hold(lock());
     auto &c = cache();
     if (auto it = c.find(name); it != c.end())
         return it->second;
     PictureRef p;
-    if (const EmbeddedPicture *e = find(name))
-        p = decode(*e);
-    else
+    const EmbeddedPng *e = find(name);
+    if (e && decoder()) {
+        try {
+            p = decoder()(e->data, e->size, std::string(name));
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "kelvarn: picture %s: %s\n", e->name, error.what());
+        }
+    }
+    if (!p)
         p = makeSolidPicture(w, h, rgba(255, 0, 255), std::string(name));
     c.emplace(std::string(name), p);
     return p;
@@ -68,9 +71,15 @@ bool AssetExists(std::string_view name) {
 
 std::vector<std::string> AssetNames() {
     std::vector<std::string> out;
-    for (size_t i = 0; i < kEmbeddedPictureCount; ++i)
-        out.emplace_back(kEmbeddedPictures[i].name);
+    for (size_t i = 0; i < kEmbeddedPngCount; ++i)
+        out.emplace_back(kEmbeddedPngs[i].name);
     return out;
+}
+
+PngBytes AssetPng(std::string_view name) {
+    if (const EmbeddedPng *e = find(name))
+        return {e->data, e->size};
+    return {};
 }
 
 } // namespace kv
