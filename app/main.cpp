@@ -27,6 +27,10 @@ int main(int argc, char **argv) {
     const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
     if (options.exitCode)
         return *options.exitCode;
+    // The launcher asks first whether the options are good, before it makes the player's game
+    // folder: nothing is made on disk for a command line that is wrong.
+    if (std::getenv("KELVARN_CHECK_OPTIONS"))
+        return 0;
 
     // The settings never keep the game from starting: whatever is wrong with them is said in
     // one line, and the defaults stand in.
