@@ -11,11 +11,11 @@
 #
 # With -DKELVARN_DEB=ON the layout is the one Debian gives games: the launcher in games/, the
 # data in share/games/kelvarn, and the notice and change log in share/doc/kelvarn
-# (cmake/65-package.cmake builds the package).
+# (debian/rules builds the package with it).
 #
 # The game keeps its files in its current folder; the launcher gives it one of the player's own
 # under $XDG_DATA_HOME/kelvarn, so the saved game never lands in a system folder.
-option(KELVARN_DEB "Install in Debian's layout for games and build a .deb with cpack" OFF)
+option(KELVARN_DEB "Install in Debian's layout for games (debian/rules sets it)" OFF)
 if(KELVARN_DEB)
   set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the launcher goes")
   set(KELVARN_INSTALL_DATADIR share/games/kelvarn CACHE PATH "Where the levels and sounds go")
