@@ -14,14 +14,24 @@
 
 namespace kv {
 
-// Turns a PNG file's bytes into a picture; throws std::runtime_error when it cannot.
-using PictureDecoder =
-    std::function<PictureRef(const uint8_t *png, size_t size, const std::string &name)>;
+// A PNG file's pixels, 0xRRGGBBAA, row-major.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+// Turns a PNG file's bytes into its pixels; throws std::runtime_error when it cannot.
+using PictureDecoder = std::function<DecodedPicture(const uint8_t *png, size_t size)>;
 void setPictureDecoder(PictureDecoder decode);
 
-// The picture named `name` (the file name without ".png"), decoded once and kept. A missing
-// picture, or one that cannot be decoded, gives a magenta placeholder of w x h, so that it
-// shows plainly on screen (a picture that fails to decode is also named once on stderr).
+// The size a PNG file's header gives, read without decoding anything; false when the bytes do
+// not begin as a PNG file does.
+bool PngSize(const uint8_t *png, size_t size, int &width, int &height);
+
+// The picture named `name` (the file name without ".png"), kept once asked for; its pixels are
+// decoded on their first use. A missing picture gives a magenta placeholder of w x h, so that
+// it shows plainly on screen; so does one that cannot be decoded, which is also named once on
+// stderr.
 PictureRef AssetPicture(std::string_view name, int w = 15, int h = 15);
 bool AssetExists(std::string_view name);
 std::vector<std::string> AssetNames();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,13 +21,23 @@ class Picture {
 
     // A picture of the given pixels (a short vector reads as 0 beyond its end).
     Picture(int w, int h, std::vector<uint32_t> pixels, std::string name = {});
+    // A picture whose pixels `make` gives on their first use (decoding a file, say), so that a
+    // picture never drawn or read costs neither the time nor the memory. Its pixels are cut or
+    // padded with 0 to w x h.
+    Picture(int w, int h, std::function<std::vector<uint32_t>()> make, std::string name = {});
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;
 
-    const std::vector<uint32_t> &pixels() const { return pixels_; }
-    uint32_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width + x]; }
+    const std::vector<uint32_t> &pixels() const {
+        made();
+        return pixels_;
+    }
+    uint32_t at(int x, int y) const { return pixels()[static_cast<size_t>(y) * width + x]; }
     // The transparent colour of a picture drawn transparent: its lower-left pixel.
-    uint32_t lowerLeft() const { return lowerLeft_; }
+    uint32_t lowerLeft() const {
+        made();
+        return lowerLeft_;
+    }
 
     // Writes every pixel, converted by `convert` (uint32_t -> uint32_t), into `dst` of
     // `pitch` pixels a row.
@@ -42,6 +53,7 @@ class Picture {
         x1 = std::min(x1, width);
         if (y < 0 || y >= height || x0 >= x1)
             return;
+        made();
         span(x0, x1 - x0, pixels_.data() + static_cast<size_t>(y) * width + x0, uint32_t{0});
     }
 
@@ -55,13 +67,23 @@ class Picture {
         x1 = std::min(x1, width);
         if (y < 0 || y >= height || x0 >= x1)
             return;
+        made();
         const uint32_t *from = pixels_.data() + static_cast<size_t>(y) * width;
         std::transform(from + x0, from + x1, dst, convert);
     }
 
   private:
-    std::vector<uint32_t> pixels_;
-    uint32_t lowerLeft_ = 0;
+    // Makes the pixels if they are still to be made.
+    void made() const {
+        if (make_)
+            std::call_once(madeOnce_, [this] { setPixels(make_()); });
+    }
+    void setPixels(std::vector<uint32_t> pixels) const;
+
+    std::function<std::vector<uint32_t>()> make_;
+    mutable std::once_flag madeOnce_;
+    mutable std::vector<uint32_t> pixels_;
+    mutable uint32_t lowerLeft_ = 0;
     mutable std::once_flag opaqueOnce_;
     mutable bool opaque_ = false;
 };

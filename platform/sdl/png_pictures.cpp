@@ -11,7 +11,7 @@
 
 namespace kv {
 
-PictureRef decodePng(const uint8_t *png, size_t size, const std::string &name) {
+DecodedPicture decodePng(const uint8_t *png, size_t size) {
     if (size > size_t{INT32_MAX})
         throw std::runtime_error("too large");
     SDL_Surface *raw = IMG_LoadTyped_RW(SDL_RWFromConstMem(png, static_cast<int>(size)), 1, "PNG");
@@ -22,15 +22,16 @@ PictureRef decodePng(const uint8_t *png, size_t size, const std::string &name) {
     SDL_FreeSurface(raw);
     if (!s)
         throw std::runtime_error(SDL_GetError());
-    std::vector<uint32_t> pixels(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    DecodedPicture d{s->w, s->h, {}};
+    std::vector<uint32_t> &pixels = d.pixels;
+    pixels.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
     for (int y = 0; y < s->h; ++y) {
         const auto *row = reinterpret_cast<const uint32_t *>(
             static_cast<const uint8_t *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         std::copy(row, row + s->w, pixels.begin() + static_cast<ptrdiff_t>(y) * s->w);
     }
-    const int w = s->w, h = s->h;
     SDL_FreeSurface(s);
-    return std::make_shared<const Picture>(w, h, std::move(pixels), name);
+    return d;
 }
 
 void usePngPictures() {
