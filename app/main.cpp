@@ -13,6 +13,7 @@
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/game_frame.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/png_pictures.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <chrono>
@@ -28,6 +29,10 @@ int main(int argc, char **argv) {
     const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
     if (options.exitCode)
         return *options.exitCode;
+    // The launcher asks first whether the options are good, before it makes the player's game
+    // folder: nothing is made on disk for a command line that is wrong.
+    if (std::getenv("KELVARN_CHECK_OPTIONS"))
+        return 0;
     if (options.verify)
         return kv::VerifyReplayFile(options.replay, std::cout, std::cerr);
 
@@ -48,6 +53,7 @@ int main(int argc, char **argv) {
     const kv::Settings settings = options.applyTo(loaded.settings);
 
     try {
+        kv::usePngPictures();
         kv::FontLibrary fonts;
         kv::SdlHost host;
         kv::Application app(host);
@@ -81,6 +87,7 @@ int main(int argc, char **argv) {
         host.setWindow(window.handle());
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
+        loop.AfterEvents = [&audio] { audio.settle(); };
         // The player's switch between window and full screen is remembered.
         loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
             session.displayModeChanged(m);

@@ -23,7 +23,8 @@ set(SDL_PLACES
   platform/sdl/ audio/sdl/         # the backend
   tests/sdl/ bench/sdl/            # its tests and benchmarks
   bench/floor/                     # the empty SDL window the performance figures compare with
-  tools/embed_assets.cpp tools/make_assets.cpp) # the picture tools, which read and write PNGs
+  tools/make_assets.cpp            # the picture tool, which reads and writes PNGs
+  tools/pack_sounds.cpp)           # the sound packer, which converts rates with SDL
 
 # --- rule 2 ------------------------------------------------------------------------------
 set(RULES_DIRS board player opponent shell model)
