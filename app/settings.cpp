@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -395,8 +396,11 @@ LoadedSettings loadSettings(const std::filesystem::path &file) {
             const size_t shownCount = std::min(problems.size(), kSettingsProblemsShown);
             for (size_t i = 0; i < shownCount; ++i)
                 joined += (i ? "; " : "") + printable(problems[i], 120);
-            if (problems.size() > shownCount)
-                joined += "; and " + std::to_string(problems.size() - shownCount) + " more";
+            if (problems.size() > shownCount) {
+                char more[48];
+                std::snprintf(more, sizeof more, "; and %zu more", problems.size() - shownCount);
+                joined += more;
+            }
             out.problem = name + ": " + joined + "; those settings keep their defaults";
         }
     } catch (const std::exception &e) {
