@@ -90,6 +90,7 @@ void Session::pause() {
         return;
     paused_ = true;
     form_.App.timers().pause();
+    form_.HoldPlayClock(true);
     form_.DGCAudio1.setPaused(true);
     PauseCover.Visible = true;
     PausedNotice.Visible = true;
@@ -103,6 +104,7 @@ void Session::resume() {
     PausedNotice.Visible = false;
     form_.DGCAudio1.setPaused(false);
     form_.App.timers().resume();
+    form_.HoldPlayClock(false);
 }
 
 void Session::toggleMute() {

@@ -79,6 +79,7 @@ void TMainForm::UpdateControls() {
     backbottom.Picture = (dark ? bottom2 : bottom1).Picture;
 
     MemoBana.assign(m.board.lines(), m.board.endsWithBreak());
+    ShowCampaign();
 }
 
 } // namespace kv

@@ -7,6 +7,7 @@
 #include "opponent/opponent.h"
 #include "platform/text_lines.h"
 #include "player/player.h"
+#include "shell/campaign.h"
 #include "shell/clouds.h"
 
 #include <exception>
@@ -78,6 +79,10 @@ void HeadlessGame::chooseTool(Tool t) {
 
 void HeadlessGame::continueToNextLevel() {
     run([&] { ContinueFromPanel(model, *this); });
+}
+
+void HeadlessGame::tryAgain() {
+    run([&] { TryAgain(model, *this); });
 }
 
 Timer &HeadlessGame::timer(GameTimer t) {

@@ -57,6 +57,11 @@ class HeadlessGame : public GameHost {
     void SetTimerInterval(GameTimer t, int ms) override;
     LevelText ReadLevel(const std::string &file) override;
     void LevelFailed(const std::string &file, const std::string &reason) override;
+    int64_t PlayClockMs() override { return clock_.now; }
+    // The progress stays in the model; the last one kept is here.
+    void KeepProgress(const Progress &p) override { kept_ = p; }
+    const Progress &progressKept() const { return kept_; }
+    void tryAgain();
 
   private:
     struct ManualClock : Clock {
@@ -73,6 +78,7 @@ class HeadlessGame : public GameHost {
     std::map<std::string, std::string> files_;
     std::vector<int> sounds_;
     std::vector<std::string> failures_;
+    Progress kept_;
 };
 
 } // namespace kv
