@@ -5,13 +5,16 @@
 #include "app/main_form.h"
 #include "app/palette.h"
 #include "app/progress_file.h"
+#include "model/constants.h"
 #include "shell/campaign.h"
+
+#include <algorithm>
 
 namespace kv {
 
 namespace {
 
-constexpr int kTitleLeft = 225, kTitleTop = 8, kTitleWidth = 300, kTitleHeight = 349;
+constexpr int kTitleLeft = 225, kTitleTop = 30, kTitleWidth = 300;
 constexpr int kEntryTop = 44, kEntryHeight = 19;
 
 void Put(Control &parent, Control &c, int l, int t, int w, int h) {
@@ -27,6 +30,12 @@ void Words(Label &l, int px, uint32_t color) {
     l.Centered = true;
 }
 
+// The title box, as tall as its entries; at most to the board's foot.
+int BoxHeight(size_t entries) {
+    return std::min(kBoardHeight - kTitleTop,
+                    kEntryTop + static_cast<int>(entries) * kEntryHeight + 12);
+}
+
 std::string Shots(int n) {
     return std::to_string(n) + (n == 1 ? " shot" : " shots");
 }
@@ -35,12 +44,12 @@ std::string Shots(int n) {
 
 // Over the board, under the level-end and question panel.
 void TMainForm::LayOutTitle() {
-    Put(Panel1, TitlePanel, kTitleLeft, kTitleTop, kTitleWidth, kTitleHeight);
+    Put(Panel1, TitlePanel, kTitleLeft, kTitleTop, kTitleWidth, BoxHeight(1));
     TitlePanel.Color = palette::kTitleBox;
     TitlePanel.Visible = false;
     Put(TitlePanel, TitleHeading, 0, 10, kTitleWidth, 24);
     Words(TitleHeading, 20, palette::kRecordMark);
-    TitleHeading.Caption = "Kelvarn";
+    TitleHeading.Caption = "Campaign";
     for (size_t i = 0; i < kMaxTitleEntries; ++i) {
         Label &l = TitleEntryLabels[i];
         l.Name = "TitleEntry" + std::to_string(i + 1);
@@ -90,6 +99,7 @@ void TMainForm::ShowCampaign() {
 
     TitlePanel.Visible = c.titleShown;
     const std::vector<TitleEntry> entries = TitleEntries(c.progress);
+    TitlePanel.Height = BoxHeight(std::min(entries.size(), kMaxTitleEntries));
     for (size_t i = 0; i < kMaxTitleEntries; ++i) {
         Label &l = TitleEntryLabels[i];
         l.Visible = i < entries.size();
