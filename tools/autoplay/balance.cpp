@@ -161,7 +161,7 @@ Outcome PlayOne(const Item &item, const std::string &levelText, const std::strin
         Application app{host};
         auto form = std::make_unique<TMainForm>(app);
         form->FormCreate();
-        form->Rng.seed(item.seed);
+        form->Model.rng.seed(item.seed);
         app.resize(1024, 768);
         app.activate();
         autoplay::BeginLevel(*form, item.level, start, item.seed);
