@@ -48,8 +48,8 @@ TEST(AutoPlayer, WinsTheShippedFirstLevelAtTheFastPace) {
 
 // The players at a person's pace: one who builds gets through the first level, and one who
 // only clicks at the gold house does not get through the fifth, where the clouds hide the gold
-// house at the start in most games; in this one the computer's battery breaks the lone
-// cannon's side before the clicks find it. The person of the new table wins level 1 too.
+// house at the start in most games; in this one its 81 salvos miss until the computer's battery
+// breaks the lone cannon's side. The person of the balance table wins level 1 too.
 struct HumanGame {
     const char *name;
     int level;
@@ -97,8 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HumanGame{"builderLevel1", 1, autoplay::HumanPace(autoplay::Strategy::Builder), 1,
                   autoplay::Outcome::Won, "Click for level 2", 600},
-        HumanGame{"clickerLevel5", 5, autoplay::HumanPace(autoplay::Strategy::Clicker), 11,
+        HumanGame{"clickerLevel5", 5, autoplay::HumanPace(autoplay::Strategy::Clicker), 1,
                   autoplay::Outcome::Lost, "Game Over", 600},
+        HumanGame{"personClickerLevel5", 5, autoplay::PersonPace(autoplay::Strategy::Clicker), 14,
+                  autoplay::Outcome::Lost, "Game Over", 1000},
         HumanGame{"personBuilderLevel1", 1, autoplay::PersonPace(autoplay::Strategy::Builder), 1,
                   autoplay::Outcome::Won, "Click for level 2", 1000}),
     [](const ::testing::TestParamInfo<HumanGame> &i) { return std::string(i.param.name); });

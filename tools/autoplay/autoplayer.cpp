@@ -72,6 +72,7 @@ PlayOptions PersonPace(Strategy s) {
     o.seesUnderClouds = false;
     o.seesOnlyScreen = true;
     o.slipChance = 1.0 / 20.0;
+    o.aimNudges = 3;
     return o;
 }
 
@@ -798,8 +799,16 @@ std::pair<int, int> Player::slip(int x, int y) {
 }
 
 void Player::build(const Task &t) {
-    const auto [x, y] =
-        unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    auto [x, y] = unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    // A person who sees the marker frame the wrong cell nudges the mouse, up to a few times
+    // before the click (the pace leaves time for that).
+    for (int nudge = 0;
+         nudge < opt_.aimNudges && (x / kCellW + 1 != t.at.c || y / kCellH + 1 != t.at.r);
+         ++nudge) {
+        g_.moveMouse(x, y);
+        std::tie(x, y) =
+            unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    }
     if (x / kCellW + 1 != t.at.c || y / kCellH + 1 != t.at.r) {
         // Over its own half the marker frames the cell under the mouse: a person sees it on
         // the wrong cell and moves on to the right one instead of clicking.

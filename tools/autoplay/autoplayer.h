@@ -43,7 +43,10 @@ struct PlayOptions {
     // Only the screen: the tiles' pictures instead of the map text and the cells' marks, the
     // counts as the gauges' tips show them, nothing on the computer's half under a cloud.
     bool seesOnlyScreen = false;
-    double slipChance = 0.0;       // a click lands one cell off, in any of the four directions
+    double slipChance = 0.0; // a click lands one cell off, in any of the four directions
+    // On its own half, where the marker frames the cell under the mouse: how many times the
+    // player moves the mouse again when it frames the wrong cell, before giving up the step.
+    int aimNudges = 0;
     uint64_t seed = 1;             // the player's own hand; the game's draws are not touched
     std::ostream *trace = nullptr; // one line for every action, when set
 };
@@ -56,7 +59,8 @@ PlayOptions FastPace(Strategy s = Strategy::Builder);
 // nothing seen through a cloud.
 PlayOptions HumanPace(Strategy s);
 // A person as the levels are measured for: sees only the screen, at most one click a second,
-// on what it saw 400 ms before, the mouse off its aim by a normal error of 6 px, 5 s to take in
+// on what it saw 400 ms before, the mouse off its aim by a normal error of 6 px (on its own half
+// it nudges the mouse up to three times when the marker frames the wrong cell), 5 s to take in
 // a new board, and one click in twenty lands a cell off.
 PlayOptions PersonPace(Strategy s);
 
