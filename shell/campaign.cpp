@@ -103,7 +103,13 @@ void ChooseTitleEntry(GameModel &m, GameHost &host, const TitleEntry &entry) {
     if (!m.campaign.titleShown)
         return;
     host.RestartSound(cue::kClick);
-    StartLevel(m, host, entry.level);
+    switch (entry.kind) {
+    case TitleEntry::Kind::Continue:
+    case TitleEntry::Kind::Level:
+        // The one way into a level, as the campaign's own starts take it.
+        StartLevel(m, host, entry.level);
+        break;
+    }
 }
 
 } // namespace kv

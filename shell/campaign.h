@@ -25,7 +25,9 @@ void RecordLoss(GameModel &m, GameHost &host);
 // Try again beside the Game Over panel: the lost level starts again as it was started.
 void TryAgain(GameModel &m, GameHost &host);
 
-// An entry of the title screen. Each starts a level through the one level start.
+// An entry of the title screen. A new kind of entry gets a Kind, its place in TitleEntries and
+// its action in ChooseTitleEntry; the title screen shows whatever the list holds, in order.
+// Continue and Level start a level through the one level start.
 struct TitleEntry {
     enum class Kind { Continue, Level };
     Kind kind = Kind::Level;
