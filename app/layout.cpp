@@ -54,7 +54,9 @@ void TMainForm::BuildLayout() {
     LayOutPanels();
     LayOutPictureStore();
     LayOutBoard();
+    LayOutTitle(); // under the panel, so that a question asked before the first level shows
     LayOutBoardOverlays();
+    LayOutLevelEndExtras();
     LayOutTopBar();
     LayOutPushButtons();
     LayOutNotices();

@@ -128,6 +128,23 @@ class TMainForm : public GameHost {
     static constexpr int kSavedShowMs = 1200;
     Timer TimerSaved{App.timers(), "TimerSaved", kSavedShowMs};
 
+    // ---- the campaign around the levels (app/campaign_view.cpp) ----
+    // The title screen over the idle board: Continue and the levels reached. Its entries are
+    // made from the model (TitleEntries) and the labels here show the first kMaxTitleEntries.
+    static constexpr size_t kMaxTitleEntries = 16;
+    Panel TitlePanel{"TitlePanel"};
+    Label TitleHeading{"TitleHeading"};
+    std::array<Label, kMaxTitleEntries> TitleEntryLabels;
+    // Try again, beside the Game Over panel.
+    Image TryAgainButton{"TryAgainButton"};
+    Label TryAgainText{"TryAgainText"};
+    // The won level's record on the level-end panel.
+    Label RecordMark{"RecordMark"}, RecordThisWin{"RecordThisWin"}, RecordBest{"RecordBest"};
+    // Where the player's progress is kept; empty: kept for this run only.
+    std::string ProgressFileName = kProgressFileName;
+    // The system calls the progress file's writes go through (a test may inject failures).
+    FileSteps *ProgressFileSteps = nullptr;
+
     // ---- sound ----
     SoundLibrary DGCSoundLib1;
     AudioOutput DGCAudio1;
@@ -183,6 +200,10 @@ class TMainForm : public GameHost {
     void QuitClick();
     void buttyesClick();
     void buttnoClick();
+    void TitleEntryClick(size_t index);
+    void TryAgainClick();
+    // The play clock stands still while the session pauses the game.
+    void HoldPlayClock(bool held);
 
     // ---- what the rules ask of the window ----
     void RestartSound(int k) override;
@@ -196,6 +217,8 @@ class TMainForm : public GameHost {
     LevelText ReadLevel(const std::string &file) override;
     void LevelFailed(const std::string &file, const std::string &reason) override;
     void BuildRefused(int row, int col) override;
+    int64_t PlayClockMs() override;
+    void KeepProgress(const Progress &progress) override;
 
     // Writes every control that shows the game from the model: the tiles, the marker, the
     // clouds, the panel, the top bar's counters, gauges, tools and covers, the frames and the
@@ -221,11 +244,17 @@ class TMainForm : public GameHost {
     void LayOutPushButtons();
     void LayOutFrames();
     void LayOutNotices();
+    void LayOutTitle();
+    void LayOutLevelEndExtras();
+    void ShowCampaign();
+    void LoadProgress();
     // Runs a rule, then shows the model, whether the rule ended or failed.
     template <class Rule> void Handle(Rule &&rule);
     bool TrySave();
     Timer &TimerOf(GameTimer t);
     std::array<const Image *, static_cast<size_t>(TileLook::Count)> tileHolders_{};
+    int64_t pausedMs_ = 0;
+    int64_t pausedSince_ = -1;
 };
 
 template <class Rule> void TMainForm::Handle(Rule &&rule) {

@@ -19,5 +19,9 @@ inline constexpr uint32_t kGaugeLow = rgba(255, 0, 0);
 inline constexpr uint32_t kGaugeEmpty = rgba(255, 0, 0);
 // The line that says the computer's gold house is hidden: the gold of the gold house.
 inline constexpr uint32_t kNoticeGold = rgba(255, 214, 96);
+// The title screen's box over the idle board, and the mark of a new best on a won level's panel.
+inline constexpr uint32_t kTitleBox = rgba(0, 80, 0);
+inline constexpr uint32_t kTitleFrame = rgba(0, 160, 0);
+inline constexpr uint32_t kRecordMark = rgba(255, 230, 60);
 
 } // namespace kv::palette

@@ -139,6 +139,7 @@ void Session::pause() {
     if (OnPauseChanged)
         OnPauseChanged(true);
     form_.App.timers().pause();
+    form_.HoldPlayClock(true);
     form_.DGCAudio1.setPaused(true);
     PauseCover.Visible = true;
     PausedNotice.Visible = true;
@@ -156,6 +157,7 @@ void Session::resume() {
     PausedNotice.Visible = false;
     form_.DGCAudio1.setPaused(false);
     form_.App.timers().resume();
+    form_.HoldPlayClock(false);
 }
 
 void Session::toggleMute() {

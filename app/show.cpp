@@ -85,6 +85,7 @@ void TMainForm::UpdateControls() {
     backbottom.Picture = (dark ? bottom2 : bottom1).Picture;
 
     MemoBana.assign(m.board.lines(), m.board.endsWithBreak());
+    ShowCampaign();
     if (OnShown)
         OnShown();
 }

@@ -11,6 +11,7 @@ void TMainForm::FormCreate() {
     Model.rng.seed(
         static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(t).count()));
     InitGame();
+    LoadProgress();
 }
 
 void TMainForm::InitGame() {

@@ -4,6 +4,7 @@
 
 #include "board/level_format.h"
 #include "board/refresh.h"
+#include "shell/campaign.h"
 #include "shell/clouds.h"
 #include "shell/sound_cues.h"
 
@@ -36,6 +37,7 @@ void StartLevel(GameModel &m, GameHost &host, int number) {
         m.board.loadLevel(text.lines, text.endsWithBreak);
         m.level = fileNumber;
         m.levelShown = m.level;
+        BeginLevelRun(m, host, number);
         host.EnableTimer(GameTimer::Refresh, true);
         for (TBoardCell &cell : m.board.cells()) {
             cell.Code = CodeMark::Redraw;

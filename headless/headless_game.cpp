@@ -7,6 +7,7 @@
 #include "opponent/opponent.h"
 #include "platform/text_lines.h"
 #include "player/player.h"
+#include "shell/campaign.h"
 #include "shell/clouds.h"
 
 #include <exception>
@@ -66,17 +67,25 @@ void HeadlessGame::moveMouse(int x, int y) {
 }
 
 void HeadlessGame::click() {
-    if (model.playing)
-        run([&] { ClickBoard(model, *this); });
+    if (!model.playing)
+        return;
+    inputs_.push_back({clock_.now, true, model.marker.left});
+    run([&] { ClickBoard(model, *this); });
 }
 
 void HeadlessGame::chooseTool(Tool t) {
-    if (model.gameOn)
-        run([&] { ChooseTool(model, *this, t); });
+    if (!model.gameOn)
+        return;
+    inputs_.push_back({clock_.now, false, 0});
+    run([&] { ChooseTool(model, *this, t); });
 }
 
 void HeadlessGame::continueToNextLevel() {
     run([&] { ContinueFromPanel(model, *this); });
+}
+
+void HeadlessGame::tryAgain() {
+    run([&] { TryAgain(model, *this); });
 }
 
 Timer &HeadlessGame::timer(GameTimer t) {

@@ -41,6 +41,14 @@ class HeadlessGame : public GameHost {
     bool levelLost() const {
         return !model.playing && model.panel.shown && model.panel.text == "Game Over";
     }
+    // The clicks the game took, on the board or a tool button, with the time and, for the
+    // board, where the marker stood.
+    struct Input {
+        int64_t at;
+        bool onBoard;
+        int markerLeft;
+    };
+    const std::vector<Input> &inputs() const { return inputs_; }
     // Sounds started (RestartSound, PlaySound, LoopSound) since the game began, in order.
     const std::vector<int> &soundsStarted() const { return sounds_; }
     // What a level start or a handler reported as going wrong.
@@ -57,6 +65,11 @@ class HeadlessGame : public GameHost {
     void SetTimerInterval(GameTimer t, int ms) override;
     LevelText ReadLevel(const std::string &file) override;
     void LevelFailed(const std::string &file, const std::string &reason) override;
+    int64_t PlayClockMs() override { return clock_.now; }
+    // The progress stays in the model; the last one kept is here.
+    void KeepProgress(const Progress &p) override { kept_ = p; }
+    const Progress &progressKept() const { return kept_; }
+    void tryAgain();
 
   private:
     struct ManualClock : Clock {
@@ -72,7 +85,9 @@ class HeadlessGame : public GameHost {
     std::unique_ptr<Timer> refresh_, computer_, firing_, clouds_;
     std::map<std::string, std::string> files_;
     std::vector<int> sounds_;
+    std::vector<Input> inputs_;
     std::vector<std::string> failures_;
+    Progress kept_;
 };
 
 } // namespace kv

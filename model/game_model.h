@@ -4,6 +4,7 @@
 // window is drawn from it and never read back; the same model runs without a window for the
 // balance tool, the fuzz targets and the tests.
 #include "model/board.h"
+#include "model/campaign.h"
 #include "model/random.h"
 
 #include <array>
@@ -97,6 +98,8 @@ struct GameModel {
     Marker marker;
     std::array<Cloud, 4> clouds;
     MessagePanel panel;
+    // Progress, records, the title screen and Try again: kept around the levels.
+    Campaign campaign;
     RandomSource rng;
 
     int Random(int n) { return rng.Random(n); }
@@ -145,6 +148,11 @@ class GameHost {
         (void)row;
         (void)col;
     }
+    // The time the host has played, in ms: a clock that stands still while the game is paused.
+    // Levels are timed by it for their records.
+    virtual int64_t PlayClockMs() = 0;
+    // The player's progress changed: the host keeps it (the window writes it to its file).
+    virtual void KeepProgress(const Progress &progress) = 0;
 };
 
 } // namespace kv

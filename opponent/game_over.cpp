@@ -3,6 +3,7 @@
 #include "board/level.h"
 #include "model/constants.h"
 #include "opponent/opponent.h"
+#include "shell/campaign.h"
 #include "shell/sound_cues.h"
 
 namespace kv {
@@ -22,6 +23,7 @@ void GameOver(GameModel &m, GameHost &host) {
     // Whether the panel takes clicks is left as it is: an open question keeps it from taking
     // them, and its Yes and No buttons stay to answer that question.
     m.panel.shown = true;
+    RecordLoss(m, host);
 }
 
 } // namespace kv

@@ -5,6 +5,7 @@
 #include "board/refresh.h"
 #include "model/constants.h"
 #include "player/player.h"
+#include "shell/campaign.h"
 #include "shell/sound_cues.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ bool ApplyShotRules(GameModel &m, GameHost &host, int row, int col) {
 void ClickBoard(GameModel &m, GameHost &host) {
     const int cannons = std::min(m.counted.playerCannons, rules::kMaxShotsCannons);
     bool won = false;
+    bool fired = false;
     // One pass more than the player has cannons: with none, the click still builds once.
     for (int pass = 0; pass <= cannons; ++pass) {
         // Every pass re-aims from where the last one left the marker, so shots wander.
@@ -81,8 +83,13 @@ void ClickBoard(GameModel &m, GameHost &host) {
         if (const auto at = CellAtTile(m.marker.left, m.marker.top)) {
             if (m.marker.left < kHalfBoard)
                 ApplyBuildingRules(m, host, at->row, at->col);
-            else if (cannons >= 1 && ApplyShotRules(m, host, at->row, at->col))
-                won = true;
+            else if (cannons >= 1) {
+                if (!fired)
+                    CountShot(m); // the click's shots count as one, for the records
+                fired = true;
+                if (ApplyShotRules(m, host, at->row, at->col))
+                    won = true;
+            }
         }
         m.board.cutRows();
         RefreshBoard(m, host);
@@ -105,6 +112,7 @@ void LevelWon(GameModel &m, GameHost &host) {
     }
     m.panel.shown = true;
     m.panel.takesClicks = true;
+    RecordWin(m, host);
 }
 
 } // namespace kv

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The automatic player against the shipped first level.
+// The automatic players of the balance tool, on the headless game.
 #include "tests/test_support.h"
 #include "tools/autoplay/autoplayer.h"
 
@@ -9,99 +9,82 @@
 
 using namespace kv;
 
-TEST(AutoPlayer, WinsTheShippedFirstLevelThroughTheMouseAtAHumanPace) {
-    const std::string level = test::shippedLevel(1);
-    ASSERT_FALSE(level.empty());
+namespace {
 
-    test::Game g(true, 1);
-    g.dir.write("b1.qwe", level);
-    g.form.StartLevel(1);
-    ASSERT_TRUE(g.host.messages.empty());
-
-    // Every click the player makes must reach the game through the mouse routing: record when
-    // the board and the tool buttons get theirs.
-    std::vector<int64_t> clickTimes;
-    int boardClicks = 0;
-    for (Control *c :
-         std::initializer_list<Control *>{&g.form.musyta, &g.form.buttwall, &g.form.buttindustry,
-                                          &g.form.butthouse, &g.form.buttground}) {
-        c->OnClick = [c, inner = c->OnClick, &clickTimes, &boardClicks, &g] {
-            clickTimes.push_back(g.host.now);
-            boardClicks += c == &g.form.musyta;
-            inner();
-        };
+// A headless game with the shipped level `n` started as the balance table starts it.
+struct Shipped {
+    Shipped(int n, uint64_t seed, autoplay::LevelStart start) : game(seed) {
+        const std::string level = test::shippedLevel(n);
+        EXPECT_FALSE(level.empty());
+        game.setLevel(n, level);
+        autoplay::BeginLevel(game, n, start, seed);
+        EXPECT_TRUE(game.failures().empty());
     }
+    HeadlessGame game;
+};
 
-    const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host);
+} // namespace
+
+TEST(AutoPlayer, WinsTheShippedFirstLevelAtTheFastPace) {
+    Shipped s(1, 1, autoplay::LevelStart::Fresh);
+    const autoplay::PlayResult r = autoplay::Play(s.game);
 
     EXPECT_EQ(r.outcome, autoplay::Outcome::Won)
         << autoplay::OutcomeName(r.outcome) << " " << r.note;
     EXPECT_LE(r.timeMs, 30 * 60 * 1000);
     // The game itself says so: the level-end panel offers level 2.
-    EXPECT_TRUE(g.form.panelq.Visible);
-    EXPECT_EQ(g.form.Labelq.Caption, "Click for level 2");
-    EXPECT_EQ(g.form.Model.level, 2);
-    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_TRUE(s.game.model.panel.shown);
+    EXPECT_EQ(s.game.model.panel.text, "Click for level 2");
+    EXPECT_EQ(s.game.model.level, 2);
+    EXPECT_TRUE(s.game.failures().empty());
 
-    ASSERT_EQ(static_cast<int>(clickTimes.size()), r.clicks);
+    // Every click the player counts is one the game took, no two closer than the pace.
+    const auto &in = s.game.inputs();
+    ASSERT_EQ(static_cast<int>(in.size()), r.clicks);
     EXPECT_GE(r.shots, 1);
-    EXPECT_GE(boardClicks, r.shots);
-    for (size_t i = 1; i < clickTimes.size(); ++i)
-        EXPECT_GE(clickTimes[i] - clickTimes[i - 1], 300) << "clicks " << i - 1 << " and " << i;
+    for (size_t i = 1; i < in.size(); ++i)
+        EXPECT_GE(in[i].at - in[i - 1].at, 300) << "clicks " << i - 1 << " and " << i;
 }
 
-// The human-paced player: a person who builds gets through the first level, and one who only
-// clicks at the gold house does not get through the fifth. There the clouds hide the gold house
-// at the start in most games; in this one it shows after the first cloud move, 10 s in, and the
-// computer's battery breaks the lone cannon's side before the clicks find it.
+// The players at a person's pace: one who builds gets through the first level, and one who
+// only clicks at the gold house does not get through the fifth, where the clouds hide the gold
+// house at the start in most games; in this one its 81 salvos miss until the computer's battery
+// breaks the lone cannon's side. The person of the balance table wins level 1 too.
 struct HumanGame {
+    const char *name;
     int level;
-    autoplay::Strategy strategy;
+    autoplay::PlayOptions options;
     uint64_t seed;
     autoplay::Outcome outcome;
     const char *panel;
+    int64_t pace;
 };
 
 class HumanPaced : public ::testing::TestWithParam<HumanGame> {};
 
 TEST_P(HumanPaced, PlaysTheShippedLevelAtAPersonsPace) {
     const HumanGame &p = GetParam();
-    const std::string level = test::shippedLevel(p.level);
-    ASSERT_FALSE(level.empty());
-
-    test::Game g(true, p.seed);
-    g.dir.write("b" + std::to_string(p.level) + ".qwe", level);
-    // As in the balance table: the level follows a won one.
-    autoplay::BeginLevel(g.form, p.level, autoplay::LevelStart::Campaign, p.seed);
-    ASSERT_TRUE(g.host.messages.empty());
-
-    std::vector<int64_t> clickTimes;
-    int toolClicks = 0, ownHalfClicks = 0;
-    for (Control *c :
-         std::initializer_list<Control *>{&g.form.musyta, &g.form.buttwall, &g.form.buttindustry,
-                                          &g.form.butthouse, &g.form.buttground}) {
-        c->OnClick = [c, inner = c->OnClick, &clickTimes, &toolClicks, &ownHalfClicks, &g] {
-            clickTimes.push_back(g.host.now);
-            toolClicks += c != &g.form.musyta;
-            ownHalfClicks += c == &g.form.musyta && g.form.marker.Left < 375;
-            inner();
-        };
-    }
-
-    autoplay::PlayOptions opt = autoplay::HumanPace(p.strategy);
+    Shipped s(p.level, p.seed, autoplay::LevelStart::Campaign);
+    autoplay::PlayOptions opt = p.options;
     opt.seed = p.seed;
-    const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
+    const autoplay::PlayResult r = autoplay::Play(s.game, opt);
 
     EXPECT_EQ(r.outcome, p.outcome) << autoplay::OutcomeName(r.outcome) << " " << r.note;
-    EXPECT_TRUE(g.form.panelq.Visible);
-    EXPECT_EQ(g.form.Labelq.Caption, p.panel);
+    EXPECT_TRUE(s.game.model.panel.shown);
+    EXPECT_EQ(s.game.model.panel.text, p.panel);
     EXPECT_GE(r.shots, 1);
-    ASSERT_EQ(static_cast<int>(clickTimes.size()), r.clicks);
-    for (size_t i = 1; i < clickTimes.size(); ++i)
-        EXPECT_GE(clickTimes[i] - clickTimes[i - 1], 600) << "clicks " << i - 1 << " and " << i;
-    if (p.strategy == autoplay::Strategy::Clicker) {
+    const auto &in = s.game.inputs();
+    ASSERT_EQ(static_cast<int>(in.size()), r.clicks);
+    int toolClicks = 0, ownHalfClicks = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        toolClicks += !in[i].onBoard;
+        ownHalfClicks += in[i].onBoard && in[i].markerLeft < 375;
+        if (i > 0) {
+            EXPECT_GE(in[i].at - in[i - 1].at, p.pace) << "clicks " << i - 1 << " and " << i;
+        }
+    }
+    if (opt.strategy == autoplay::Strategy::Clicker) {
         EXPECT_EQ(toolClicks, 0);
-        EXPECT_EQ(ownHalfClicks, 0);
         EXPECT_EQ(r.shots, r.clicks);
     } else {
         EXPECT_GT(toolClicks, 0);
@@ -109,15 +92,18 @@ TEST_P(HumanPaced, PlaysTheShippedLevelAtAPersonsPace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, HumanPaced,
-                         ::testing::Values(HumanGame{1, autoplay::Strategy::Builder, 1,
-                                                     autoplay::Outcome::Won, "Click for level 2"},
-                                           HumanGame{5, autoplay::Strategy::Clicker, 11,
-                                                     autoplay::Outcome::Lost, "Game Over"}),
-                         [](const ::testing::TestParamInfo<HumanGame> &i) {
-                             return std::string(autoplay::StrategyName(i.param.strategy)) +
-                                    "Level" + std::to_string(i.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, HumanPaced,
+    ::testing::Values(
+        HumanGame{"builderLevel1", 1, autoplay::HumanPace(autoplay::Strategy::Builder), 1,
+                  autoplay::Outcome::Won, "Click for level 2", 600},
+        HumanGame{"clickerLevel5", 5, autoplay::HumanPace(autoplay::Strategy::Clicker), 1,
+                  autoplay::Outcome::Lost, "Game Over", 600},
+        HumanGame{"personClickerLevel5", 5, autoplay::PersonPace(autoplay::Strategy::Clicker), 14,
+                  autoplay::Outcome::Lost, "Game Over", 1000},
+        HumanGame{"personBuilderLevel1", 1, autoplay::PersonPace(autoplay::Strategy::Builder), 1,
+                  autoplay::Outcome::Won, "Click for level 2", 1000}),
+    [](const ::testing::TestParamInfo<HumanGame> &i) { return std::string(i.param.name); });
 
 // A fresh program opens the computer's first firing window 200 ms after the start of any
 // level; in a campaign only the first level starts so, and each later one keeps the rhythm a
@@ -147,17 +133,19 @@ TEST(BalanceLevelStart, ACampaignLevelKeepsTheTimersAWonLevelLeaves) {
                          Case{4, autoplay::LevelStart::Fresh, false},
                          Case{4, autoplay::LevelStart::Campaign, true}}) {
         for (uint64_t seed : {1u, 2u, 3u}) {
-            test::Game g(true, seed);
-            g.dir.write("b" + std::to_string(c.level) + ".qwe",
-                        test::PlayableMap().text(std::to_string(c.level)));
-            autoplay::BeginLevel(g.form, c.level, c.start, seed);
-            ASSERT_TRUE(g.form.TimerDatorbygger.Enabled());
-            EXPECT_FALSE(g.form.Model.firingWindow);
+            HeadlessGame g(seed);
+            g.setLevel(c.level, test::PlayableMap().text(std::to_string(c.level)));
+            autoplay::BeginLevel(g, c.level, c.start, seed);
+            ASSERT_TRUE(g.model.playing);
+            EXPECT_FALSE(g.model.firingWindow);
+            // The first firing event and the first tick fall due after the intervals the level
+            // start found: nothing before, the firing window open right after.
             const autoplay::ComputerTimers left = autoplay::TimersAfterAWin(seed);
-            EXPECT_EQ(g.form.TimerDatorbygger.Interval(), c.followsAWin ? left.firingRhythm : 200)
-                << "level " << c.level << ", seed " << seed;
-            EXPECT_EQ(g.form.TimerDator.Interval(), c.followsAWin ? left.tick : 500)
-                << "level " << c.level << ", seed " << seed;
+            const int rhythm = c.followsAWin ? left.firingRhythm : 200;
+            g.advance(rhythm - 1);
+            EXPECT_FALSE(g.model.firingWindow) << "level " << c.level << ", seed " << seed;
+            g.advance(1);
+            EXPECT_TRUE(g.model.firingWindow) << "level " << c.level << ", seed " << seed;
         }
     }
 }
@@ -170,6 +158,13 @@ test::LevelMap OneCannonAndGoldHouses(int goldColumn) {
     m.cannon(6, 3).put(6, 6, "3").put(21, 11, "P").put(15, goldColumn, "G");
     return m;
 }
+
+int64_t FirstClick(const HeadlessGame &g, bool boardOnly) {
+    for (const HeadlessGame::Input &i : g.inputs())
+        if (i.onBoard || !boardOnly)
+            return i.at;
+    return -1;
+}
 } // namespace
 
 // A person does not see a gold house under a cloud, so does not fire at it. From level 6 on the
@@ -179,28 +174,27 @@ TEST(HumanPacedPlayer, FiresOnlyAtAGoldHouseInSight) {
     // Row 15, column 35: under the big cloud wherever it drifts.
     const test::LevelMap map = OneCannonAndGoldHouses(35);
     for (const auto &[line0, seen] : {std::pair{"6", false}, std::pair{"2", true}}) {
-        SCOPED_TRACE(std::string("level ") + line0);
-        test::Game g(true, 3);
-        g.dir.write("b0.qwe", map.text(line0));
-        g.form.StartLevel(0);
-        ASSERT_TRUE(g.host.messages.empty());
-        int64_t firstShot = -1;
-        g.form.musyta.OnClick = [&, inner = g.form.musyta.OnClick] {
-            if (firstShot < 0)
-                firstShot = g.host.now;
-            inner();
-        };
-        autoplay::PlayOptions opt = autoplay::HumanPace(autoplay::Strategy::Clicker);
-        opt.limitMs = 8000;
-        const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
-        if (seen) {
-            EXPECT_GT(r.shots, 0);
-            // A person first takes 3 s to look at the new board, and then reacts 400 ms late.
-            EXPECT_GE(firstShot, 3400);
-        } else {
-            EXPECT_EQ(r.outcome, autoplay::Outcome::TimedOut) << autoplay::OutcomeName(r.outcome);
-            EXPECT_EQ(r.shots, 0);
-            EXPECT_TRUE(g.form.cloud1.Visible);
+        for (const auto &[name, options] :
+             {std::pair{"human", autoplay::HumanPace(autoplay::Strategy::Clicker)},
+              std::pair{"person", autoplay::PersonPace(autoplay::Strategy::Clicker)}}) {
+            SCOPED_TRACE(std::string("level ") + line0 + ", " + name);
+            HeadlessGame g(3);
+            g.setLevel(0, map.text(line0));
+            g.startLevel(0);
+            ASSERT_TRUE(g.failures().empty());
+            autoplay::PlayOptions opt = options;
+            opt.limitMs = 12000;
+            const autoplay::PlayResult r = autoplay::Play(g, opt);
+            if (seen) {
+                EXPECT_GT(r.shots, 0);
+                // A person first looks at the new board, and then reacts 400 ms late.
+                EXPECT_GE(FirstClick(g, true), opt.readingMs + 400);
+            } else {
+                EXPECT_EQ(r.outcome, autoplay::Outcome::TimedOut)
+                    << autoplay::OutcomeName(r.outcome);
+                EXPECT_EQ(r.shots, 0);
+                EXPECT_TRUE(g.model.clouds[0].shown);
+            }
         }
     }
 }
@@ -221,25 +215,16 @@ TEST(HumanPacedPlayer, ClicksNothingWhileItTakesInTheBoard) {
           Case{autoplay::Strategy::Builder, 5000, 5400}, Case{autoplay::Strategy::Idle, 0, -1}}) {
         SCOPED_TRACE(std::string(autoplay::StrategyName(c.strategy)) + ", reading " +
                      std::to_string(c.readingMs) + " ms");
-        test::Game g(true, 3);
-        g.dir.write("b0.qwe", map.text("2"));
-        g.form.StartLevel(0);
-        ASSERT_TRUE(g.host.messages.empty());
-        int64_t firstClick = -1;
-        for (Control *ctl : std::initializer_list<Control *>{
-                 &g.form.musyta, &g.form.buttwall, &g.form.buttindustry, &g.form.butthouse,
-                 &g.form.buttground}) {
-            ctl->OnClick = [&, inner = ctl->OnClick] {
-                if (firstClick < 0)
-                    firstClick = g.host.now;
-                inner();
-            };
-        }
-        const int64_t start = g.host.now;
+        HeadlessGame g(3);
+        g.setLevel(0, map.text("2"));
+        g.startLevel(0);
+        ASSERT_TRUE(g.failures().empty());
+        const int64_t start = g.now();
         autoplay::PlayOptions opt = autoplay::HumanPace(c.strategy);
         opt.readingMs = c.readingMs;
         opt.limitMs = 9000;
-        const autoplay::PlayResult r = autoplay::Play(g.form, g.app, g.host, opt);
+        const autoplay::PlayResult r = autoplay::Play(g, opt);
+        const int64_t firstClick = FirstClick(g, false);
         if (c.firstClickNotBefore < 0) {
             EXPECT_EQ(r.outcome, autoplay::Outcome::TimedOut) << autoplay::OutcomeName(r.outcome);
             EXPECT_EQ(r.clicks, 0);

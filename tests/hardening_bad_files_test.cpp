@@ -640,6 +640,7 @@ TEST(NoDataLost, PlayingWithSavesNeverWritesALevelFile) {
     };
     std::set<std::string> expected = filesBeside();
     expected.insert("b0.qwe");
+    expected.insert(kProgressFileName); // the levels' ends are kept, beside the saved game
 
     g.clickOn(f.buttnew);
     ASSERT_EQ(f.Model.level, 1);

@@ -65,6 +65,9 @@ TEST_F(RenderGame, PanelFramesCoverAndTransparentTile) {
     ASSERT_EQ(f.PanelMain.Left, 112);
     ASSERT_EQ(f.PanelMain.Top, 84);
     // Cell 1's tile: its left half in the colour of its lower-left pixel, which is not painted.
+    // The classic start screen, under the title screen's box.
+    f.Model.campaign.titleShown = false;
+    f.UpdateControls();
     f.Tile(1).Picture = picture(15, 15, [](int x, int) { return x < 7 ? kKey : kBlue; });
 
     Canvas c(1024, 768);

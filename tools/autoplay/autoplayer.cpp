@@ -4,6 +4,9 @@
 // then lets the virtual clock run for one pace, so the computer's timers play meanwhile.
 #include "tools/autoplay/autoplayer.h"
 
+#include "model/constants.h"
+#include "platform/assets.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -59,6 +62,20 @@ PlayOptions HumanPace(Strategy s) {
     return o;
 }
 
+PlayOptions PersonPace(Strategy s) {
+    PlayOptions o;
+    o.strategy = s;
+    o.paceMs = 1000;
+    o.reactionMs = 400;
+    o.readingMs = 5000;
+    o.aimSigmaPx = 6.0;
+    o.seesUnderClouds = false;
+    o.seesOnlyScreen = true;
+    o.slipChance = 1.0 / 20.0;
+    o.aimNudges = 3;
+    return o;
+}
+
 ComputerTimers TimersAfterAWin(uint64_t seed) {
     // A draw of its own from the seed (splitmix64), so the game's own draws are untouched.
     uint64_t z = seed + 0x9E3779B97F4A7C15ull;
@@ -69,13 +86,13 @@ ComputerTimers TimersAfterAWin(uint64_t seed) {
     return {wonInAClosedWindow ? 15000 : 5000, static_cast<int>((z >> 8) % 10 + 1) * 100};
 }
 
-void BeginLevel(TMainForm &form, int level, LevelStart start, uint64_t seed) {
+void BeginLevel(HeadlessGame &game, int level, LevelStart start, uint64_t seed) {
     if (start == LevelStart::Campaign && level > 1) {
         const ComputerTimers t = TimersAfterAWin(seed);
-        form.TimerDatorbygger.setInterval(t.firingRhythm);
-        form.TimerDator.setInterval(t.tick);
+        game.SetTimerInterval(GameTimer::Firing, t.firingRhythm);
+        game.SetTimerInterval(GameTimer::Computer, t.tick);
     }
-    form.StartLevel(level);
+    game.startLevel(level);
 }
 
 namespace {
@@ -90,6 +107,9 @@ constexpr char kPlayerIndustry = Char(MapChar::PlayerIndustry);
 constexpr char kPlayerHouse = Char(MapChar::PlayerHouse);
 constexpr char kComputerWall = Char(MapChar::ComputerWall);
 constexpr char kComputerIndustry = Char(MapChar::ComputerIndustry);
+constexpr char kComputerGoldHouse = Char(MapChar::ComputerGoldHouse);
+constexpr char kComputerHouse = Char(MapChar::ComputerHouse);
+constexpr char kCrater = static_cast<char>(CodeMark::Crater);
 } // namespace map
 namespace mark {
 constexpr char kPlayerAnchor = static_cast<char>(ShownMark::PlayerAnchor);
@@ -117,6 +137,18 @@ struct Pos {
     int r = 0, c = 0;
     bool operator==(const Pos &) const = default;
 };
+
+// The clouds' pictures, as the window draws them.
+const Picture &CloudPicture(size_t k) {
+    static const std::array<PictureRef, 4> pictures = [] {
+        std::array<PictureRef, 4> out;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = AssetPicture("cloud" + std::to_string(i + 1), rules::kCloudWidths[i],
+                                  rules::kCloudHeights[i]);
+        return out;
+    }();
+    return *pictures[k];
+}
 
 int FloorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -259,15 +291,20 @@ struct Task {
 
 class Player {
   public:
-    Player(TMainForm &f, Application &app, HeadlessHost &host, const PlayOptions &o)
-        : f_(f), app_(app), host_(host), opt_(o), hand_(o.seed ^ 0x9e3779b97f4a7c15ULL) {}
+    Player(HeadlessGame &g, const PlayOptions &o)
+        : g_(g), opt_(o), hand_(o.seed ^ 0x9e3779b97f4a7c15ULL) {}
 
     PlayResult run();
 
   private:
     // -- what the player sees --
     void look();
+    void lookAtTheModel();
+    void lookAtTheScreen();
     bool hiddenByCloud(int r, int c) const;
+    bool middleUnderCloud(int r, int c) const;
+    // A slip of the hand: now and then a click lands one cell off.
+    std::pair<int, int> slip(int x, int y);
     char mapAt(int r, int c) const {
         if (!OnBoard(r, c))
             return 0;
@@ -294,8 +331,8 @@ class Player {
     // its half before the first count.
     int computerCannons() const { return std::max(seen_.computerCannons, computerCannonsDrawn()); }
     int computerCannonsDrawn() const;
-    bool levelOver() const { return f_.Model.panel.shown && !f_.Model.playing; }
-    int64_t now() const { return host_.now; }
+    bool levelOver() const { return g_.model.panel.shown && !g_.model.playing; }
+    int64_t now() const { return g_.now(); }
 
     // Whether a click with a build tool on (r, c) would build there now.
     bool buildable(int r, int c) const {
@@ -359,10 +396,8 @@ class Player {
 
     // -- acting --
     void clickAt(int x, int y) {
-        int ax = 0, ay = 0;
-        absolutePosition(f_.musyta, ax, ay);
-        app_.mouseMove(ax + x, ay + y);
-        app_.click(ax + x, ay + y);
+        g_.moveMouse(x, y);
+        g_.click();
         ++clicks_;
     }
     // Where the mouse lands when the player aims at (x, y) on the board.
@@ -373,9 +408,7 @@ class Player {
     void fire(Pos g);
     void log(const std::string &what);
 
-    TMainForm &f_;
-    Application &app_;
-    HeadlessHost &host_;
+    HeadlessGame &g_;
     PlayOptions opt_;
     RandomSource hand_;
     Seen seen_;
@@ -716,33 +749,15 @@ void Player::log(const std::string &what) {
     if (!opt_.trace)
         return;
     *opt_.trace << static_cast<double>(now() - start_) / 1000.0 << "s  " << what << "  [cannons "
-                << f_.Model.counted.playerCannons << ", houses " << f_.Model.counted.playerHouses
-                << " | computer " << f_.Model.counted.computerCannons << ", "
-                << f_.Model.counted.computerHouses << "]\n";
+                << g_.model.counted.playerCannons << ", houses " << g_.model.counted.playerHouses
+                << " | computer " << g_.model.counted.computerCannons << ", "
+                << g_.model.counted.computerHouses << "]\n";
 }
 
 void Player::chooseTool(char tool) {
-    Image *button = tool == tool::kWall       ? &f_.buttwall
-                    : tool == tool::kIndustry ? &f_.buttindustry
-                    : tool == tool::kHouse    ? &f_.butthouse
-                                              : &f_.buttground;
-    // The buttons overlap each other and the gauges: click a point where this one is on top.
-    int ax = 0, ay = 0;
-    absolutePosition(*button, ax, ay);
-    for (int y = button->Height / 2, tries = 0; tries < button->Height;
-         ++tries, y = (y + 7) % button->Height)
-        for (int x = button->Width / 2, t = 0; t < button->Width;
-             ++t, x = (x + 13) % button->Width) {
-            int lx = 0, ly = 0;
-            if (hitTest(app_.form(), ax + x, ay + y, lx, ly) == button) {
-                app_.mouseMove(ax + x, ay + y);
-                app_.click(ax + x, ay + y);
-                ++clicks_;
-                log(std::string("takes tool ") + tool);
-                return;
-            }
-        }
-    log(std::string("cannot reach tool ") + tool);
+    g_.chooseTool(static_cast<Tool>(tool));
+    ++clicks_;
+    log(std::string("takes tool ") + tool);
 }
 
 double Player::normal() {
@@ -761,20 +776,49 @@ std::pair<int, int> Player::unsteady(int x, int y) {
     return {std::clamp(x + dx, 0, kBoardW - 1), std::clamp(y + dy, 0, kBoardH - 1)};
 }
 
+std::pair<int, int> Player::slip(int x, int y) {
+    if (opt_.slipChance <= 0.0 ||
+        static_cast<double>(hand_.next32()) / 4294967296.0 >= opt_.slipChance)
+        return {x, y};
+    switch (hand_.next32() % 4) {
+    case 0:
+        x -= kCellW;
+        break;
+    case 1:
+        x += kCellW;
+        break;
+    case 2:
+        y -= kCellH;
+        break;
+    default:
+        y += kCellH;
+        break;
+    }
+    log("slips a cell off");
+    return {std::clamp(x, 0, kBoardW - 1), std::clamp(y, 0, kBoardH - 1)};
+}
+
 void Player::build(const Task &t) {
-    const auto [x, y] =
-        unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    auto [x, y] = unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    // A person who sees the marker frame the wrong cell nudges the mouse, up to a few times
+    // before the click (the pace leaves time for that).
+    for (int nudge = 0;
+         nudge < opt_.aimNudges && (x / kCellW + 1 != t.at.c || y / kCellH + 1 != t.at.r);
+         ++nudge) {
+        g_.moveMouse(x, y);
+        std::tie(x, y) =
+            unsteady(kCellW * (t.at.c - 1) + kCellW / 2, kCellH * (t.at.r - 1) + kCellH / 2);
+    }
     if (x / kCellW + 1 != t.at.c || y / kCellH + 1 != t.at.r) {
         // Over its own half the marker frames the cell under the mouse: a person sees it on
         // the wrong cell and moves on to the right one instead of clicking.
-        int ax = 0, ay = 0;
-        absolutePosition(f_.musyta, ax, ay);
-        app_.mouseMove(ax + x, ay + y);
+        g_.moveMouse(x, y);
         log(std::string(t.why) + ": the mouse slipped off row " + std::to_string(t.at.r) +
             " column " + std::to_string(t.at.c));
         return;
     }
-    clickAt(x, y);
+    const auto [sx, sy] = slip(x, y);
+    clickAt(sx, sy);
     checkBuild_ = t.at;
     checkTool_ = t.tool;
     log(std::string(t.why) + " at row " + std::to_string(t.at.r) + " column " +
@@ -792,6 +836,7 @@ void Player::fire(Pos g) {
         x = aim.x;
         y = aim.y;
     }
+    std::tie(x, y) = slip(x, y);
     clickAt(x, y);
     ++shots_;
     log("fires at the gold house (row " + std::to_string(g.r) + ", column " + std::to_string(g.c) +
@@ -806,14 +851,16 @@ bool Player::hiddenByCloud(int r, int c) const {
     for (int py = top + 1; py < top + kCellH; py += 2)
         for (int px = left + 1; px < left + kCellW; px += 3) {
             ++points;
-            for (const Image *im : {&f_.cloud1, &f_.cloud2, &f_.cloud3, &f_.cloud4}) {
-                if (!im->Visible || !im->Picture)
+            for (size_t k = 0; k < g_.model.clouds.size(); ++k) {
+                const Cloud &cloud = g_.model.clouds[k];
+                if (!cloud.shown)
                     continue;
-                const Picture &pic = *im->Picture;
-                const int x = px - im->Left, y = py - im->Top;
+                const Picture &pic = CloudPicture(k);
+                const int x = px - cloud.left, y = py - cloud.top;
                 if (x < 0 || y < 0 || x >= pic.width || y >= pic.height)
                     continue;
-                if (!im->Transparent || pic.at(x, y) != pic.lowerLeft()) {
+                // Clouds are drawn transparent: their lower-left colour is not painted.
+                if (pic.at(x, y) != pic.lowerLeft()) {
                     ++covered;
                     break;
                 }
@@ -822,22 +869,97 @@ bool Player::hiddenByCloud(int r, int c) const {
     return 2 * covered > points;
 }
 
+// What a person makes of a tile's picture: the map character it stands for and the cell's
+// code as the player reads it (a crater is ground in the map, 'H' as a code), and whether it
+// is the top-left quarter of a cannon.
+struct Reading {
+    char map, code;
+    bool anchor;
+};
+
+Reading ReadTile(TileLook t, int col) {
+    const int v = static_cast<int>(t);
+    auto in = [v](TileLook first, int count) {
+        return v >= static_cast<int>(first) && v < static_cast<int>(first) + count;
+    };
+    if (t == TileLook::Water1 || t == TileLook::Water2)
+        return {map::kWater, map::kWater, false};
+    if (t == TileLook::GoldHouse) {
+        const char g = col <= kLastPlayerCol ? map::kPlayerGoldHouse : map::kComputerGoldHouse;
+        return {g, g, false};
+    }
+    if (in(TileLook::PlayerWall, 12))
+        return {map::kPlayerWall, map::kPlayerWall, false};
+    if (in(TileLook::ComputerWall, 12))
+        return {map::kComputerWall, map::kComputerWall, false};
+    if (t == TileLook::PlayerIndustry || in(TileLook::PlayerCannon, 4))
+        return {map::kPlayerIndustry, map::kPlayerIndustry, t == TileLook::PlayerCannon};
+    if (t == TileLook::ComputerIndustry || in(TileLook::ComputerCannon, 4))
+        return {map::kComputerIndustry, map::kComputerIndustry, false};
+    if (in(TileLook::House, 3))
+        return {map::kPlayerHouse, map::kPlayerHouse, false};
+    if (in(TileLook::House, 6))
+        return {map::kComputerHouse, map::kComputerHouse, false};
+    if (t == TileLook::Hole1 || t == TileLook::Hole2)
+        return {map::kGround, map::kCrater, false};
+    return {map::kGround, map::kGround, false}; // open ground, a tree on it or not
+}
+
+// Whether the middle of a tile lies under a cloud's drawn pixels.
+bool Player::middleUnderCloud(int r, int c) const {
+    const int px = kCellW * (c - 1) + kCellW / 2, py = kCellH * (r - 1) + kCellH / 2;
+    for (size_t k = 0; k < g_.model.clouds.size(); ++k) {
+        const Cloud &cloud = g_.model.clouds[k];
+        if (!cloud.shown)
+            continue;
+        const Picture &pic = CloudPicture(k);
+        const int x = px - cloud.left, y = py - cloud.top;
+        if (x >= 0 && y >= 0 && x < pic.width && y < pic.height && pic.at(x, y) != pic.lowerLeft())
+            return true;
+    }
+    return false;
+}
+
+void Player::lookAtTheScreen() {
+    // The map as its pictures show it; line 0 is the level label's number, which the building
+    // rules read above row 1. Under a cloud the computer's half keeps what was last seen.
+    if (seen_.lines.size() != static_cast<size_t>(kRows + 1)) {
+        seen_.lines.assign(static_cast<size_t>(kRows + 1), std::string(kCols, map::kGround));
+        for (SeenCell &sc : seen_.cells)
+            sc = {map::kGround, 0};
+    }
+    seen_.lines[0] = g_.model.levelShown ? std::to_string(*g_.model.levelShown) : "";
+    for (int n = 1; n <= kCells; ++n) {
+        const int r = RowOf(n), c = ColumnOf(n);
+        if (c > kLastPlayerCol && middleUnderCloud(r, c))
+            continue;
+        const Reading rd = ReadTile(g_.model.board.cell(n).Tile, c);
+        seen_.lines[static_cast<size_t>(r)][static_cast<size_t>(c - 1)] = rd.map;
+        seen_.cells[static_cast<size_t>(n - 1)] = {rd.code, rd.anchor ? mark::kPlayerAnchor : '\0'};
+    }
+    // The counts, as the gauges' tips give them.
+    seen_.housesCaption = std::to_string(g_.model.gauges.houses);
+    seen_.cannons = g_.model.gauges.cannons;
+    seen_.houses = g_.model.gauges.houses;
+    seen_.computerCannons = g_.model.counted.computerCannons;
+}
+
 void Player::look() {
-    seen_.lines = f_.MemoBana.lines();
-    for (size_t i = 0; i < kCells; ++i)
-        seen_.cells[i] = {static_cast<char>(f_.Model.board.cells()[i].Code),
-                          static_cast<char>(f_.Model.board.cells()[i].Shown)};
-    seen_.housesCaption = f_.AntalHus1.Caption;
-    seen_.cannons = f_.Model.counted.playerCannons;
-    seen_.houses = f_.Model.counted.playerHouses;
-    seen_.computerCannons = f_.Model.counted.computerCannons;
+    if (opt_.seesOnlyScreen)
+        lookAtTheScreen();
+    else
+        lookAtTheModel();
     // The gold house: the first one in sight; one that went out of sight is remembered where
     // it was last seen, until that cell is seen to hold something else.
     Pos gold{};
     for (int n = 1; n <= kCells && gold.r == 0; ++n) {
-        if (f_.Model.board.cell(n).Code != CodeMark::ComputerGoldHouse)
-            continue;
         const Pos p{RowOf(n), ColumnOf(n)};
+        const bool shows =
+            opt_.seesOnlyScreen
+                ? p.c > kLastPlayerCol && g_.model.board.cell(n).Tile == TileLook::GoldHouse
+                : g_.model.board.cell(n).Code == CodeMark::ComputerGoldHouse;
+        if (!shows)
+            continue;
         if (opt_.seesUnderClouds || !hiddenByCloud(p.r, p.c))
             gold = p;
     }
@@ -856,38 +978,49 @@ void Player::look() {
     }
 }
 
+void Player::lookAtTheModel() {
+    seen_.lines = g_.model.board.lines();
+    for (size_t i = 0; i < kCells; ++i)
+        seen_.cells[i] = {static_cast<char>(g_.model.board.cells()[i].Code),
+                          static_cast<char>(g_.model.board.cells()[i].Shown)};
+    seen_.housesCaption = std::to_string(g_.model.counted.playerHouses);
+    seen_.cannons = g_.model.counted.playerCannons;
+    seen_.houses = g_.model.counted.playerHouses;
+    seen_.computerCannons = g_.model.counted.computerCannons;
+}
+
 PlayResult Player::run() {
     start_ = now();
     look();
     planSites();
     PlayResult res;
-    const size_t messagesBefore = host_.messages.size();
+    const size_t messagesBefore = g_.failures().size();
     auto finish = [&](Outcome o) {
         res.outcome = o;
         res.timeMs = now() - start_;
         res.clicks = clicks_;
         res.shots = shots_;
-        if (host_.messages.size() > messagesBefore)
-            res.note = host_.messages[messagesBefore];
+        if (g_.failures().size() > messagesBefore)
+            res.note = g_.failures()[messagesBefore];
         return res;
     };
     auto ended = [&]() -> std::optional<Outcome> {
-        if (host_.messages.size() > messagesBefore)
+        if (g_.failures().size() > messagesBefore)
             return Outcome::Failed;
         if (levelOver())
-            return f_.Model.panel.text == "Game Over" ? Outcome::Lost : Outcome::Won;
+            return g_.model.panel.text == "Game Over" ? Outcome::Lost : Outcome::Won;
         if (now() - start_ >= opt_.limitMs)
             return Outcome::TimedOut;
         return std::nullopt;
     };
-    if (!f_.Model.playing)
+    if (!g_.model.playing)
         return finish(Outcome::Failed);
     // Taking in the new board: nothing is clicked, but the level runs on.
     for (int64_t waited = 0; waited < opt_.readingMs || opt_.strategy == Strategy::Idle;) {
         if (auto o = ended())
             return finish(*o);
         const int64_t step = std::min<int64_t>(opt_.paceMs, opt_.readingMs - waited);
-        advanceClock(app_, host_, step > 0 ? step : opt_.paceMs);
+        g_.advance(step > 0 ? step : opt_.paceMs);
         waited += step > 0 ? step : opt_.paceMs;
     }
     const int64_t reaction = std::clamp<int64_t>(opt_.reactionMs, 0, opt_.paceMs);
@@ -896,7 +1029,7 @@ PlayResult Player::run() {
             return finish(*o);
         look();
         if (reaction > 0) {
-            advanceClock(app_, host_, reaction);
+            g_.advance(reaction);
             if (auto o = ended())
                 return finish(*o);
         }
@@ -916,15 +1049,15 @@ PlayResult Player::run() {
                 if (levelOver())
                     continue;
             }
-            advanceClock(app_, host_, opt_.paceMs - reaction);
+            g_.advance(opt_.paceMs - reaction);
             continue;
         }
 
         std::vector<Task> todo = tasks();
         // The most urgent task, and among equals one that needs no change of tool.
         std::stable_sort(todo.begin(), todo.end(), [this](const Task &a, const Task &b) {
-            return std::make_tuple(a.priority, a.tool != static_cast<char>(f_.Model.tool)) <
-                   std::make_tuple(b.priority, b.tool != static_cast<char>(f_.Model.tool));
+            return std::make_tuple(a.priority, a.tool != static_cast<char>(g_.model.tool)) <
+                   std::make_tuple(b.priority, b.tool != static_cast<char>(g_.model.tool));
         });
         // Under fire, repairs, the last houses and a cannon nearly finished come first and are
         // done without pause; otherwise building and salvos take turns.
@@ -938,20 +1071,20 @@ PlayResult Player::run() {
                 continue;
         } else if (!todo.empty()) {
             const Task &t = todo.front();
-            if (static_cast<char>(f_.Model.tool) != t.tool)
+            if (static_cast<char>(g_.model.tool) != t.tool)
                 chooseTool(t.tool);
             else
                 build(t);
             lastWasShot_ = false;
         }
-        advanceClock(app_, host_, opt_.paceMs - reaction);
+        g_.advance(opt_.paceMs - reaction);
     }
 }
 
 } // namespace
 
-PlayResult Play(TMainForm &form, Application &app, HeadlessHost &host, const PlayOptions &options) {
-    Player p(form, app, host, options);
+PlayResult Play(HeadlessGame &game, const PlayOptions &options) {
+    Player p(game, options);
     return p.run();
 }
 

@@ -5,7 +5,7 @@
 // on the virtual clock. It only reads what a player can see (the map, the tiles drawn, the
 // counters) and changes the game through its handlers alone. A tool for measuring the levels,
 // not part of the game.
-#include "app/main_form.h"
+#include "headless/headless_game.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -35,11 +35,18 @@ const char *StrategyName(Strategy s);
 struct PlayOptions {
     Strategy strategy = Strategy::Builder;
     int64_t limitMs = 30 * 60 * 1000;
-    int64_t paceMs = 300;          // no two clicks closer together than this
-    int64_t reactionMs = 0;        // it acts on what it saw this long ago
-    int64_t readingMs = 0;         // at the level start it only looks at the board this long
-    double aimSigmaPx = 0.0;       // the mouse lands this far off the point it aims at (normal)
-    bool seesUnderClouds = true;   // false: a gold house under a cloud is out of sight
+    int64_t paceMs = 300;        // no two clicks closer together than this
+    int64_t reactionMs = 0;      // it acts on what it saw this long ago
+    int64_t readingMs = 0;       // at the level start it only looks at the board this long
+    double aimSigmaPx = 0.0;     // the mouse lands this far off the point it aims at (normal)
+    bool seesUnderClouds = true; // false: a gold house under a cloud is out of sight
+    // Only the screen: the tiles' pictures instead of the map text and the cells' marks, the
+    // counts as the gauges' tips show them, nothing on the computer's half under a cloud.
+    bool seesOnlyScreen = false;
+    double slipChance = 0.0; // a click lands one cell off, in any of the four directions
+    // On its own half, where the marker frames the cell under the mouse: how many times the
+    // player moves the mouse again when it frames the wrong cell, before giving up the step.
+    int aimNudges = 0;
     uint64_t seed = 1;             // the player's own hand; the game's draws are not touched
     std::ostream *trace = nullptr; // one line for every action, when set
 };
@@ -51,6 +58,11 @@ PlayOptions FastPace(Strategy s = Strategy::Builder);
 // every 600 ms, on what it saw 400 ms before, the mouse off its aim by a few pixels, and
 // nothing seen through a cloud.
 PlayOptions HumanPace(Strategy s);
+// A person as the levels are measured for: sees only the screen, at most one click a second,
+// on what it saw 400 ms before, the mouse off its aim by a normal error of 6 px (on its own half
+// it nudges the mouse up to three times when the marker frames the wrong cell), 5 s to take in
+// a new board, and one click in twenty lands a cell off.
+PlayOptions PersonPace(Strategy s);
 
 // How a level begins. A fresh program opens the computer's first firing window 200 ms after
 // the start; a level reached by winning the one before keeps the computer's timers as that
@@ -67,13 +79,12 @@ struct ComputerTimers {
 };
 ComputerTimers TimersAfterAWin(uint64_t seed);
 
-// Starts `level` on a form that has been created and activated, as `start` says; for the
-// campaign, `seed` picks the timers a won level left behind (level 1 always starts fresh).
-void BeginLevel(TMainForm &form, int level, LevelStart start, uint64_t seed);
+// Starts `level` on a headless game, as `start` says; for the campaign, `seed` picks the
+// timers a won level left behind (level 1 always starts fresh).
+void BeginLevel(HeadlessGame &game, int level, LevelStart start, uint64_t seed);
 
 // Plays the running level until it is won or lost or the limit has passed. The level must
-// have been started (StartLevel) on `form`, whose application is `app` on `host`.
-PlayResult Play(TMainForm &form, Application &app, HeadlessHost &host,
-                const PlayOptions &options = {});
+// have been started on `game`.
+PlayResult Play(HeadlessGame &game, const PlayOptions &options = {});
 
 } // namespace kv::autoplay

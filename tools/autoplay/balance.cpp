@@ -4,7 +4,7 @@
 //
 //   kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST] [--players LIST] [--jobs N]
 //                   [--limit MINUTES] [--reading SECONDS] [--start campaign|fresh]
-//                   [--csv FILE] [--trace]
+//                   [--pace person|fast] [--csv FILE] [--trace]
 //
 // LIST is a number, a range "3-7", or a comma-separated mix of both; the players are
 // "builder" and "clicker" (at a person's pace), "fast" (the quick builder at the best point)
@@ -19,13 +19,10 @@
 // game; --trace plays in this process and prints every action of the player to stderr. The
 // table on stdout depends only on the levels, seeds and players; the wall time goes to stderr.
 //
-// Every game runs in a folder of its own (the game reads b<N>.qwe and sndfx.sdl from its
-// current folder), on a virtual clock, with the game's random generator seeded by the game's
-// seed right after window creation, so a seed replays the same game whatever the number of
-// workers.
+// Every game is a headless game (the model, the rules and a virtual clock, no window), its
+// level file held in memory and its random generator seeded by the game's seed, so a seed
+// replays the same game whatever the number of workers.
 #include "tools/autoplay/autoplayer.h"
-
-#include "audio/sound_library.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,14 +51,43 @@ const std::vector<std::string> kPlayers = {"builder", "clicker", "fast", "idle"}
 // The idle player's game: a level that ends before this leaves a person no time to look.
 constexpr int64_t kIdleLimitMs = 10 * 1000;
 
-autoplay::PlayOptions PlayerOptions(const std::string &player, int64_t readingMs) {
+// The builder, the clicker and the idle player play as a person (PersonPace) or at the fast
+// edge of a person (HumanPace); the fast player is the same in both.
+enum class Pace { Person, Fast };
+
+autoplay::PlayOptions PlayerOptions(const std::string &player, int64_t readingMs, Pace pace) {
     if (player == "fast")
         return autoplay::FastPace(autoplay::Strategy::Builder);
-    autoplay::PlayOptions o = autoplay::HumanPace(player == "clicker" ? autoplay::Strategy::Clicker
-                                                  : player == "idle"  ? autoplay::Strategy::Idle
-                                                                     : autoplay::Strategy::Builder);
+    const autoplay::Strategy s = player == "clicker" ? autoplay::Strategy::Clicker
+                                 : player == "idle"  ? autoplay::Strategy::Idle
+                                                     : autoplay::Strategy::Builder;
+    autoplay::PlayOptions o =
+        pace == Pace::Person ? autoplay::PersonPace(s) : autoplay::HumanPace(s);
     o.readingMs = readingMs;
     return o;
+}
+
+// The chance that a player who wins level k in a share p[k] of games, playing each level again
+// until it is won (Try again), has won levels 1 to 9 within `games` games: the games are taken
+// as independent.
+double ReachesLastLevelWithin(const std::vector<double> &p, int games) {
+    std::vector<double> used(static_cast<size_t>(games) + 1, 0.0); // P(levels so far took g games)
+    used[0] = 1.0;
+    for (double q : p) {
+        std::vector<double> next(used.size(), 0.0);
+        for (size_t g = 0; g < used.size(); ++g) {
+            double miss = 1.0; // (1 - q)^(n - 1)
+            for (size_t n = 1; g + n < used.size(); ++n) {
+                next[g + n] += used[g] * miss * q;
+                miss *= 1.0 - q;
+            }
+        }
+        used = std::move(next);
+    }
+    double sum = 0.0;
+    for (double u : used)
+        sum += u;
+    return sum;
 }
 
 struct Item {
@@ -85,7 +111,8 @@ struct Outcome {
               << "usage: kelvarn_balance [--levels DIR] [--level LIST] [--seeds LIST]\n"
               << "                       [--players builder,clicker,fast] [--jobs N]\n"
               << "                       [--limit MINUTES] [--reading SECONDS]\n"
-              << "                       [--start campaign|fresh] [--csv FILE] [--trace]\n";
+              << "                       [--start campaign|fresh] [--pace person|fast]\n"
+              << "                       [--csv FILE] [--trace]\n";
     std::exit(2);
 }
 
@@ -124,11 +151,6 @@ std::string ReadFile(const fs::path &p) {
     return ss.str();
 }
 
-void WriteFile(const fs::path &p, const std::string &data) {
-    std::ofstream out(p, std::ios::binary);
-    out << data;
-}
-
 // "b<N>.qwe", built by appending (GCC 12 warns falsely about "b" + std::to_string).
 std::string LevelFile(int level) {
     std::string name(1, 'b');
@@ -136,50 +158,23 @@ std::string LevelFile(int level) {
     return name;
 }
 
-// Sounds are never heard here, but every sound request must find its sound.
-std::string SilentSoundLibrary() {
-    std::vector<Sound> sounds(17);
-    for (size_t i = 0; i < sounds.size(); ++i) {
-        sounds[i].name = std::to_string(i);
-        sounds[i].samples.assign(64, 0);
-    }
-    const auto bytes = encodeSoundLibrary(sounds);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-Outcome PlayOne(const Item &item, const std::string &levelText, const std::string &sounds,
-                const fs::path &folder, int64_t limitMs, int64_t readingMs,
-                autoplay::LevelStart start, std::ostream *trace) {
-    fs::create_directories(folder);
-    const fs::path back = fs::current_path();
-    fs::current_path(folder);
-    WriteFile("sndfx.sdl", sounds);
-    WriteFile(LevelFile(item.level), levelText);
+Outcome PlayOne(const Item &item, const std::string &levelText, int64_t limitMs, int64_t readingMs,
+                Pace pace, autoplay::LevelStart start, std::ostream *trace) {
     Outcome o{item.level, item.seed, item.player, "failed", 0, 0, 0};
-    {
-        HeadlessHost host;
-        Application app{host};
-        auto form = std::make_unique<TMainForm>(app);
-        form->FormCreate();
-        form->Rng.seed(item.seed);
-        app.resize(1024, 768);
-        app.activate();
-        autoplay::BeginLevel(*form, item.level, start, item.seed);
-        autoplay::PlayOptions opt = PlayerOptions(item.player, readingMs);
-        opt.seed = item.seed;
-        opt.limitMs = item.player == "idle" ? std::min(limitMs, kIdleLimitMs) : limitMs;
-        opt.trace = trace;
-        const autoplay::PlayResult r = autoplay::Play(*form, app, host, opt);
-        o.outcome = autoplay::OutcomeName(r.outcome);
-        o.timeMs = r.timeMs;
-        o.clicks = r.clicks;
-        o.shots = r.shots;
-        if (trace && !r.note.empty())
-            *trace << "message: " << r.note << "\n";
-    }
-    fs::current_path(back);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    HeadlessGame game(item.seed);
+    game.setLevel(item.level, levelText);
+    autoplay::BeginLevel(game, item.level, start, item.seed);
+    autoplay::PlayOptions opt = PlayerOptions(item.player, readingMs, pace);
+    opt.seed = item.seed;
+    opt.limitMs = item.player == "idle" ? std::min(limitMs, kIdleLimitMs) : limitMs;
+    opt.trace = trace;
+    const autoplay::PlayResult r = autoplay::Play(game, opt);
+    o.outcome = autoplay::OutcomeName(r.outcome);
+    o.timeMs = r.timeMs;
+    o.clicks = r.clicks;
+    o.shots = r.shots;
+    if (trace && !r.note.empty())
+        *trace << "message: " << r.note << "\n";
     return o;
 }
 
@@ -200,7 +195,8 @@ int main(int argc, char **argv) {
     std::vector<std::string> players = kPlayers;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     double limitMinutes = 30;
-    double readingSeconds = 3;
+    double readingSeconds = -1; // the pace's own
+    Pace pace = Pace::Person;
     autoplay::LevelStart start = autoplay::LevelStart::Campaign;
     std::string csv;
     bool trace = false;
@@ -234,7 +230,15 @@ int main(int argc, char **argv) {
             limitMinutes = std::atof(value().c_str());
         else if (a == "--reading")
             readingSeconds = std::max(0.0, std::atof(value().c_str()));
-        else if (a == "--start") {
+        else if (a == "--pace") {
+            const std::string v = value();
+            if (v == "person")
+                pace = Pace::Person;
+            else if (v == "fast")
+                pace = Pace::Fast;
+            else
+                Usage("--pace is person or fast, not " + v);
+        } else if (a == "--start") {
             const std::string v = value();
             if (v == "campaign")
                 start = autoplay::LevelStart::Campaign;
@@ -258,8 +262,9 @@ int main(int argc, char **argv) {
             Usage("cannot read " + file.string());
         texts[static_cast<int>(l)] = t;
     }
-    const std::string sounds = SilentSoundLibrary();
     const int64_t limitMs = static_cast<int64_t>(limitMinutes * 60000.0);
+    if (readingSeconds < 0)
+        readingSeconds = pace == Pace::Person ? 5 : 3;
     const int64_t readingMs = static_cast<int64_t>(readingSeconds * 1000.0);
 
     std::vector<Item> items;
@@ -276,9 +281,8 @@ int main(int argc, char **argv) {
         for (size_t i = 0; i < items.size(); ++i) {
             std::cerr << "== level " << items[i].level << ", seed " << items[i].seed << ", "
                       << items[i].player << "\n";
-            results.push_back(PlayOne(items[i], texts[items[i].level], sounds,
-                                      root / ("g" + std::to_string(i)), limitMs, readingMs, start,
-                                      &std::cerr));
+            results.push_back(PlayOne(items[i], texts[items[i].level], limitMs, readingMs, pace,
+                                      start, &std::cerr));
         }
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -298,9 +302,8 @@ int main(int argc, char **argv) {
                 std::ofstream out(mine / "results.txt");
                 for (size_t i = static_cast<size_t>(w); i < items.size();
                      i += static_cast<size_t>(jobs)) {
-                    const Outcome o = PlayOne(items[i], texts[items[i].level], sounds,
-                                              mine / ("g" + std::to_string(i)), limitMs, readingMs,
-                                              start, nullptr);
+                    const Outcome o = PlayOne(items[i], texts[items[i].level], limitMs, readingMs,
+                                              pace, start, nullptr);
                     out << o.level << ' ' << o.seed << ' ' << o.player << ' ' << o.outcome << ' '
                         << o.timeMs << ' ' << o.clicks << ' ' << o.shots << '\n';
                 }
@@ -405,6 +408,8 @@ int main(int argc, char **argv) {
     for (const std::string &p : players)
         std::cout << ", " << p;
     std::cout << ")";
+    if (pace == Pace::Person)
+        std::cout << "; builder, clicker and idle at a person's pace";
     if (readingMs > 0 && (std::find(players.begin(), players.end(), "builder") != players.end() ||
                           std::find(players.begin(), players.end(), "clicker") != players.end()))
         std::cout << "; reading time " << readingSeconds << " s";
@@ -413,6 +418,21 @@ int main(int argc, char **argv) {
     for (const auto &[k, v] : other)
         std::cout << "; " << k << " " << v;
     std::cout << "\n";
+    // The campaign as a person meets it: every level played again until it is won.
+    std::vector<double> shares;
+    for (int level = 1; level <= 9; ++level) {
+        const auto it = figures.find({level, "builder"});
+        if (it == figures.end())
+            break;
+        shares.push_back(static_cast<double>(it->second.times.size()) / it->second.games);
+    }
+    if (shares.size() == 9) {
+        std::ostringstream ss;
+        ss << std::fixed << std::setprecision(1) << 100.0 * ReachesLastLevelWithin(shares, 60);
+        std::cout << "builder reaches level 10 within 60 games, each level played again until "
+                     "won: "
+                  << ss.str() << " %\n";
+    }
     std::cerr << std::setprecision(3) << wall << " s of wall time\n";
     return 0;
 }

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/campaign.h"
+
+#include "board/level.h"
+#include "model/constants.h"
+#include "shell/sound_cues.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kv {
+
+void BeginLevelRun(GameModel &m, GameHost &host, int startedWith) {
+    Campaign &c = m.campaign;
+    c.titleShown = false;
+    c.tryAgainOffered = false;
+    c.lastWin = {};
+    c.run.startMs = host.PlayClockMs();
+    c.run.shots = 0;
+    c.run.startedWith = startedWith;
+    // A saved game is a level part played, and a file numbered otherwise than its name is
+    // another level: neither is measured against the campaign's records.
+    c.run.recorded =
+        startedWith >= 1 && startedWith <= rules::kLastLevel && m.levelShown == startedWith;
+}
+
+void CountShot(GameModel &m) {
+    ++m.campaign.run.shots;
+}
+
+void RecordWin(GameModel &m, GameHost &host) {
+    Campaign &c = m.campaign;
+    Progress &p = c.progress;
+    ++p.gamesPlayed;
+    ++p.gamesWon;
+    WinRecord &w = c.lastWin;
+    w = {};
+    w.shown = true;
+    w.timeMs = std::max<int64_t>(0, host.PlayClockMs() - c.run.startMs);
+    w.shots = c.run.shots;
+    // The level offered next (the last level offers itself again) has now been reached.
+    if (m.level >= 1 && m.level <= rules::kLastLevel)
+        p.highestLevel = std::max(p.highestLevel, m.level);
+    if (c.run.recorded) {
+        w.recorded = true;
+        const auto it = p.best.find(c.run.startedWith);
+        if (it == p.best.end()) {
+            w.newBestTime = w.newBestShots = true;
+            w.best = {w.timeMs, w.shots};
+        } else {
+            w.newBestTime = w.timeMs < it->second.timeMs;
+            w.newBestShots = w.shots < it->second.shots;
+            w.best = {std::min(w.timeMs, it->second.timeMs), std::min(w.shots, it->second.shots)};
+        }
+        p.best[c.run.startedWith] = w.best;
+    }
+    host.KeepProgress(p);
+}
+
+void RecordLoss(GameModel &m, GameHost &host) {
+    Campaign &c = m.campaign;
+    ++c.progress.gamesPlayed;
+    c.tryAgainOffered = true;
+    host.KeepProgress(c.progress);
+}
+
+void TryAgain(GameModel &m, GameHost &host) {
+    if (!m.campaign.tryAgainOffered || m.playing)
+        return;
+    host.RestartSound(cue::kClick);
+    StartLevel(m, host, m.campaign.run.startedWith);
+}
+
+std::string FormatPlayTime(int64_t ms) {
+    const int64_t tenths = (ms + 50) / 100;
+    char out[32];
+    if (tenths < 600)
+        std::snprintf(out, sizeof out, "%lld.%lld s", static_cast<long long>(tenths / 10),
+                      static_cast<long long>(tenths % 10));
+    else
+        std::snprintf(out, sizeof out, "%lld:%02lld.%lld", static_cast<long long>(tenths / 600),
+                      static_cast<long long>(tenths / 10 % 60),
+                      static_cast<long long>(tenths % 10));
+    return out;
+}
+
+std::vector<TitleEntry> TitleEntries(const Progress &p) {
+    std::vector<TitleEntry> out;
+    const int highest = std::clamp(p.highestLevel, 1, rules::kLastLevel);
+    out.push_back(
+        {TitleEntry::Kind::Continue, highest, "Continue at level " + std::to_string(highest)});
+    for (int level = 1; level <= highest; ++level) {
+        std::string text = "Level " + std::to_string(level);
+        const auto it = p.best.find(level);
+        text +=
+            it == p.best.end() ? "   not won yet" : "   best " + FormatPlayTime(it->second.timeMs);
+        out.push_back({TitleEntry::Kind::Level, level, text});
+    }
+    return out;
+}
+
+void ChooseTitleEntry(GameModel &m, GameHost &host, const TitleEntry &entry) {
+    if (!m.campaign.titleShown)
+        return;
+    host.RestartSound(cue::kClick);
+    switch (entry.kind) {
+    case TitleEntry::Kind::Continue:
+    case TitleEntry::Kind::Level:
+        // The one way into a level, as the campaign's own starts take it.
+        StartLevel(m, host, entry.level);
+        break;
+    }
+}
+
+} // namespace kv
