@@ -64,17 +64,9 @@ void writeFile(const std::string &path, const std::string &data) {
     out << data;
 }
 
-struct Fnv {
-    uint64_t h = 1469598103934665603ULL;
-    void add(const void *p, size_t n) {
-        const auto *b = static_cast<const unsigned char *>(p);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ULL;
-    }
-    void add(const std::string &s) {
-        add(s.data(), s.size());
-        add("\n", 1);
-    }
+// The replays' own digest, with a number added as its bytes.
+struct Fnv : Fnv64 {
+    using Fnv64::add;
     void add(int v) { add(&v, sizeof v); }
 };
 
