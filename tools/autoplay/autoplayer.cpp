@@ -116,8 +116,6 @@ constexpr char kPlayerAnchor = static_cast<char>(ShownMark::PlayerAnchor);
 } // namespace mark
 namespace tool {
 constexpr char kWall = static_cast<char>(Tool::Wall);
-constexpr char kIndustry = static_cast<char>(Tool::Industry);
-constexpr char kHouse = static_cast<char>(Tool::House);
 } // namespace tool
 
 constexpr int kCellW = 15;
