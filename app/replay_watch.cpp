@@ -299,6 +299,8 @@ void ReplayWatch::takeOver() {
         recorder->continueFrom(replay_, played, start);
     if (OnTakeOver)
         OnTakeOver();
+    // The window shows the game as the player's again (and what follows every handler runs).
+    form_.UpdateControls();
 }
 
 void ReplayWatch::stop() {

@@ -6,7 +6,8 @@
 #   scripts/fuzz.sh [SECONDS]        default 60; e.g. scripts/fuzz.sh 600 for ten minutes
 #   KELVARN_FUZZ_BUILD=DIR           build folder (default build-fuzz)
 # Corpora grow in BUILD/corpus/<target>; they are seeded from the shipped levels, the built
-# sound library, a few settings files, the replays of fuzz/seeds/replay and the kept inputs of tests/fuzz-regressions/<target>/. An input that
+# sound library, a few settings files, the replays of fuzz/seeds/replay and the kept inputs of
+# tests/fuzz-regressions/<target>/. An input that
 # crashes, hangs or breaks an invariant is left in BUILD/artifacts/<target>/ and fails the run;
 # keep it under tests/fuzz-regressions/<target>/ and write the test that it calls for.
 set -euo pipefail

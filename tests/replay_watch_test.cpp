@@ -375,6 +375,12 @@ TEST(ReplayWatch, TheLevelEndPanelOffersTheLevelJustPlayed) {
     EXPECT_EQ(Hex64(ModelDigest(g.form.Model)), Hex64(atPanel));
     EXPECT_TRUE(wg.watch->ended());
     EXPECT_NE(bytesOf(file).find("\nsession 1\n"), std::string::npos);
+    // Taken over at its end: the panel is the player's again, and so is the line under it, for
+    // the level as now recorded anew.
+    g.app.keyDown('T');
+    EXPECT_FALSE(wg.watch->watching());
+    EXPECT_TRUE(line.Visible);
+    EXPECT_NE(wg.recorder->file(), file);
 }
 
 // A replay the watch cannot play here is refused before anything changes; the game goes on.
