@@ -176,6 +176,9 @@ int main(int argc, char **argv) {
             };
         }
         loop.run();
+        // The recording ends where the game did, while the clock still runs: the window's end
+        // takes SDL's clock with it.
+        recorder.close();
         // The window as the player left it opens so the next time.
         if (session)
             session->windowPlaced(window.windowedPlace());

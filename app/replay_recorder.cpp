@@ -45,7 +45,7 @@ void ReplayRecorder::onInput(Control *c, bool click, int x, int y) {
         return;
     if (c ? ignored_.count(c) != 0 : ignoredKeys_.count(x) != 0)
         return;
-    event_ = ReplayEvent{now(), ReplayEvent::Kind::Key, {}, x, y};
+    event_ = ReplayEvent{inputTime(), ReplayEvent::Kind::Key, {}, x, y};
     if (c) {
         event_.kind = click ? ReplayEvent::Kind::Click : ReplayEvent::Kind::Move;
         event_.control = c->Name;
@@ -172,9 +172,15 @@ void ReplayRecorder::add(ReplayEvent e) {
     current_.events.push_back(std::move(e));
 }
 
+int64_t ReplayRecorder::inputTime() const {
+    const int64_t t = now();
+    const int64_t d = form_.App.timers().nextDeadline();
+    return d >= 0 && d <= t ? d - 1 : t;
+}
+
 void ReplayRecorder::pauseChanged(bool paused) {
     if (recording_ && !suspended_)
-        add({now() - start_,
+        add({inputTime() - start_,
              paused ? ReplayEvent::Kind::Pause : ReplayEvent::Kind::Resume,
              {},
              0,

@@ -58,6 +58,11 @@ class ReplayRecorder {
     void add(ReplayEvent e);
     void write(int64_t endAt);
     int64_t now() const { return form_.App.timers().now(); }
+    // When the input now being taken happened, as a replay must place it: before every timer
+    // that has not run yet. The clock reads a little later than the moment the loop ran the
+    // timers due for this input; a timer falling due in between ran after the input, and a
+    // replay at the later time would run it first.
+    int64_t inputTime() const;
 
     TMainForm &form_;
     std::filesystem::path folder_, file_;

@@ -329,3 +329,27 @@ TEST(ReplayClock, AnInputRunsTheTimersDueBeforeIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A program that is killed leaves the recording as it was last written, every few seconds
+// after an input: that file, too, ends as recorded.
+TEST(ReplayRecord, TheFileAProgramLeavesWhenItIsKilledVerifies) {
+    const std::filesystem::path kept =
+        std::filesystem::temp_directory_path() / ("kelvarn-killed-" + std::to_string(getpid()));
+    {
+        RecordedGame game;
+        test::Game &g = game.g;
+        g.clickOn(g.form.buttnew);
+        ASSERT_TRUE(game.recorder->recording());
+        game.play(27000, 11);
+        // As the disk holds it now, before the recorder ends it.
+        std::filesystem::copy_file(game.recorder->file(), kept,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string said;
+    EXPECT_EQ(verify(kept, &said), 0) << said;
+    std::filesystem::remove(kept);
+}
+
+} // namespace

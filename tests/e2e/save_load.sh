@@ -140,5 +140,13 @@ check "after Load, Yes the board shows the built wall" same_image "$xs_tmp/cell-
 check "the game runs the loaded level" game_running
 x_stop
 
+# --- every level these runs played was recorded, and each recording plays back as it went ------
+replays=("$run"/replays/*.replay)
+check "the runs left recordings of the levels they played" test -e "${replays[0]}"
+for r in "${replays[@]}"; do
+  [ -e "$r" ] || continue
+  check "$(basename "$r") plays back as recorded" "$exe" --replay "$r" --verify
+done
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]
