@@ -22,7 +22,7 @@ ReplayRecorder::ReplayRecorder(TMainForm &form, std::filesystem::path folder)
     form_.App.OnInput = [this](Control *c, bool click, int x, int y) { onInput(c, click, x, y); };
     form_.App.OnInputDone = [this] { onInputDone(); };
     form_.App.OnClockSkipped = [this](int64_t from, int64_t to) {
-        if (!recording_ || suspended_)
+        if (!recording_)
             return;
         add({from - start_, ReplayEvent::Kind::Pause, {}, 0, 0});
         add({to - start_, ReplayEvent::Kind::Resume, {}, 0, 0});
@@ -179,7 +179,7 @@ int64_t ReplayRecorder::inputTime() const {
 }
 
 void ReplayRecorder::pauseChanged(bool paused) {
-    if (recording_ && !suspended_)
+    if (recording_)
         add({inputTime() - start_,
              paused ? ReplayEvent::Kind::Pause : ReplayEvent::Kind::Resume,
              {},

@@ -33,7 +33,8 @@ class ReplayRecorder {
     // Writes the recording going on, and ends it.
     void close();
     // While a replay is watched nothing is recorded: its inputs are the replay's, not the
-    // player's, and a level it starts is no level the player started.
+    // player's, and a level it starts is no level the player started. (The recording going on
+    // is closed first: pauses and skipped time then find none to go into.)
     void suspend(bool on) { suspended_ = on; }
     bool suspended() const { return suspended_; }
     // The player took over a replay being watched: the recording goes on as a new file that
