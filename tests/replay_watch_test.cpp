@@ -404,3 +404,36 @@ TEST(ReplayWatch, RefusesAReplayThatNeedsWhatThisGameDoesNotHave) {
     g.clickOn(g.form.buttwall);
     EXPECT_EQ(g.form.Model.tool, Tool::Wall);
 }
+
+// The window's clock while a replay is watched: the wall clock's until steered, then only what
+// the watch sets, and from there on with the wall clock again, never back.
+TEST(ReplayWatch, TheSteeredClockGoesOnFromWhereTheReplayLeftIt) {
+    HeadlessHost wall;
+    wall.now = 5000;
+    SteeredHost clock(wall);
+    EXPECT_EQ(clock.nowMs(), 5000);
+    wall.now = 5200;
+    EXPECT_EQ(clock.nowMs(), 5200);
+    clock.steer();
+    EXPECT_TRUE(clock.steered());
+    wall.now = 9000; // the wall clock runs on; the steered clock does not follow it
+    EXPECT_EQ(clock.nowMs(), 5200);
+    clock.now = 5200 + 32000; // a replay at 8x for 4 s
+    EXPECT_EQ(clock.nowMs(), 37200);
+    clock.release();
+    EXPECT_EQ(clock.nowMs(), 37200);
+    wall.now = 9250;
+    EXPECT_EQ(clock.nowMs(), 37450);
+    // Steered and given back again, shorter than before: still never back.
+    clock.steer();
+    clock.now += 100;
+    clock.release();
+    wall.now = 9260;
+    EXPECT_EQ(clock.nowMs(), 37560);
+    // The rest is the real host's.
+    clock.reportCause("kelvarn: a line");
+    clock.messageRaised("a box");
+    ASSERT_EQ(wall.causes.size(), 1u);
+    ASSERT_EQ(wall.messages.size(), 1u);
+    EXPECT_EQ(wall.messages[0], "a box");
+}
