@@ -40,7 +40,10 @@ CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &ou
     app.add_flag("--mute", cl.mute, "start without sound");
     app.add_flag("--version", version, "print the version and exit");
     auto *replay =
-        app.add_option("--replay", cl.replay, "a replay file (in ./replays/)")->option_text("FILE");
+        app.add_option("--replay", cl.replay,
+                       "watch a replay file (in ./replays/) in the window: Space pauses,\n"
+                       "S steps, 1 to 4 choose 1x, 2x, 4x, 8x, T takes over")
+            ->option_text("FILE");
     app.add_flag("--verify", cl.verify,
                  "play the replay without a window and check that it ends as recorded\n"
                  "(exit 0: as recorded, 1: differs, 2: not a replay)")
@@ -48,9 +51,6 @@ CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &ou
 
     try {
         app.parse(argc, argv);
-        if (!cl.replay.empty() && !cl.verify)
-            throw CLI::ValidationError("--replay",
-                                       "this version plays a replay with --verify only");
         if (windowed && fullscreen)
             throw CLI::ValidationError("--windowed and --fullscreen", "choose one");
     } catch (const CLI::CallForHelp &) {

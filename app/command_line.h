@@ -17,7 +17,8 @@ struct CommandLine {
     std::optional<bool> fullscreen;
     std::optional<ScaleMode> scale;
     bool mute = false;
-    // --replay FILE --verify: the replay played without a window, its result the exit status.
+    // --replay FILE: the replay watched in the window; with --verify, played without one, its
+    // result the exit status.
     std::string replay;
     bool verify = false;
 

@@ -5,8 +5,10 @@
 #include "app/main_form.h"
 #include "app/replay.h"
 #include "app/replay_recorder.h"
+#include "app/replay_watch.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "app/watch_again.h"
 #include "audio/sdl/sdl_audio_device.h"
 #include "platform/application.h"
 #include "platform/scaling.h"
@@ -23,6 +25,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 int main(int argc, char **argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -35,6 +38,19 @@ int main(int argc, char **argv) {
         return 0;
     if (options.verify)
         return kv::VerifyReplayFile(options.replay, std::cout, std::cerr);
+    // `--replay FILE`: watched in the window; a file that is no replay is said at once.
+    std::optional<kv::ReplayFile> watched;
+    if (!options.replay.empty()) {
+        try {
+            watched = kv::ReadReplayFile(options.replay);
+        } catch (const kv::FileError &e) {
+            std::fprintf(stderr, "kelvarn: %s: %s\n", options.replay.c_str(), e.reason().c_str());
+            return 2;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "kelvarn: %s: %s\n", options.replay.c_str(), e.what());
+            return 2;
+        }
+    }
 
     // The settings never keep the game from starting: whatever is wrong with them is said in
     // one line, and the defaults stand in.
@@ -55,22 +71,61 @@ int main(int argc, char **argv) {
     try {
         kv::usePngPictures();
         kv::FontLibrary fonts;
-        kv::SdlHost host;
+        kv::SdlHost realHost;
+        // The timers' clock: the wall clock's, but while a replay is watched.
+        kv::SteeredHost host(realHost);
         kv::Application app(host);
         kv::TMainForm form(app);
         form.FormCreate();
-        kv::Session session(form, settings, loaded.settings, settingsFile);
-        app.OnDeactivate = [&session] { session.focusLost(); };
         // Every level played is kept as a replay beside the saved game.
         kv::ReplayRecorder recorder(form, "replays");
-        for (const kv::Control *c : {static_cast<const kv::Control *>(&session.PausedNotice),
-                                     static_cast<const kv::Control *>(&session.PausedInner),
-                                     static_cast<const kv::Control *>(&session.PausedText),
-                                     static_cast<const kv::Control *>(&session.PausedHint)})
-            recorder.ignore(*c);
         for (int key : {kv::kKeyP, kv::kKeyPause, kv::kKeyM})
             recorder.ignoreKey(key);
-        session.OnPauseChanged = [&recorder](bool paused) { recorder.pauseChanged(paused); };
+        // The session is around the game from the start, but for a replay played without it,
+        // which has it once the player takes over.
+        std::optional<kv::Session> session;
+        const auto attachSession = [&] {
+            if (session)
+                return;
+            session.emplace(form, settings, loaded.settings, settingsFile);
+            app.OnDeactivate = [&session] { session->focusLost(); };
+            for (const kv::Control *c : {static_cast<const kv::Control *>(&session->PausedNotice),
+                                         static_cast<const kv::Control *>(&session->PausedInner),
+                                         static_cast<const kv::Control *>(&session->PausedText),
+                                         static_cast<const kv::Control *>(&session->PausedHint)})
+                recorder.ignore(*c);
+            session->OnPauseChanged = [&recorder](bool paused) { recorder.pauseChanged(paused); };
+        };
+        if (!watched || watched->session)
+            attachSession();
+        else
+            form.DGCAudio1.setMuted(settings.mute);
+        // Replays watched in the window, and the line under the level-end panel that watches
+        // the level just played.
+        kv::ReplayWatch watch(form, host);
+        watch.recorder = &recorder;
+        watch.session = session ? &*session : nullptr;
+        watch.OnClockTaken = [&host] { host.steer(); };
+        watch.OnClockGiven = [&host] { host.release(); };
+        kv::WatchAgain watchAgain(form, recorder, [&watch] { return watch.watching(); });
+        watch.OnTakeOver = [&] {
+            if (!session) {
+                attachSession();
+                watchAgain.attach();
+                watch.session = &*session;
+            }
+        };
+        form.WatchReplay = [&watch, &app](const std::string &file) {
+            try {
+                watch.watch(kv::ReadReplayFile(file));
+                return true;
+            } catch (const kv::FileError &e) {
+                app.showMessage("This replay cannot be watched: " + e.reason());
+            } catch (const std::exception &e) {
+                app.showMessage(std::string("This replay cannot be watched: ") + e.what());
+            }
+            return false;
+        };
         app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
         // The title screen is drawn while SDL's video starts, so the window shows it whole as
         // soon as it opens. Nothing else touches the form until then.
@@ -84,14 +139,17 @@ int main(int argc, char **argv) {
         // Begun only now: beside SDL's start and the drawing above, it slowed both.
         form.DGCSoundLib1.readAhead("sndfx.sdl");
         kv::GameWindow window(settings.display, std::move(drawnAhead), settings.window);
-        host.setWindow(window.handle());
+        realHost.setWindow(window.handle());
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
         loop.AfterEvents = [&audio] { audio.settle(); };
         // The player's switch between window and full screen is remembered.
         loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
-            session.displayModeChanged(m);
+            if (session)
+                session->displayModeChanged(m);
         };
+        loop.OnWake = [&watch, &realHost] { watch.wake(realHost.nowMs()); };
+        loop.AdjustWait = [&watch](int timeout) { return watch.waitMs(timeout); };
         if (std::getenv("KELVARN_STARTUP_REPORT")) {
             // Wall-clock stamps, for a measurement from before exec (the loader and the
             // libraries start before main) and of the time to the first input handled.
@@ -111,13 +169,28 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs());
             };
         }
+        if (watched) {
+            // Once the game is activated (its sounds read), as the program starts one.
+            auto ready = loop.OnReady;
+            loop.OnReady = [ready, &watch, &watched, &app] {
+                if (ready)
+                    ready();
+                try {
+                    watch.watch(*watched);
+                } catch (const std::exception &e) {
+                    app.showMessage(std::string("This replay cannot be watched: ") + e.what());
+                }
+            };
+        }
         loop.run();
         // The recording ends where the game did, while the clock still runs: the window's end
         // takes SDL's clock with it.
         recorder.close();
         // The window as the player left it opens so the next time.
-        session.windowPlaced(window.windowedPlace());
+        if (session)
+            session->windowPlaced(window.windowedPlace());
         app.OnDeactivate = nullptr;
+        form.WatchReplay = nullptr;
     } catch (const kv::NoDisplayError &e) {
         // Nothing to show a box on: one line, and out.
         std::fprintf(stderr, "kelvarn: %s\n", kv::printable(e.what(), 400).c_str());

@@ -158,6 +158,11 @@ class TMainForm : public GameHost {
     };
     std::vector<SoundRequest> *SoundRequests = nullptr;
 
+    // Set by the program: watches a replay file in the window, from where the game stands (a
+    // title screen or the level-end panel calls it). False, and a message box says why, when
+    // the file cannot be watched.
+    std::function<bool(const std::string &file)> WatchReplay;
+
     // Told of every level file a level start is about to read (the replay recorder keeps it).
     std::function<void(const std::string &file)> OnLevelRead;
 

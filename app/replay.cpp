@@ -242,26 +242,23 @@ ReplayFolder::~ReplayFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-ReplayPlayer::ReplayPlayer(const ReplayFile &replay) : replay_(replay) {
-    for (const auto &[name, bytes] : replay_.files) {
-        if (name.empty() || name[0] == '.')
+void WriteReplayFiles(const ReplayFile &replay, const std::filesystem::path &folder) {
+    for (const auto &[name, bytes] : replay.files) {
+        if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos)
             throw ReplayFormatError("not a replay: bad file name " + name);
-        std::ofstream(folder_.path() / name, std::ios::binary) << bytes;
+        std::ofstream(folder / name, std::ios::binary) << bytes;
     }
-    // Sounds are not the rules': any library plays the same game. Silent, and as many sounds
-    // as the game's cues reach.
-    std::vector<Sound> silent;
-    for (int i = 0; i < 17; ++i)
-        silent.push_back(Sound{"s" + std::to_string(i), std::vector<int16_t>(1, 0)});
-    const auto lib = encodeSoundLibrary(silent);
-    std::ofstream(folder_.path() / "sndfx.sdl", std::ios::binary)
-        .write(reinterpret_cast<const char *>(lib.data()),
-               static_cast<std::streamsize>(lib.size()));
+}
 
-    if (replay_.session)
-        session.emplace(form, Settings{}, Settings{}, std::filesystem::path());
+ReplayFile ReadReplayFile(const std::string &file) {
+    return ReadReplay(readWhole(file));
+}
+
+ReplayFeed::ReplayFeed(const ReplayFile &replay, Application &app, TMainForm &form,
+                       VirtualClock &clock, Session *session)
+    : replay_(replay), app_(app), form_(form), clock_(clock), session_(session) {
     // Every control an input names must be there before anything is played.
-    std::vector<Control *> stack{&app.form()};
+    std::vector<Control *> stack{&app_.form()};
     while (!stack.empty()) {
         Control *c = stack.back();
         stack.pop_back();
@@ -273,32 +270,36 @@ ReplayPlayer::ReplayPlayer(const ReplayFile &replay) : replay_(replay) {
         if ((e.kind == ReplayEvent::Kind::Move || e.kind == ReplayEvent::Kind::Click) &&
             !controls_.count(e.control))
             throw ReplayFormatError("not a replay: the game has no control " + e.control);
+}
 
-    // As the program starts the game.
-    form.FormCreate();
-    form.Model.rng.seed(replay_.seed);
-    app.resize(1024, 768);
-    app.activate();
-    if (!replay_.fresh) {
-        RestoreReplayState(form, replay_.state);
-        form.StartLevel(replay_.startLevel);
+void ReplayFeed::start() {
+    base_ = clock_.now;
+    if (replay_.fresh) {
+        form_.Model.rng.seed(replay_.seed);
+        return;
     }
+    RestoreReplayState(form_, replay_.state);
+    form_.StartLevel(replay_.startLevel);
 }
 
-void ReplayPlayer::advanceTo(int64_t t) {
-    if (t > host.now)
-        advanceClock(app, host, t - host.now);
+int64_t ReplayFeed::nextTime() const {
+    return done() ? replay_.endTime : replay_.events[next_].time;
 }
 
-bool ReplayPlayer::step() {
+void ReplayFeed::advanceTo(int64_t t) {
+    if (base_ + t > clock_.now)
+        advanceClock(app_, clock_, base_ + t - clock_.now);
+}
+
+bool ReplayFeed::step() {
     if (next_ >= replay_.events.size())
         return false;
     play(replay_.events[next_++]);
     return true;
 }
 
-void ReplayPlayer::play(const ReplayEvent &e) {
-    if (app.closed())
+void ReplayFeed::play(const ReplayEvent &e) {
+    if (app_.closed())
         return;
     advanceTo(e.time);
     switch (e.kind) {
@@ -313,38 +314,64 @@ void ReplayPlayer::play(const ReplayEvent &e) {
         int ax = 0, ay = 0;
         absolutePosition(c, ax, ay);
         if (e.kind == ReplayEvent::Kind::Move) {
-            app.mouseMove(ax + e.x, ay + e.y);
+            app_.mouseMove(ax + e.x, ay + e.y);
         } else {
-            if ((e.control == "musyta" || e.control == "back") && form.Model.playing &&
-                form.Model.marker.look == MarkerLook::Target)
+            if ((e.control == "musyta" || e.control == "back") && form_.Model.playing &&
+                form_.Model.marker.look == MarkerLook::Target)
                 ++shots_;
-            app.click(ax + e.x, ay + e.y);
+            app_.click(ax + e.x, ay + e.y);
         }
         break;
     }
     case ReplayEvent::Kind::Key:
-        app.keyDown(e.x);
+        app_.keyDown(e.x);
         break;
     // The session's own pause, where it took part: its notice and cover then stand as they
     // did (a pause the keys already made is not made twice).
     // Outside a level the session does not pause; the timers are held all the same.
     case ReplayEvent::Kind::Pause:
-        if (session)
-            session->pause();
-        app.timers().pause();
+        if (session_)
+            session_->pause();
+        app_.timers().pause();
         break;
     case ReplayEvent::Kind::Resume:
-        if (session)
-            session->resume();
-        app.timers().resume();
+        if (session_)
+            session_->resume();
+        app_.timers().resume();
         break;
     }
+}
+
+ReplayPlayer::ReplayPlayer(const ReplayFile &replay) : replay_(replay) {
+    WriteReplayFiles(replay_, folder_.path());
+    // Sounds are not the rules': any library plays the same game. Silent, and as many sounds
+    // as the game's cues reach.
+    std::vector<Sound> silent;
+    for (int i = 0; i < 17; ++i)
+        silent.push_back(Sound{"s" + std::to_string(i), std::vector<int16_t>(1, 0)});
+    const auto lib = encodeSoundLibrary(silent);
+    std::ofstream(folder_.path() / "sndfx.sdl", std::ios::binary)
+        .write(reinterpret_cast<const char *>(lib.data()),
+               static_cast<std::streamsize>(lib.size()));
+
+    if (replay_.session)
+        session.emplace(form, Settings{}, Settings{}, std::filesystem::path());
+    feed_.emplace(replay_, app, form, host, session ? &*session : nullptr);
+
+    // As the program starts the game.
+    form.FormCreate();
+    if (replay_.fresh)
+        feed_->start();
+    app.resize(1024, 768);
+    app.activate();
+    if (!replay_.fresh)
+        feed_->start();
 }
 
 void ReplayPlayer::finish() {
     while (step()) {
     }
-    advanceTo(replay_.endTime);
+    feed_->advanceTo(replay_.endTime);
 }
 
 ReplaySummary ReplayPlayer::summary() const {
@@ -353,13 +380,13 @@ ReplaySummary ReplayPlayer::summary() const {
     s.level = m.levelShown ? std::to_string(*m.levelShown) : "-";
     s.result = DescribeOutcome(m);
     s.timeMs = replay_.endTime;
-    s.shots = shots_;
+    s.shots = feed_->shots();
     return s;
 }
 
 int VerifyReplayFile(const std::string &file, std::ostream &out, std::ostream &err) {
     try {
-        const ReplayFile replay = ReadReplay(readWhole(file));
+        const ReplayFile replay = ReadReplayFile(file);
         ReplayPlayer player(replay);
         player.finish();
         const ReplaySummary s = player.summary();

@@ -52,6 +52,45 @@ class ReplayFolder {
     std::filesystem::path path_, old_;
 };
 
+// Feeds a replay's inputs into a game at their times: the mouse through the game's own routing
+// (whatever lies on top there takes it), the keys through the window's key handler, the pauses
+// to the session and the timers. Its time 0 is the clock's time when it starts; the clock
+// (`clock`, the timers' own) is moved only by it, exactly to each timer's deadline in turn.
+class ReplayFeed {
+  public:
+    // Every control an input names must be in the game's tree; ReplayFormatError otherwise.
+    ReplayFeed(const ReplayFile &replay, Application &app, TMainForm &form, VirtualClock &clock,
+               Session *session);
+    // The game as the replay starts it, now: a new game's seed (`fresh`), or the state and the
+    // level file it gives (which must be in the current folder).
+    void start();
+    // Plays the next input; false when none is left.
+    bool step();
+    // Plays an input that is not the replay's own (a scripted player's), at its time.
+    void play(const ReplayEvent &e);
+    // Lets the clock run to `t` of the replay's time, firing the timers due on the way.
+    void advanceTo(int64_t t);
+    // The replay's time now.
+    int64_t position() const { return clock_.now - base_; }
+    // The time of the next input, or the recorded end when none is left.
+    int64_t nextTime() const;
+    bool done() const { return next_ >= replay_.events.size(); }
+    size_t played() const { return next_; }
+    int shots() const { return shots_; }
+    const ReplayFile &replay() const { return replay_; }
+
+  private:
+    const ReplayFile &replay_;
+    Application &app_;
+    TMainForm &form_;
+    VirtualClock &clock_;
+    Session *session_;
+    std::map<std::string, Control *> controls_;
+    int64_t base_ = 0;
+    size_t next_ = 0;
+    int shots_ = 0;
+};
+
 // A replay played on the headless host: the game as the program starts it, with the replay's
 // files beside it (and a silent sound library), then its inputs one by one at their times.
 class ReplayPlayer {
@@ -61,14 +100,14 @@ class ReplayPlayer {
     ReplayPlayer &operator=(const ReplayPlayer &) = delete;
 
     // Plays the next input; false when none is left.
-    bool step();
+    bool step() { return feed_->step(); }
     // Plays an input that is not the replay's own (a scripted player's), at its time.
-    void play(const ReplayEvent &e);
+    void play(const ReplayEvent &e) { feed_->play(e); }
     // Plays what is left and lets the clock run to the recorded end.
     void finish();
     bool endsAsRecorded() const { return ModelDigest(form.Model) == replay_.endModel; }
     ReplaySummary summary() const;
-    size_t played() const { return next_; }
+    size_t played() const { return feed_->played(); }
     const ReplayFile &replay() const { return replay_; }
 
   private:
@@ -83,11 +122,14 @@ class ReplayPlayer {
     std::optional<Session> session;
 
   private:
-    void advanceTo(int64_t t);
-    std::map<std::string, Control *> controls_;
-    size_t next_ = 0;
-    int shots_ = 0;
+    std::optional<ReplayFeed> feed_;
 };
+
+// Writes a replay's files into the current folder; a name that could leave it is refused.
+void WriteReplayFiles(const ReplayFile &replay, const std::filesystem::path &folder);
+
+// A replay file read whole, at most kMaxReplayBytes; FileError when it cannot be read.
+ReplayFile ReadReplayFile(const std::string &file);
 
 // `--replay FILE --verify`: plays it without a window as fast as it goes. Prints the level, the
 // result, the time and the shots; 0 when it ends exactly as recorded, 1 when it does not, 2

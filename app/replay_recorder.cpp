@@ -41,6 +41,8 @@ ReplayRecorder::~ReplayRecorder() {
 void ReplayRecorder::onInput(Control *c, bool click, int x, int y) {
     pending_ = false;
     levelRead_ = false;
+    if (suspended_)
+        return;
     if (c ? ignored_.count(c) != 0 : ignoredKeys_.count(x) != 0)
         return;
     event_ = ReplayEvent{inputTime(), ReplayEvent::Kind::Key, {}, x, y};
@@ -55,6 +57,8 @@ void ReplayRecorder::onInput(Control *c, bool click, int x, int y) {
 }
 
 void ReplayRecorder::onLevelRead(const std::string &file) {
+    if (suspended_)
+        return;
     levelRead_ = true;
     startState_ = CaptureReplayState(form_);
     startFile_ = file;
@@ -114,21 +118,30 @@ void ReplayRecorder::begin(int64_t at) {
     current_.files = {{startFile_, startBytes_}};
     // b3.qwe: level file 3 (0 is the saved game).
     current_.startLevel = std::atoi(startFile_.c_str() + 1);
-    // One file per level played, named for when it began; the names sort as the times do.
+    file_ = newFile();
+    write(at);
+    keepNewest();
+}
+
+// One file per level played, named for when it began; the names sort as the times do.
+std::filesystem::path ReplayRecorder::newFile() const {
     const std::time_t t = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
     const std::string level =
         form_.Model.levelShown ? std::to_string(*form_.Model.levelShown) : "0";
+    std::filesystem::path file;
     for (int n = 0;; ++n) {
         char count[8];
         std::snprintf(count, sizeof count, "%02d", n);
-        file_ = folder_ / (std::string(stamp) + "-" + count + "-level" + level + ".replay");
-        if (!std::filesystem::exists(file_) || n == 99)
+        file = folder_ / (std::string(stamp) + "-" + count + "-level" + level + ".replay");
+        if (!std::filesystem::exists(file) || n == 99)
             break;
     }
-    write(at);
-    // The newest are kept.
+    return file;
+}
+
+void ReplayRecorder::keepNewest() {
     std::error_code ec;
     std::vector<std::filesystem::path> all;
     for (const auto &entry : std::filesystem::directory_iterator(folder_, ec))
@@ -137,6 +150,20 @@ void ReplayRecorder::begin(int64_t at) {
     std::sort(all.begin(), all.end());
     for (size_t i = 0; i + kKept < all.size(); ++i)
         std::filesystem::remove(all[i], ec);
+}
+
+void ReplayRecorder::continueFrom(const ReplayFile &replay, size_t played, int64_t start) {
+    close();
+    suspended_ = false;
+    pending_ = false;
+    recording_ = true;
+    start_ = start;
+    lastWrite_ = now();
+    current_ = replay;
+    current_.events.resize(std::min(played, current_.events.size()));
+    file_ = newFile();
+    write(now());
+    keepNewest();
 }
 
 void ReplayRecorder::add(ReplayEvent e) {

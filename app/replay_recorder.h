@@ -32,6 +32,15 @@ class ReplayRecorder {
     void pauseChanged(bool paused);
     // Writes the recording going on, and ends it.
     void close();
+    // While a replay is watched nothing is recorded: its inputs are the replay's, not the
+    // player's, and a level it starts is no level the player started. (The recording going on
+    // is closed first: pauses and skipped time then find none to go into.)
+    void suspend(bool on) { suspended_ = on; }
+    bool suspended() const { return suspended_; }
+    // The player took over a replay being watched: the recording goes on as a new file that
+    // holds the replay's start, the `played` inputs of it that were played, and what the player
+    // does from here. `start` is the timers' time at which the replay's time was 0.
+    void continueFrom(const ReplayFile &replay, size_t played, int64_t start);
 
     bool recording() const { return recording_; }
     // The file the recording going on (or the last one) is written to.
@@ -44,6 +53,9 @@ class ReplayRecorder {
     void onInputDone();
     void onLevelRead(const std::string &file);
     void begin(int64_t at);
+    // A new file's name, for a level that began now.
+    std::filesystem::path newFile() const;
+    void keepNewest();
     void add(ReplayEvent e);
     void write(int64_t endAt);
     int64_t now() const { return form_.App.timers().now(); }
@@ -69,6 +81,7 @@ class ReplayRecorder {
     ReplayState startState_;
     std::string startFile_, startBytes_;
     bool reported_ = false;
+    bool suspended_ = false;
 };
 
 } // namespace kv

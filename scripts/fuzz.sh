@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang + libFuzzer (AddressSanitizer, UBSan and the standard
-# library's bounds checks on) and runs the three targets (levels, sound libraries, the settings
-# file) side by side for SECONDS each.
+# library's bounds checks on) and runs the four targets (levels, sound libraries, the settings
+# file, replays) side by side for SECONDS each.
 #   scripts/fuzz.sh [SECONDS]        default 60; e.g. scripts/fuzz.sh 600 for ten minutes
 #   KELVARN_FUZZ_BUILD=DIR           build folder (default build-fuzz)
 # Corpora grow in BUILD/corpus/<target>; they are seeded from the shipped levels, the built
-# sound library, a few settings files and the kept inputs of tests/fuzz-regressions/<target>/. An input that
+# sound library, a few settings files, the replays of fuzz/seeds/replay and the kept inputs of
+# tests/fuzz-regressions/<target>/. An input that
 # crashes, hangs or breaks an invariant is left in BUILD/artifacts/<target>/ and fails the run;
 # keep it under tests/fuzz-regressions/<target>/ and write the test that it calls for.
 set -euo pipefail
@@ -20,7 +21,7 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DKELVARN_FUZZ=ON -DKELVARN_TESTS=OFF >/dev/null
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8 # a shared machine: leave the other cores alone
-cmake --build "$build" -j"$jobs" --target level_fuzz soundlib_fuzz settings_fuzz sounds 2>&1 | tail -n 3
+cmake --build "$build" -j"$jobs" --target level_fuzz soundlib_fuzz settings_fuzz replay_fuzz sounds 2>&1 | tail -n 3
 
 # Level inputs: a byte choosing the sound library, the level's length (two bytes, little-endian),
 # the level, then the bytes that drive the play. The play bytes of a seed are fixed
@@ -54,7 +55,7 @@ sound_seed() { # OUT VERSION RATE SOUNDS...: each sound NAME:SAMPLES
   done
   printf '%b' "$bytes" >"$out"
 }
-targets=(level soundlib settings)
+targets=(level soundlib settings replay)
 for t in "${targets[@]}"; do mkdir -p "$build/corpus/$t" "$build/artifacts/$t"; done
 for f in "$root"/levels/*.qwe; do
   [ -e "$f" ] && level_seed "$f" "$build/corpus/level/seed-$(basename "$f")"
@@ -76,6 +77,10 @@ settings_seed "$build/corpus/settings/seed-mine" 10 35 \
 settings_seed "$build/corpus/settings/seed-bad" 0 100 \
   '# the volume below is wrong on purpose, and so are the next two lines\nvolume = loud\nnothing here\nscale: huge'
 cp "$root"/tests/fuzz-regressions/settings/* "$build/corpus/settings/" 2>/dev/null || true
+# Replay inputs: a replay without its digest line, which the target adds (see replay_fuzz.cpp):
+# a player's recording of a level, and a new game with its level file and inputs.
+cp "$root"/fuzz/seeds/replay/* "$build/corpus/replay/"
+cp "$root"/tests/fuzz-regressions/replay/* "$build/corpus/replay/" 2>/dev/null || true
 
 cd "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0

@@ -13,8 +13,21 @@ namespace {
 
 const char *const kMagic = "kelvarn replay";
 
+// The line says why, and may quote the file: whatever it quotes that is not printable ASCII
+// (a terminal's escape sequences, say) is shown as \xNN.
 [[noreturn]] void refuse(const std::string &why) {
-    throw ReplayFormatError("not a replay: " + why);
+    std::string line = "not a replay: ";
+    for (char c : why) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f) {
+            line += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            line += hex;
+        }
+    }
+    throw ReplayFormatError(line);
 }
 
 bool nameOk(const std::string &s, size_t most) {

@@ -263,6 +263,40 @@ TEST(ReplayRecord, RefusesWhatIsNoReplayOfTheseRules) {
     EXPECT_THROW(ReplayPlayer{named}, ReplayFormatError);
 }
 
+// The line that says why quotes the file where it helps; a terminal's escape sequence or any
+// other byte that is not printable ASCII is shown as \xNN, never written out as it stands.
+TEST(ReplayRecord, ARefusalQuotesTheFileOnlyInPrintableText) {
+    ReplayFile r;
+    r.rules = rules::kRulesVersion;
+    r.fresh = true;
+    r.events = {{10, ReplayEvent::Kind::Wait, {}, 0, 0}};
+    r.endTime = 10;
+    const std::string good = WriteReplay(r);
+    const struct {
+        const char *at, *with, *shown;
+    } cases[] = {{"10 wait", "\x1b]2;x\a10 wait", "\\x1b]2;x\\x07"},
+                 {"10 wait",
+                  "1\x9b"
+                  "0 wait",
+                  "1\\x9b0"},
+                 {"10 wait", "10 w\xc3\xa4it", "10 w\\xc3\\xa4it"}};
+    for (const auto &c : cases) {
+        std::string s = good;
+        s.replace(s.find(c.at), std::string(c.at).size(), c.with);
+        try {
+            ReadReplay(reseal(s));
+            FAIL() << c.shown << " was read";
+        } catch (const ReplayFormatError &e) {
+            const std::string why = e.what();
+            EXPECT_NE(why.find(c.shown), std::string::npos) << why;
+            for (char ch : why)
+                EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 &&
+                            static_cast<unsigned char>(ch) < 0x7f)
+                    << why;
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -176,6 +176,8 @@ void EventLoop::run() {
         if (const int64_t deadline = app_.timers().nextDeadline(); deadline >= 0)
             timeout =
                 static_cast<int>(std::clamp<int64_t>(deadline - app_.host().nowMs(), 0, INT_MAX));
+        if (AdjustWait)
+            timeout = AdjustWait(timeout);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
@@ -184,6 +186,10 @@ void EventLoop::run() {
             while (!app_.closed() && SDL_PollEvent(&e))
                 handle(e);
         }
+        if (app_.closed())
+            break;
+        if (OnWake)
+            OnWake();
         if (app_.closed())
             break;
         app_.runDueTimers();

@@ -25,6 +25,11 @@ class EventLoop {
     // (its sound started) and takes input.
     std::function<void()> OnFirstFrame;
     std::function<void()> OnReady;
+    // Runs at every wake, before the timers that are due: for what moves with the wall clock
+    // (a replay being watched).
+    std::function<void()> OnWake;
+    // Given how long the loop would sleep (ms, -1: until the next event), says how long it may.
+    std::function<int(int timeoutMs)> AdjustWait;
     // Runs after F11 or Alt+Enter switched between full screen and a window.
     std::function<void(const DisplayMode &)> OnDisplayModeChanged;
     // Runs on every wake-up of the loop, after its events and timers (the sound device pauses

@@ -123,6 +123,16 @@ if grep -E '^-- (Installing|Up-to-date): ' "$tmp/stage.log" | grep -vF -- "-- In
 fi
 note "installed files and their validation are fine"
 
+# A replay named relative to the folder the launcher was started from is the one played, though
+# the game runs in its own folder; one with a space in its name as well.
+mkdir -p "$tmp/replay here"
+cp "$(dirname "${BASH_SOURCE[0]}")/../replays/level01.replay" "$tmp/replay here/a watched game.replay"
+(cd "$tmp/replay here" && env HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg replay" \
+    "$launcher" --replay "a watched game.replay" --verify) >"$tmp/verify.log" 2>&1 ||
+    { cat "$tmp/verify.log" >&2; fail "the launcher did not verify a replay named from its folder"; }
+grep -qF "ends as recorded" "$tmp/verify.log" || fail "the launcher's --verify said: $(cat "$tmp/verify.log")"
+note "a replay named from the launcher's folder verifies"
+
 # --- playing the installed game ---------------------------------------------------------------
 mkfifo "$tmp/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
