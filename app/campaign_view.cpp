@@ -98,7 +98,7 @@ void TMainForm::ShowCampaign() {
     const Campaign &c = m.campaign;
 
     TitlePanel.Visible = c.titleShown;
-    const std::vector<TitleEntry> entries = TitleEntries(c.progress);
+    const std::vector<TitleEntry> entries = TitleEntries(c.progress, CanWatchFromTitle());
     TitlePanel.Height = BoxHeight(std::min(entries.size(), kMaxTitleEntries));
     for (size_t i = 0; i < kMaxTitleEntries; ++i) {
         Label &l = TitleEntryLabels[i];
@@ -135,11 +135,19 @@ void TMainForm::ShowCampaign() {
                                                          : "New best: fewest shots!";
 }
 
+bool TMainForm::CanWatchFromTitle() const {
+    return !TitleReplay.empty() && WatchReplay != nullptr;
+}
+
 void TMainForm::TitleEntryClick(size_t index) {
     Handle([&] {
-        const std::vector<TitleEntry> entries = TitleEntries(Model.campaign.progress);
-        if (index < entries.size())
-            ChooseTitleEntry(Model, *this, entries[index]);
+        const std::vector<TitleEntry> entries =
+            TitleEntries(Model.campaign.progress, CanWatchFromTitle());
+        if (index >= entries.size())
+            return;
+        ChooseTitleEntry(Model, *this, entries[index]);
+        if (entries[index].kind == TitleEntry::Kind::Watch && Model.campaign.titleShown)
+            WatchReplay(TitleReplay);
     });
 }
 

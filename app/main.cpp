@@ -79,6 +79,7 @@ int main(int argc, char **argv) {
         form.FormCreate();
         // Every level played is kept as a replay beside the saved game.
         kv::ReplayRecorder recorder(form, "replays");
+        form.TitleReplay = kv::NewestReplay("replays");
         for (int key : {kv::kKeyP, kv::kKeyPause, kv::kKeyM})
             recorder.ignoreKey(key);
         // The session is around the game from the start, but for a replay played without it,
@@ -126,6 +127,7 @@ int main(int argc, char **argv) {
             }
             return false;
         };
+        form.UpdateControls();                       // the title offers the newest recording
         app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
         // The title screen is drawn while SDL's video starts, so the window shows it whole as
         // soon as it opens. Nothing else touches the form until then.

@@ -162,6 +162,9 @@ class TMainForm : public GameHost {
     // title screen or the level-end panel calls it). False, and a message box says why, when
     // the file cannot be watched.
     std::function<bool(const std::string &file)> WatchReplay;
+    // The newest recording when the game started, which the title screen offers to watch ("":
+    // none).
+    std::string TitleReplay;
 
     // Told of every level file a level start is about to read (the replay recorder keeps it).
     std::function<void(const std::string &file)> OnLevelRead;
@@ -206,6 +209,7 @@ class TMainForm : public GameHost {
     void buttyesClick();
     void buttnoClick();
     void TitleEntryClick(size_t index);
+    bool CanWatchFromTitle() const;
     void TryAgainClick();
     // The play clock stands still while the session pauses the game.
     void HoldPlayClock(bool held);

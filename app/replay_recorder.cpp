@@ -215,4 +215,14 @@ void ReplayRecorder::close() {
     recording_ = false;
 }
 
+std::string NewestReplay(const std::filesystem::path &folder) {
+    std::error_code ec;
+    std::string newest;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".replay" && entry.is_regular_file(ec) &&
+            entry.path().string() > newest)
+            newest = entry.path().string();
+    return newest;
+}
+
 } // namespace kv

@@ -84,4 +84,7 @@ class ReplayRecorder {
     bool suspended_ = false;
 };
 
+// The newest recording in `folder` (names sort as the times the levels began), or "".
+std::string NewestReplay(const std::filesystem::path &folder);
+
 } // namespace kv

@@ -84,7 +84,7 @@ std::string FormatPlayTime(int64_t ms) {
     return out;
 }
 
-std::vector<TitleEntry> TitleEntries(const Progress &p) {
+std::vector<TitleEntry> TitleEntries(const Progress &p, bool canWatch) {
     std::vector<TitleEntry> out;
     const int highest = std::clamp(p.highestLevel, 1, rules::kLastLevel);
     out.push_back(
@@ -96,6 +96,8 @@ std::vector<TitleEntry> TitleEntries(const Progress &p) {
             it == p.best.end() ? "   not won yet" : "   best " + FormatPlayTime(it->second.timeMs);
         out.push_back({TitleEntry::Kind::Level, level, text});
     }
+    if (canWatch)
+        out.push_back({TitleEntry::Kind::Watch, 0, "Watch the last level played"});
     return out;
 }
 
@@ -109,6 +111,8 @@ void ChooseTitleEntry(GameModel &m, GameHost &host, const TitleEntry &entry) {
         // The one way into a level, as the campaign's own starts take it.
         StartLevel(m, host, entry.level);
         break;
+    case TitleEntry::Kind::Watch:
+        break; // the window plays the recording
     }
 }
 

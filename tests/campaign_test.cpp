@@ -2,6 +2,7 @@
 // The campaign around the levels: the progress file, the title screen's Continue and level
 // list, Try again beside the Game Over panel, and the records of a won level.
 #include "app/progress_file.h"
+#include "app/replay_recorder.h"
 #include "app/session.h"
 #include "shell/campaign.h"
 #include "shell/progress_text.h"
@@ -283,6 +284,38 @@ TEST(TitleScreen, NewGameStillStartsLevelOneAndPutsTheTitleAway) {
     g.form.Model.campaign.progress.highestLevel = 5;
     g.form.TitleEntryClick(0);
     EXPECT_EQ(g.form.Labellevel.Caption.value(), "Level 1");
+}
+
+// The newest recording is offered last on the title; a click hands it to the window to watch,
+// and without one there is no such entry.
+TEST(TitleScreen, OffersTheNewestRecordingToWatch) {
+    test::Game g;
+    WriteLevels(g);
+    std::vector<std::string> watched;
+    g.form.WatchReplay = [&watched](const std::string &file) {
+        watched.push_back(file);
+        return true;
+    };
+    g.form.UpdateControls();
+    EXPECT_FALSE(g.form.TitleEntryLabels[2].Visible) << "no recording, no entry";
+    g.form.TitleReplay = "replays/20270104-101010-00-level1.replay";
+    g.form.UpdateControls();
+    const Label &entry = g.form.TitleEntryLabels[2]; // after Continue and level 1
+    ASSERT_TRUE(entry.Visible);
+    EXPECT_EQ(entry.Caption.value(), "Watch the last level played");
+    g.clickOn(entry);
+    EXPECT_EQ(watched, std::vector<std::string>{g.form.TitleReplay});
+    EXPECT_FALSE(g.form.Model.playing) << "watching starts no level of its own";
+}
+
+TEST(TitleScreen, TheNewestRecordingIsTheLastByName) {
+    test::Game g;
+    EXPECT_EQ(NewestReplay("replays"), "");
+    std::filesystem::create_directories(g.dir.path() / "replays");
+    for (const char *name : {"20270104-101010-00-level1.replay", "20270104-111010-00-level3.replay",
+                             "20270104-105010-01-level2.replay", "20270105-000000-00-notes.txt"})
+        g.dir.write(std::string("replays/") + name, "x");
+    EXPECT_EQ(NewestReplay("replays"), "replays/20270104-111010-00-level3.replay");
 }
 
 // ---- Try again
