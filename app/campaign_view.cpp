@@ -159,6 +159,7 @@ void TMainForm::LoadProgress() {
 }
 
 void TMainForm::KeepProgress(const Progress &progress) {
+    EditorLevelEnded();
     if (ProgressFileName.empty())
         return;
     SaveProgressFile(

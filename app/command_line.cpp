@@ -45,9 +45,13 @@ CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &ou
                  "play the replay without a window and check that it ends as recorded\n"
                  "(exit 0: as recorded, 1: differs, 2: not a replay)")
         ->needs(replay);
+    auto *edit = app.add_option("--edit", cl.editFile, "open the level editor, with FILE if given")
+                     ->option_text("[FILE]")
+                     ->expected(0, 1);
 
     try {
         app.parse(argc, argv);
+        cl.edit = edit->count() > 0;
         if (!cl.replay.empty() && !cl.verify)
             throw CLI::ValidationError("--replay",
                                        "this version plays a replay with --verify only");

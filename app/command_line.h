@@ -20,6 +20,9 @@ struct CommandLine {
     // --replay FILE --verify: the replay played without a window, its result the exit status.
     std::string replay;
     bool verify = false;
+    // --edit [FILE]: the game opens in the level editor, with FILE when given.
+    bool edit = false;
+    std::string editFile;
 
     // The settings as this run uses them.
     Settings applyTo(Settings s) const;

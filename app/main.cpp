@@ -71,6 +71,8 @@ int main(int argc, char **argv) {
         for (int key : {kv::kKeyP, kv::kKeyPause, kv::kKeyM})
             recorder.ignoreKey(key);
         session.OnPauseChanged = [&recorder](bool paused) { recorder.pauseChanged(paused); };
+        if (options.edit)
+            form.OpenEditor(options.editFile);
         app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
         // The title screen is drawn while SDL's video starts, so the window shows it whole as
         // soon as it opens. Nothing else touches the form until then.

@@ -19,5 +19,9 @@ inline constexpr int kKeyW = 'W';
 inline constexpr int kKeyI = 'I';
 inline constexpr int kKeyH = 'H';
 inline constexpr int kKeyG = 'G';
+// The level editor: T tries the level, Z undoes, Y redoes.
+inline constexpr int kKeyT = 'T';
+inline constexpr int kKeyZ = 'Z';
+inline constexpr int kKeyY = 'Y';
 
 } // namespace kv

@@ -20,13 +20,29 @@ void BeginLevelRun(GameModel &m, GameHost &host, int startedWith) {
     c.run.startedWith = startedWith;
     // A saved game is a level part played, and a file numbered otherwise than its name is
     // another level: neither is measured against the campaign's records.
-    c.run.recorded =
-        startedWith >= 1 && startedWith <= rules::kLastLevel && m.levelShown == startedWith;
+    c.run.recorded = c.ownLevel.empty() && startedWith >= 1 && startedWith <= rules::kLastLevel &&
+                     m.levelShown == startedWith;
 }
 
 void CountShot(GameModel &m) {
     ++m.campaign.run.shots;
 }
+
+namespace {
+
+// A win of the player's own level: its best, by file, and nothing of the campaign.
+void RecordOwnWin(Campaign &c, WinRecord &w) {
+    if (c.ownLevel == kUnsavedOwnLevel)
+        return;
+    w.recorded = true;
+    auto [it, fresh] = c.progress.ownBest.try_emplace(c.ownLevel, LevelBest{w.timeMs, w.shots});
+    w.newBestTime = fresh || w.timeMs < it->second.timeMs;
+    w.newBestShots = fresh || w.shots < it->second.shots;
+    it->second = {std::min(w.timeMs, it->second.timeMs), std::min(w.shots, it->second.shots)};
+    w.best = it->second;
+}
+
+} // namespace
 
 void RecordWin(GameModel &m, GameHost &host) {
     Campaign &c = m.campaign;
@@ -38,6 +54,11 @@ void RecordWin(GameModel &m, GameHost &host) {
     w.shown = true;
     w.timeMs = std::max<int64_t>(0, host.PlayClockMs() - c.run.startMs);
     w.shots = c.run.shots;
+    if (!c.ownLevel.empty()) {
+        RecordOwnWin(c, w);
+        host.KeepProgress(p);
+        return;
+    }
     // The level offered next (the last level offers itself again) has now been reached.
     if (m.level >= 1 && m.level <= rules::kLastLevel)
         p.highestLevel = std::max(p.highestLevel, m.level);
@@ -96,6 +117,7 @@ std::vector<TitleEntry> TitleEntries(const Progress &p) {
             it == p.best.end() ? "   not won yet" : "   best " + FormatPlayTime(it->second.timeMs);
         out.push_back({TitleEntry::Kind::Level, level, text});
     }
+    out.push_back({TitleEntry::Kind::Editor, 0, "Level editor"});
     return out;
 }
 
@@ -108,6 +130,10 @@ void ChooseTitleEntry(GameModel &m, GameHost &host, const TitleEntry &entry) {
     case TitleEntry::Kind::Level:
         // The one way into a level, as the campaign's own starts take it.
         StartLevel(m, host, entry.level);
+        break;
+    case TitleEntry::Kind::Editor:
+        m.campaign.titleShown = false;
+        m.campaign.editorShown = true;
         break;
     }
 }

@@ -29,7 +29,7 @@ void TryAgain(GameModel &m, GameHost &host);
 // its action in ChooseTitleEntry; the title screen shows whatever the list holds, in order.
 // Continue and Level start a level through the one level start.
 struct TitleEntry {
-    enum class Kind { Continue, Level };
+    enum class Kind { Continue, Level, Editor };
     Kind kind = Kind::Level;
     int level = 1;
     std::string text;

@@ -253,9 +253,9 @@ TEST(TitleScreen, ContinueAndTheLevelListStartTheirLevels) {
         TMainForm &f = r.form;
         ASSERT_TRUE(f.TitlePanel.Visible);
         EXPECT_FALSE(f.musyta.Enabled); // the board idle behind it
-        const std::vector<std::string> shown = {"Continue at level 4", "Level 1   best 13.4 s",
+        const std::vector<std::string> shown = {"Continue at level 4",   "Level 1   best 13.4 s",
                                                 "Level 2   not won yet", "Level 3   best 1:01.3",
-                                                "Level 4   not won yet"};
+                                                "Level 4   not won yet", "Level editor"};
         for (size_t i = 0; i < f.kMaxTitleEntries; ++i) {
             EXPECT_EQ(f.TitleEntryLabels[i].Visible, i < shown.size()) << i;
             if (i < shown.size()) {
