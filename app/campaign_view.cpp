@@ -98,15 +98,17 @@ void TMainForm::ShowCampaign() {
     const Campaign &c = m.campaign;
 
     TitlePanel.Visible = c.titleShown;
-    const std::vector<TitleEntry> entries = TitleEntries(c.progress);
+    const std::vector<TitleEntry> entries = TitleEntries(c.progress, c.ownLevels);
     TitlePanel.Height = BoxHeight(std::min(entries.size(), kMaxTitleEntries));
     for (size_t i = 0; i < kMaxTitleEntries; ++i) {
         Label &l = TitleEntryLabels[i];
         l.Visible = i < entries.size();
         if (i < entries.size()) {
             l.Caption = entries[i].text;
-            l.Color = entries[i].kind == TitleEntry::Kind::Continue ? palette::kRecordMark
-                                                                    : palette::kWhite;
+            l.Color = entries[i].kind == TitleEntry::Kind::Continue ||
+                              entries[i].kind == TitleEntry::Kind::OwnHeading
+                          ? palette::kRecordMark
+                          : palette::kWhite;
         }
     }
 
@@ -137,7 +139,8 @@ void TMainForm::ShowCampaign() {
 
 void TMainForm::TitleEntryClick(size_t index) {
     Handle([&] {
-        const std::vector<TitleEntry> entries = TitleEntries(Model.campaign.progress);
+        const std::vector<TitleEntry> entries =
+            TitleEntries(Model.campaign.progress, Model.campaign.ownLevels);
         if (index < entries.size())
             ChooseTitleEntry(Model, *this, entries[index]);
     });
@@ -155,6 +158,7 @@ void TMainForm::LoadProgress() {
                     App.reportFileError(f, why);
                 });
         Model.campaign.titleShown = true;
+        FindOwnLevels();
     });
 }
 

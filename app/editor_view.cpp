@@ -235,9 +235,10 @@ void EditorView::command(Command c) {
             }
             {
                 const std::string text = editor.text();
-                const std::string own = editor.fileName.empty() || editor.modified()
-                                            ? std::string(kUnsavedOwnLevel)
-                                            : editor.fileName;
+                // Only a level saved among the own levels keeps its record.
+                std::string own = editor.modified() ? std::string() : OwnLevelKey(editor.fileName);
+                if (own.empty())
+                    own = kUnsavedOwnLevel;
                 form.LevelSource = [text](const std::string &) -> std::optional<LevelText> {
                     LevelText t;
                     t.read = true;
@@ -245,15 +246,17 @@ void EditorView::command(Command c) {
                     t.endsWithBreak = true;
                     return t;
                 };
-                Campaign &camp = form.Model.campaign;
-                camp.editorShown = false;
-                camp.ownLevel = own;
+                form.Model.campaign.editorShown = false;
                 trying_ = true;
                 message_.clear();
-                StartLevel(form.Model, form, editor.number());
+                StartOwnLevel(form.Model, form,
+                              editor.fileName.empty() ? std::string("(the level edited)")
+                                                      : editor.fileName,
+                              own);
             }
             return;
         case Back:
+            form.FindOwnLevels();
             form.Model.campaign.editorShown = false;
             form.Model.campaign.titleShown = true;
             return;
@@ -440,6 +443,14 @@ void TMainForm::OpenEditor(const std::string &file) {
 void TMainForm::EditorLevelEnded() {
     if (Editor)
         Editor->levelEnded();
+}
+
+void TMainForm::FindOwnLevels() {
+    std::vector<std::string> names;
+    for (const std::string &path : OwnLevelFiles(kOwnLevelsFolder))
+        if (const std::string key = OwnLevelKey(path); !key.empty())
+            names.push_back(key);
+    Model.campaign.ownLevels = std::move(names);
 }
 
 bool TMainForm::EditorKey(int key) {

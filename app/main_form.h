@@ -259,6 +259,8 @@ class TMainForm : public GameHost {
     void LayOutEditor();
     void ShowEditor();
     void EditorLevelEnded();
+    // The own levels in the levels folder, for the title screen.
+    void FindOwnLevels();
     bool EditorKey(int key);
     friend class EditorView;
     void LoadProgress();

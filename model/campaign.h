@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -38,6 +39,8 @@ struct LevelRun {
     int shots = 0;       // clicks that fired at the computer's half
     // The number the level was started with (0: the saved game), for Try again.
     int startedWith = 0;
+    // The player's own level's file, for Try again.
+    std::string ownFile;
     // Its figures go into the records: a level file of the campaign, started from its start.
     bool recorded = false;
 };
@@ -61,6 +64,8 @@ struct Campaign {
     bool titleShown = false;
     // The Game Over panel offers to start the lost level again.
     bool tryAgainOffered = false;
+    // The own levels found in the levels folder, by name, for the title screen.
+    std::vector<std::string> ownLevels;
     // The level editor is open over the idle board (app/editor_view.cpp).
     bool editorShown = false;
     // The player's own level being played (its file), whose win goes into ownBest and

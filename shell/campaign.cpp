@@ -3,6 +3,7 @@
 
 #include "board/level.h"
 #include "model/constants.h"
+#include "shell/level_editor.h"
 #include "shell/sound_cues.h"
 
 #include <algorithm>
@@ -89,7 +90,10 @@ void TryAgain(GameModel &m, GameHost &host) {
     if (!m.campaign.tryAgainOffered || m.playing)
         return;
     host.RestartSound(cue::kClick);
-    StartLevel(m, host, m.campaign.run.startedWith);
+    if (!m.campaign.ownLevel.empty())
+        StartOwnLevel(m, host, m.campaign.run.ownFile, m.campaign.ownLevel);
+    else
+        StartLevel(m, host, m.campaign.run.startedWith);
 }
 
 std::string FormatPlayTime(int64_t ms) {
@@ -105,19 +109,28 @@ std::string FormatPlayTime(int64_t ms) {
     return out;
 }
 
-std::vector<TitleEntry> TitleEntries(const Progress &p) {
+std::vector<TitleEntry> TitleEntries(const Progress &p, const std::vector<std::string> &own) {
     std::vector<TitleEntry> out;
     const int highest = std::clamp(p.highestLevel, 1, rules::kLastLevel);
     out.push_back(
-        {TitleEntry::Kind::Continue, highest, "Continue at level " + std::to_string(highest)});
+        {TitleEntry::Kind::Continue, highest, "Continue at level " + std::to_string(highest), {}});
     for (int level = 1; level <= highest; ++level) {
         std::string text = "Level " + std::to_string(level);
         const auto it = p.best.find(level);
         text +=
             it == p.best.end() ? "   not won yet" : "   best " + FormatPlayTime(it->second.timeMs);
-        out.push_back({TitleEntry::Kind::Level, level, text});
+        out.push_back({TitleEntry::Kind::Level, level, text, {}});
     }
-    out.push_back({TitleEntry::Kind::Editor, 0, "Level editor"});
+    out.push_back({TitleEntry::Kind::Editor, 0, "Level editor", {}});
+    if (!own.empty())
+        out.push_back({TitleEntry::Kind::OwnHeading, 0, "Your levels", {}});
+    for (const std::string &name : own) {
+        const auto it = p.ownBest.find(name);
+        std::string text = name.substr(0, name.size() - 4); // without .qwe
+        text += it == p.ownBest.end() ? "   not won yet"
+                                      : "   best " + FormatPlayTime(it->second.timeMs);
+        out.push_back({TitleEntry::Kind::OwnLevel, 0, text, name});
+    }
     return out;
 }
 
@@ -130,6 +143,12 @@ void ChooseTitleEntry(GameModel &m, GameHost &host, const TitleEntry &entry) {
     case TitleEntry::Kind::Level:
         // The one way into a level, as the campaign's own starts take it.
         StartLevel(m, host, entry.level);
+        break;
+    case TitleEntry::Kind::OwnHeading:
+        break;
+    case TitleEntry::Kind::OwnLevel:
+        StartOwnLevel(m, host, std::string(kOwnLevelsFolder) + "/" + entry.ownLevel,
+                      entry.ownLevel);
         break;
     case TitleEntry::Kind::Editor:
         m.campaign.titleShown = false;

@@ -29,13 +29,15 @@ void TryAgain(GameModel &m, GameHost &host);
 // its action in ChooseTitleEntry; the title screen shows whatever the list holds, in order.
 // Continue and Level start a level through the one level start.
 struct TitleEntry {
-    enum class Kind { Continue, Level, Editor };
+    enum class Kind { Continue, Level, Editor, OwnHeading, OwnLevel };
     Kind kind = Kind::Level;
     int level = 1;
     std::string text;
+    std::string ownLevel; // an own level's name in the levels folder
 };
 // Continue at the highest level reached, then every level reached with its best time.
-std::vector<TitleEntry> TitleEntries(const Progress &p);
+// Then the editor, and under "Your levels" the own levels found (`own`, by name) with theirs.
+std::vector<TitleEntry> TitleEntries(const Progress &p, const std::vector<std::string> &own = {});
 void ChooseTitleEntry(GameModel &m, GameHost &host, const TitleEntry &entry);
 
 // "34.6 s", "1:12.0": a level's time as the panels show it.

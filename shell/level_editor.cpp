@@ -263,6 +263,23 @@ bool LevelEditor::saveAsNew(const std::string &folder, std::string &why) {
     return false;
 }
 
+bool IsOwnLevelName(const std::string &name) {
+    if (name.size() < 5 || name.size() > 64 || name.compare(name.size() - 4, 4, ".qwe") != 0)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               ch == '.' || ch == '-' || ch == '_';
+    });
+}
+
+std::string OwnLevelKey(const std::string &path) {
+    const fs::path p(path);
+    if (p.parent_path() != fs::path(kOwnLevelsFolder))
+        return {};
+    const std::string name = p.filename().string();
+    return IsOwnLevelName(name) ? name : std::string();
+}
+
 std::vector<std::string> OwnLevelFiles(const std::string &folder) {
     std::vector<std::string> out;
     std::error_code ec;

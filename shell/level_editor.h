@@ -109,6 +109,12 @@ class LevelEditor {
     bool modified_ = false;
 };
 
+// The name a file of the own levels' folder is known by in the progress and on the title
+// screen ("level1.qwe"); empty for a file elsewhere or of a name the progress cannot keep.
+std::string OwnLevelKey(const std::string &path);
+// Whether a name is one the progress file keeps: letters, digits, '.', '-', '_', ending in .qwe.
+bool IsOwnLevelName(const std::string &name);
+
 // The own levels' files in `folder`, sorted by name (the folder's path joined).
 std::vector<std::string> OwnLevelFiles(const std::string &folder);
 // The first free name levels/level<N>.qwe in `folder`.

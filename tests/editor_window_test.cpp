@@ -152,7 +152,7 @@ TEST(EditorWindow, TryItPlaysTheLevelItsCannonFiresAndTheEditorComesBack) {
     EXPECT_EQ(w.e.editor.text(), drawn);
     EXPECT_EQ(w.tilePicture(6, 4), w.holder(TileLook::PlayerCannon));
     EXPECT_EQ(w.e.Message.Caption.value().rfind("Won in ", 0), 0u);
-    EXPECT_EQ(w.f.Model.campaign.progress.ownBest.count("levels/level1.qwe"), 1u);
+    EXPECT_EQ(w.f.Model.campaign.progress.ownBest.count("level1.qwe"), 1u);
     EXPECT_EQ(w.f.Model.campaign.progress.highestLevel, 1); // the campaign not moved on
     EXPECT_TRUE(w.f.Model.campaign.progress.best.empty());
 }
