@@ -70,7 +70,10 @@ void AsButton(Label &l) {
 } // namespace
 
 EditorView::EditorView(TMainForm &f)
-    : form(f), TimerBackToEditor(f.App.timers(), "TimerBackToEditor", kBackAfterTryMs) {
+    : form(f), TimerBackToEditor(f.App.timers(), "TimerBackToEditor", kBackAfterTryMs),
+      TimerBalance(f.App.timers(), "TimerBalance", kBalancePollMs) {
+    TimerBalance.setEnabled(false);
+    TimerBalance.OnTimer = [this] { pollBalance(); };
     TimerBackToEditor.setEnabled(false);
     TimerBackToEditor.OnTimer = [this] { backFromTry(); };
 
@@ -156,6 +159,7 @@ EditorView::EditorView(TMainForm &f)
 }
 
 EditorView::~EditorView() {
+    balance_.reset(); // the worker ends before the controls go
     for (Control *c : {static_cast<Control *>(&Bar), static_cast<Control *>(&CheckPanel),
                        static_cast<Control *>(&OpenList)})
         form.PanelMain.remove(*c);
@@ -338,6 +342,26 @@ bool EditorView::key(int k) {
     }
 }
 
+void EditorView::setBalancePlayer(BalancePlayer player) {
+    balance_ = std::make_unique<BalanceRun>(std::move(player));
+}
+
+void EditorView::pollBalance() {
+    form.Handle([&] {
+        if (!balance_ || !form.Model.campaign.editorShown)
+            return;
+        if (!check_.playable()) {
+            balance_->stop();
+            balanceLine_ = "Balance: shown once the level is playable";
+            return;
+        }
+        const std::string text = editor.text();
+        if (balance_->text() != text)
+            balance_->start(text, kBalanceSeeds);
+        balanceLine_ = kv::BalanceLine(balance_->figures(), kBalanceSeeds);
+    });
+}
+
 void EditorView::levelEnded() {
     if (trying_)
         TimerBackToEditor.setEnabled(true);
@@ -370,6 +394,7 @@ void EditorView::show() {
     const GameModel &m = form.Model;
     const bool shown = m.campaign.editorShown;
     Bar.Visible = shown;
+    TimerBalance.setEnabled(shown && balance_ != nullptr);
     CheckPanel.Visible = shown;
     Mouse.Visible = shown;
     OpenList.Visible = shown && listShown_;
@@ -390,6 +415,7 @@ void EditorView::show() {
         (editor.fileName.empty() ? std::string("(not saved yet)") : editor.fileName) +
         (editor.modified() ? " *" : "");
     Message.Caption = message_;
+    BalanceLine.Caption = balanceLine_;
     for (size_t i = 0; i < 10; ++i)
         Swatches[i].Picture = form.TileHolder(kCharLooks[i])->Picture.value();
     for (size_t i = 0; i < 10; ++i)

@@ -4,6 +4,7 @@
 // number, the palette of the ten map characters and the tools), the board drawn by the game's
 // own refresh on the board's tiles, and the check's result on the bottom frame. It shows the
 // level being edited (shell/level_editor.h) and passes the clicks on to it.
+#include "app/editor_balance.h"
 #include "model/game_model.h"
 #include "platform/control.h"
 #include "platform/timer.h"
@@ -11,6 +12,7 @@
 #include "shell/level_editor.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ class EditorView {
     // A level tried ends: the editor comes back after the level-end panel has been seen.
     static constexpr int kBackAfterTryMs = 1500;
     Timer TimerBackToEditor;
+    // The balance line follows the level: a new run once the level has changed and is playable.
+    static constexpr int kBalanceSeeds = 200;
+    static constexpr int kBalancePollMs = 500;
+    Timer TimerBalance;
+    // The player the balance runs with (the game plugs in the person player); none: no line.
+    void setBalancePlayer(BalancePlayer player);
+    BalanceRun *balance() { return balance_.get(); }
+    void pollBalance();
 
     // ---- the handlers ----
     void open(const std::string &file); // the editor opens (with a file, if given)
@@ -84,6 +94,8 @@ class EditorView {
     bool trying_ = false;
     bool listShown_ = false;
     std::vector<std::string> files_;
+    std::unique_ptr<BalanceRun> balance_;
+    std::string balanceLine_;
 };
 
 } // namespace kv

@@ -2,6 +2,7 @@
 // The program entry: the command line and the settings, SDL, the game's window and its one
 // form, the sound device, the loop.
 #include "app/command_line.h"
+#include "app/editor_view.h"
 #include "app/main_form.h"
 #include "app/replay.h"
 #include "app/replay_recorder.h"
@@ -15,6 +16,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/png_pictures.h"
 #include "platform/sdl/sdl_host.h"
+#include "tools/autoplay/level_balance.h"
 
 #include <chrono>
 #include <cstdio>
@@ -71,6 +73,7 @@ int main(int argc, char **argv) {
         for (int key : {kv::kKeyP, kv::kKeyPause, kv::kKeyM})
             recorder.ignoreKey(key);
         session.OnPauseChanged = [&recorder](bool paused) { recorder.pauseChanged(paused); };
+        form.Editor->setBalancePlayer(kv::autoplay::PersonWins);
         if (options.edit)
             form.OpenEditor(options.editFile);
         app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
