@@ -33,9 +33,9 @@ const char *const kToolNames[EditorView::kTools] = {"Brush", "Line", "Rectangle"
 constexpr EditTool kToolOrder[EditorView::kTools] = {EditTool::Brush, EditTool::Line,
                                                      EditTool::Rectangle, EditTool::PlayerCannon,
                                                      EditTool::ComputerCannon};
-const char *const kCharNames[10] = {"X ground",   "W water",      "P your gold",  "1 your wall",
-                                    "2 industry", "3 your house", "G their gold", "A their wall",
-                                    "B industry", "C their house"};
+const char *const kCharNames[10] = {"X ground",   "W water", "P your gold",  "1 your wall",
+                                    "2 industry", "3 house", "G their gold", "A their wall",
+                                    "B industry", "C house"};
 constexpr TileLook kCharLooks[10] = {TileLook::Tree,
                                      TileLook::Water1,
                                      TileLook::GoldHouse,
