@@ -79,6 +79,8 @@ TEST(OwnLevelsOnTheTitleScreen, ListedWithTheirBestAndPlayedApartFromTheCampaign
     // The heading starts nothing.
     r.click(f.TitleEntryLabels[4], 100, 8);
     EXPECT_FALSE(f.Model.playing);
+    EXPECT_TRUE(r.host.messages.empty()); // no file read, none failed
+    EXPECT_TRUE(r.host.causes.empty());
     ASSERT_TRUE(f.TitlePanel.Visible);
 
     r.click(f.TitleEntryLabels[6], 100, 8);
