@@ -98,15 +98,18 @@ void TMainForm::ShowCampaign() {
     const Campaign &c = m.campaign;
 
     TitlePanel.Visible = c.titleShown;
-    const std::vector<TitleEntry> entries = TitleEntries(c.progress, CanWatchFromTitle());
+    const std::vector<TitleEntry> entries =
+        TitleEntries(c.progress, c.ownLevels, CanWatchFromTitle());
     TitlePanel.Height = BoxHeight(std::min(entries.size(), kMaxTitleEntries));
     for (size_t i = 0; i < kMaxTitleEntries; ++i) {
         Label &l = TitleEntryLabels[i];
         l.Visible = i < entries.size();
         if (i < entries.size()) {
             l.Caption = entries[i].text;
-            l.Color = entries[i].kind == TitleEntry::Kind::Continue ? palette::kRecordMark
-                                                                    : palette::kWhite;
+            l.Color = entries[i].kind == TitleEntry::Kind::Continue ||
+                              entries[i].kind == TitleEntry::Kind::OwnHeading
+                          ? palette::kRecordMark
+                          : palette::kWhite;
         }
     }
 
@@ -142,7 +145,7 @@ bool TMainForm::CanWatchFromTitle() const {
 void TMainForm::TitleEntryClick(size_t index) {
     Handle([&] {
         const std::vector<TitleEntry> entries =
-            TitleEntries(Model.campaign.progress, CanWatchFromTitle());
+            TitleEntries(Model.campaign.progress, Model.campaign.ownLevels, CanWatchFromTitle());
         if (index >= entries.size())
             return;
         ChooseTitleEntry(Model, *this, entries[index]);
@@ -163,10 +166,12 @@ void TMainForm::LoadProgress() {
                     App.reportFileError(f, why);
                 });
         Model.campaign.titleShown = true;
+        FindOwnLevels();
     });
 }
 
 void TMainForm::KeepProgress(const Progress &progress) {
+    EditorLevelEnded();
     if (ProgressFileName.empty())
         return;
     SaveProgressFile(

@@ -48,9 +48,13 @@ CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &ou
                  "play the replay without a window and check that it ends as recorded\n"
                  "(exit 0: as recorded, 1: differs, 2: not a replay)")
         ->needs(replay);
+    auto *edit = app.add_option("--edit", cl.editFile, "open the level editor, with FILE if given")
+                     ->option_text("[FILE]")
+                     ->expected(0, 1);
 
     try {
         app.parse(argc, argv);
+        cl.edit = edit->count() > 0;
         if (windowed && fullscreen)
             throw CLI::ValidationError("--windowed and --fullscreen", "choose one");
     } catch (const CLI::CallForHelp &) {

@@ -21,6 +21,9 @@ struct CommandLine {
     // result the exit status.
     std::string replay;
     bool verify = false;
+    // --edit [FILE]: the game opens in the level editor, with FILE when given.
+    bool edit = false;
+    std::string editFile;
 
     // The settings as this run uses them.
     Settings applyTo(Settings s) const;

@@ -86,6 +86,9 @@ void TMainForm::SetTimerInterval(GameTimer t, int ms) {
 }
 
 LevelText TMainForm::ReadLevel(const std::string &file) {
+    if (LevelSource)
+        if (std::optional<LevelText> own = LevelSource(file))
+            return *own;
     if (OnLevelRead)
         OnLevelRead(file);
     LevelText out;

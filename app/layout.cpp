@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls in their places, and the helpers the game shares.
+#include "app/editor_view.h"
 #include "app/main_form.h"
 #include "app/palette.h"
 #include "model/constants.h"
@@ -62,6 +63,7 @@ void TMainForm::BuildLayout() {
     LayOutNotices();
     Tips.Place(); // over the gauges and everything else of the top bar
     LayOutFrames();
+    LayOutEditor();
 }
 
 void TMainForm::LayOutPanels() {

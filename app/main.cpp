@@ -2,6 +2,7 @@
 // The program entry: the command line and the settings, SDL, the game's window and its one
 // form, the sound device, the loop.
 #include "app/command_line.h"
+#include "app/editor_view.h"
 #include "app/main_form.h"
 #include "app/replay.h"
 #include "app/replay_recorder.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/png_pictures.h"
 #include "platform/sdl/sdl_host.h"
+#include "tools/autoplay/level_balance.h"
 
 #include <chrono>
 #include <cstdio>
@@ -127,7 +129,10 @@ int main(int argc, char **argv) {
             }
             return false;
         };
-        form.UpdateControls();                       // the title offers the newest recording
+        form.UpdateControls(); // the title offers the newest recording
+        form.Editor->setBalancePlayer(kv::autoplay::PersonWins);
+        if (options.edit)
+            form.OpenEditor(options.editFile);
         app.resize(kv::kGameWidth, kv::kGameHeight); // the game's size, whatever the window's
         // The title screen is drawn while SDL's video starts, so the window shows it whole as
         // soon as it opens. Nothing else touches the form until then.

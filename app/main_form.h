@@ -21,12 +21,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kv {
 
 class FileSteps;
+class EditorView;
 
 class TMainForm : public GameHost {
   public:
@@ -145,6 +147,13 @@ class TMainForm : public GameHost {
     // The system calls the progress file's writes go through (a test may inject failures).
     FileSteps *ProgressFileSteps = nullptr;
 
+    // ---- the level editor (app/editor_view.cpp), over the idle board ----
+    std::unique_ptr<EditorView> Editor;
+    // Opens the editor, with a level file when `file` is not empty.
+    void OpenEditor(const std::string &file);
+    // When set, the level start reads its files here first (the editor's Try it).
+    std::function<std::optional<LevelText>(const std::string &file)> LevelSource;
+
     // ---- sound ----
     SoundLibrary DGCSoundLib1;
     AudioOutput DGCAudio1;
@@ -256,6 +265,13 @@ class TMainForm : public GameHost {
     void LayOutTitle();
     void LayOutLevelEndExtras();
     void ShowCampaign();
+    void LayOutEditor();
+    void ShowEditor();
+    void EditorLevelEnded();
+    // The own levels in the levels folder, for the title screen.
+    void FindOwnLevels();
+    bool EditorKey(int key);
+    friend class EditorView;
     void LoadProgress();
     // Runs a rule, then shows the model, whether the rule ended or failed.
     template <class Rule> void Handle(Rule &&rule);

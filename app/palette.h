@@ -24,4 +24,10 @@ inline constexpr uint32_t kTitleBox = rgba(0, 80, 0);
 inline constexpr uint32_t kTitleFrame = rgba(0, 160, 0);
 inline constexpr uint32_t kRecordMark = rgba(255, 230, 60);
 
+// The bar of a replay being watched: the pause notice's gold frame and dark green inside.
+inline constexpr uint32_t kReplayBarFrame = rgba(214, 176, 72);
+inline constexpr uint32_t kReplayBarInside = rgba(24, 32, 24);
+inline constexpr uint32_t kReplayButtonBack = rgba(56, 72, 48);
+inline constexpr uint32_t kReplayButtonChosen = rgba(214, 176, 72);
+
 } // namespace kv::palette

@@ -14,16 +14,11 @@ namespace kv {
 
 namespace {
 
-constexpr int kKeyRight = 39;
-constexpr int kKeyS = 'S';
-constexpr int kKeyT = 'T';
-
-// The bar's colours: the pause notice's gold frame and dark green inside.
-constexpr uint32_t kBarFrame = rgba(214, 176, 72);
-constexpr uint32_t kBarInside = rgba(24, 32, 24);
-constexpr uint32_t kButtonBack = rgba(56, 72, 48);
-constexpr uint32_t kButtonChosen = rgba(214, 176, 72);
-constexpr uint32_t kButtonText = rgba(255, 255, 255);
+using palette::kReplayBarFrame;
+using palette::kReplayBarInside;
+using palette::kReplayButtonBack;
+using palette::kReplayButtonChosen;
+using palette::kWhite;
 
 std::string seconds(int64_t ms) {
     char s[32];
@@ -38,8 +33,8 @@ void styleButton(Label &b, const char *caption, int x, int y, int w) {
     b.FontPx = 14;
     b.Bold = true;
     b.Centered = true;
-    b.Color = kButtonText;
-    b.BackColor = kButtonBack;
+    b.Color = kWhite;
+    b.BackColor = kReplayButtonBack;
     b.Cursor = CursorKind::Hand;
 }
 
@@ -67,11 +62,11 @@ void ReplayWatch::layOut() {
     const Panel &frame = form_.Panel4;
     const int w = 760, h = 84;
     Bar.setBounds(frame.Left + (frame.Width - w) / 2, frame.Top + 6, w, h);
-    Bar.Color = kBarFrame;
+    Bar.Color = kReplayBarFrame;
     Bar.Visible = false;
     main.add(Bar);
     BarInner.setBounds(2, 2, w - 4, h - 4);
-    BarInner.Color = kBarInside;
+    BarInner.Color = kReplayBarInside;
     Bar.add(BarInner);
 
     BarTitle.setBounds(10, 6, 200, 20);
@@ -87,7 +82,7 @@ void ReplayWatch::layOut() {
     BarInner.add(TimeText);
     Progress.setBounds(10, 30, 736, 10);
     Progress.MaxValue = 1000;
-    Progress.ForeColor = kBarFrame;
+    Progress.ForeColor = kReplayBarFrame;
     Progress.BackColor = rgba(56, 72, 48);
     BarInner.add(Progress);
 
@@ -327,8 +322,8 @@ void ReplayWatch::showBar() {
     PauseButton.Caption = paused_ || ended() ? "Play" : "Pause";
     for (size_t i = 0; i < SpeedButtons.size(); ++i) {
         const bool chosen = kSpeeds[i] == speed_;
-        SpeedButtons[i].BackColor = chosen ? kButtonChosen : kButtonBack;
-        SpeedButtons[i].Color = chosen ? kBarInside : kButtonText;
+        SpeedButtons[i].BackColor = chosen ? kReplayButtonChosen : kReplayButtonBack;
+        SpeedButtons[i].Color = chosen ? kReplayBarInside : kWhite;
     }
     TimeText.Caption =
         seconds(at) + " / " + seconds(replay_.endTime) + "   " + std::to_string(speed_) + "x";

@@ -86,6 +86,7 @@ void TMainForm::UpdateControls() {
 
     MemoBana.assign(m.board.lines(), m.board.endsWithBreak());
     ShowCampaign();
+    ShowEditor();
     if (OnShown)
         OnShown();
 }

@@ -11,6 +11,8 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::FormKeyDown(int key) {
+    if (EditorKey(key))
+        return;
     if (key == kKeyEscape)
         App.close();
 }

@@ -12,7 +12,12 @@
 
 namespace kv {
 
-void StartLevel(GameModel &m, GameHost &host, int number) {
+namespace {
+
+void StartFrom(GameModel &m, GameHost &host, const std::string &file, int number,
+               const std::string &own) {
+    m.campaign.ownLevel = own;
+    m.campaign.run.ownFile = own.empty() ? std::string() : file;
     m.panel.shown = false;
     m.panel.answersShown = false;
     host.EnableTimer(GameTimer::Firing, false);
@@ -23,7 +28,6 @@ void StartLevel(GameModel &m, GameHost &host, int number) {
     host.StopImpacts(); // nothing of the last level's shots stays over the new board
     m.board.holdText({}, false);
     m.level = 1;
-    const std::string file = "b" + std::to_string(number) + ".qwe";
     const LevelText text = host.ReadLevel(file);
     if (!text.read) {
         host.LevelFailed(text.errorFile, text.errorReason);
@@ -59,6 +63,16 @@ void StartLevel(GameModel &m, GameHost &host, int number) {
     } catch (const std::exception &e) {
         host.LevelFailed(file, e.what()); // what the file holds: "row 7 has 49 characters"
     }
+}
+
+} // namespace
+
+void StartLevel(GameModel &m, GameHost &host, int number) {
+    StartFrom(m, host, "b" + std::to_string(number) + ".qwe", number, std::string());
+}
+
+void StartOwnLevel(GameModel &m, GameHost &host, const std::string &file, const std::string &own) {
+    StartFrom(m, host, file, 0, own);
 }
 
 void ContinueFromPanel(GameModel &m, GameHost &host) {

@@ -3,7 +3,8 @@
 # game, so not built by default.
 #   cmake --build build --target kelvarn_balance && build/tools/kelvarn_balance
 # The player's core is a library of its own: the tests check that it wins level 1.
-add_library(kelvarn_autoplay STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/autoplay/autoplayer.cpp)
+add_library(kelvarn_autoplay STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/autoplay/autoplayer.cpp
+  ${CMAKE_SOURCE_DIR}/tools/autoplay/level_balance.cpp)
 target_link_libraries(kelvarn_autoplay PUBLIC kelvarn_core)
 
 add_executable(kelvarn_balance EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/autoplay/balance.cpp)

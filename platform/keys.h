@@ -19,5 +19,12 @@ inline constexpr int kKeyW = 'W';
 inline constexpr int kKeyI = 'I';
 inline constexpr int kKeyH = 'H';
 inline constexpr int kKeyG = 'G';
+// The level editor: T tries the level, Z undoes, Y redoes. Watching a replay: S or the right
+// arrow steps, T takes over.
+inline constexpr int kKeyT = 'T';
+inline constexpr int kKeyS = 'S';
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyZ = 'Z';
+inline constexpr int kKeyY = 'Y';
 
 } // namespace kv

@@ -29,14 +29,17 @@ void TryAgain(GameModel &m, GameHost &host);
 // its action in ChooseTitleEntry; the title screen shows whatever the list holds, in order.
 // Continue and Level start a level through the one level start.
 struct TitleEntry {
-    enum class Kind { Continue, Level, Watch };
+    enum class Kind { Continue, Level, Watch, Editor, OwnHeading, OwnLevel };
     Kind kind = Kind::Level;
     int level = 1;
     std::string text;
+    std::string ownLevel; // an own level's name in the levels folder
 };
-// Continue at the highest level reached, then every level reached with its best time; last,
-// when a level played before was recorded, the offer to watch it again.
-std::vector<TitleEntry> TitleEntries(const Progress &p, bool canWatch = false);
+// Continue at the highest level reached, then every level reached with its best time; when a
+// level played before was recorded, the offer to watch it again. Then the editor, and under
+// "Your levels" the own levels found (`own`, by name) with theirs.
+std::vector<TitleEntry> TitleEntries(const Progress &p, const std::vector<std::string> &own = {},
+                                     bool canWatch = false);
 void ChooseTitleEntry(GameModel &m, GameHost &host, const TitleEntry &entry);
 
 // "34.6 s", "1:12.0": a level's time as the panels show it.

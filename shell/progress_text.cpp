@@ -2,6 +2,7 @@
 #include "shell/progress_text.h"
 
 #include "model/constants.h"
+#include "shell/level_editor.h"
 
 #include <sstream>
 #include <vector>
@@ -55,6 +56,10 @@ std::string FormatProgress(const Progress &p) {
         << p.gamesWon << "\n";
     for (const auto &[level, b] : p.best)
         out << "best " << level << ' ' << b.timeMs << ' ' << b.shots << "\n";
+    size_t own = 0;
+    for (const auto &[name, b] : p.ownBest)
+        if (IsOwnLevelName(name) && own++ < kMaxOwnRecords)
+            out << "own " << name << ' ' << b.timeMs << ' ' << b.shots << "\n";
     return out.str();
 }
 
@@ -87,7 +92,8 @@ Progress ParseProgress(const std::string &text) {
     if (p.gamesWon > p.gamesPlayed)
         Damaged(3, "more levels won than played");
     int last = 0;
-    for (size_t i = 4; i < lines.size(); ++i) {
+    size_t i = 4;
+    for (; i < lines.size() && lines[i].rfind("own ", 0) != 0; ++i) {
         const auto w = Words(lines[i], i);
         if (w.size() != 4 || w[0] != "best")
             Damaged(i, "expected \"best LEVEL MS SHOTS\"");
@@ -100,6 +106,21 @@ Progress ParseProgress(const std::string &text) {
     }
     if (static_cast<int>(p.best.size()) > p.gamesWon)
         Damaged(lines.size() - 1, "more levels with a best than levels won");
+    std::string lastName;
+    for (; i < lines.size(); ++i) {
+        const auto w = Words(lines[i], i);
+        if (w.size() != 4 || w[0] != "own")
+            Damaged(i, "expected \"own NAME MS SHOTS\"");
+        if (!IsOwnLevelName(w[1]))
+            Damaged(i, "\"" + w[1] + "\" is not a level's name");
+        if (w[1] <= lastName)
+            Damaged(i, "own levels out of order");
+        if (p.ownBest.size() == kMaxOwnRecords)
+            Damaged(i, "more than " + std::to_string(kMaxOwnRecords) + " own levels");
+        lastName = w[1];
+        p.ownBest[w[1]] = {Number(w[2], 0, kMaxTimeMs, i),
+                           static_cast<int>(Number(w[3], 0, kMaxCount, i))};
+    }
     return p;
 }
 

@@ -46,6 +46,7 @@ struct Restart {
     TMainForm form{app};
     Restart() {
         form.FormCreate();
+        form.Model.rng.seed(1); // the same game every run, whatever the clock said
         app.resize(1024, 768);
         app.activate();
     }
@@ -254,9 +255,9 @@ TEST(TitleScreen, ContinueAndTheLevelListStartTheirLevels) {
         TMainForm &f = r.form;
         ASSERT_TRUE(f.TitlePanel.Visible);
         EXPECT_FALSE(f.musyta.Enabled); // the board idle behind it
-        const std::vector<std::string> shown = {"Continue at level 4", "Level 1   best 13.4 s",
+        const std::vector<std::string> shown = {"Continue at level 4",   "Level 1   best 13.4 s",
                                                 "Level 2   not won yet", "Level 3   best 1:01.3",
-                                                "Level 4   not won yet"};
+                                                "Level 4   not won yet", "Level editor"};
         for (size_t i = 0; i < f.kMaxTitleEntries; ++i) {
             EXPECT_EQ(f.TitleEntryLabels[i].Visible, i < shown.size()) << i;
             if (i < shown.size()) {
@@ -296,13 +297,19 @@ TEST(TitleScreen, OffersTheNewestRecordingToWatch) {
         watched.push_back(file);
         return true;
     };
+    const auto offered = [&g]() -> const Label * {
+        for (const Label &l : g.form.TitleEntryLabels)
+            if (l.Visible && l.Caption.value() == "Watch the last level played")
+                return &l;
+        return nullptr;
+    };
     g.form.UpdateControls();
-    EXPECT_FALSE(g.form.TitleEntryLabels[2].Visible) << "no recording, no entry";
+    EXPECT_EQ(offered(), nullptr) << "no recording, no entry";
     g.form.TitleReplay = "replays/20270104-101010-00-level1.replay";
     g.form.UpdateControls();
-    const Label &entry = g.form.TitleEntryLabels[2]; // after Continue and level 1
-    ASSERT_TRUE(entry.Visible);
-    EXPECT_EQ(entry.Caption.value(), "Watch the last level played");
+    ASSERT_NE(offered(), nullptr);
+    const Label &entry = *offered();
+    EXPECT_EQ(&entry, &g.form.TitleEntryLabels[2]) << "after Continue and level 1";
     g.clickOn(entry);
     EXPECT_EQ(watched, std::vector<std::string>{g.form.TitleReplay});
     EXPECT_FALSE(g.form.Model.playing) << "watching starts no level of its own";

@@ -63,6 +63,27 @@ TEST(CommandLine, OptionsChangeThisRunOnly) {
     EXPECT_FALSE(parse({}).cl.applyTo(Settings{}).mute);
 }
 
+TEST(CommandLine, EditOpensTheEditorWithOrWithoutAFile) {
+    struct Case {
+        std::vector<const char *> args;
+        bool edit;
+        std::string file;
+    } cases[] = {
+        {{}, false, ""},
+        {{"--edit"}, true, ""},
+        {{"--edit", "levels/fort.qwe"}, true, "levels/fort.qwe"},
+        {{"--edit=my.qwe", "--mute"}, true, "my.qwe"},
+        {{"--mute", "--edit"}, true, ""},
+    };
+    for (const Case &c : cases) {
+        const Parsed p = parse(c.args);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
+        EXPECT_FALSE(p.cl.exitCode);
+        EXPECT_EQ(p.cl.edit, c.edit);
+        EXPECT_EQ(p.cl.editFile, c.file);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEndTheRun) {
     const Parsed help = parse({"--help"});
     EXPECT_EQ(help.cl.exitCode, 0);
