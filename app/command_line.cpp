@@ -48,12 +48,17 @@ CommandLine parseCommandLine(int argc, const char *const *argv, std::ostream &ou
         cl.exitCode = 0;
         return cl;
     } catch (const CLI::ParseError &e) {
-        err << "kelvarn: " << e.what() << "\n\n" << app.help();
+        // One line of what is wrong, and where to read more.
+        std::string what = e.what();
+        for (char &c : what)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        err << "kelvarn: " << what << "\nTry 'kelvarn --help' for more information.\n";
         cl.exitCode = 2;
         return cl;
     }
     if (version) {
-        out << "kelvarn " << kVersion << "\n";
+        out << "kelvarn " << kVersion << "\n" << kCopyrightLine << "\n" << kLicenceLines;
         cl.exitCode = 0;
         return cl;
     }

@@ -11,6 +11,7 @@
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/game_frame.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/png_pictures.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <chrono>
@@ -26,6 +27,10 @@ int main(int argc, char **argv) {
     const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
     if (options.exitCode)
         return *options.exitCode;
+    // The launcher asks first whether the options are good, before it makes the player's game
+    // folder: nothing is made on disk for a command line that is wrong.
+    if (std::getenv("KELVARN_CHECK_OPTIONS"))
+        return 0;
 
     // The settings never keep the game from starting: whatever is wrong with them is said in
     // one line, and the defaults stand in.
@@ -39,6 +44,7 @@ int main(int argc, char **argv) {
     const kv::Settings settings = options.applyTo(loaded.settings);
 
     try {
+        kv::usePngPictures();
         kv::FontLibrary fonts;
         kv::SdlHost host;
         kv::Application app(host);
@@ -62,6 +68,7 @@ int main(int argc, char **argv) {
         host.setWindow(window.handle());
         kv::SdlAudioDevice audio(form.DGCAudio1);
         kv::EventLoop loop(app, window);
+        loop.AfterEvents = [&audio] { audio.settle(); };
         // The player's switch between window and full screen is remembered.
         loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
             session.displayModeChanged(m);
@@ -89,7 +96,7 @@ int main(int argc, char **argv) {
         app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError &e) {
         // Nothing to show a box on: one line, and out.
-        std::fprintf(stderr, "%s: %s\n", kv::kAppTitle, e.what());
+        std::fprintf(stderr, "kelvarn: %s\n", e.what());
         return 1;
     } catch (const std::exception &e) {
         // SDL or the window failed to start: there is no game window to show the failure in.

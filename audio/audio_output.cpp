@@ -37,6 +37,7 @@ void AudioOutput::setSoundLibrary(const SoundLibrary *lib) {
             cut(v);
         voices_.swap(fresh);
         hasLibrary_ = lib != nullptr;
+        rate_ = lib && lib->Count() > 0 ? lib->sound(0)->rate : kSampleRate;
     }
     // `fresh` now holds the old voices; their sounds are freed here, on this thread.
 }

@@ -6,6 +6,7 @@
 // at a time, and mix() neither allocates nor frees.
 #include "audio/sound_library.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class AudioOutput {
     // loads later. nullptr detaches the library.
     void setSoundLibrary(const SoundLibrary *lib);
     bool hasLibrary() const;
+    // The rate mix() writes at: that of the library's sounds (kSampleRate without any).
+    int sampleRate() const { return rate_.load(); }
 
     // Each throws std::runtime_error("A library must be assigned to SoundLibrary") when no
     // library is attached; a number the library does not hold does nothing.
@@ -56,7 +59,7 @@ class AudioOutput {
     VoiceState state(int k) const;
     size_t position(int k) const;
 
-    // Writes `frames` samples (mono, kSampleRate) of every playing voice mixed, and advances the
+    // Writes `frames` samples (mono, sampleRate()) of every playing voice mixed, and advances the
     // voices. Where voices add up past the loudness one sound has, a soft limiter bends the peaks
     // down instead of clipping them; a sound cut off in mid-play fades out within a few
     // milliseconds instead of clicking.
@@ -95,6 +98,7 @@ class AudioOutput {
     float gain_ = 1;   // the gain of the whole mix, gliding towards targetGain()
     float fadeIn_ = 1; // the level of the voices coming back from a pause, gliding to 1
     std::function<void()> wake_;
+    std::atomic<int> rate_{kSampleRate};
 };
 
 } // namespace kv

@@ -2,7 +2,6 @@
 #include "audio/sound_library.h"
 
 #include "audio/little_endian.h"
-#include "audio/resample.h"
 
 #include <algorithm>
 #include <bit>
@@ -145,7 +144,7 @@ template <class Source> std::vector<std::shared_ptr<const Sound>> readSounds(Sou
 
     std::vector<std::shared_ptr<const Sound>> loaded;
     loaded.reserve(count);
-    uint64_t heldSamples = 0; // at the game's rate, over all sounds so far
+    uint64_t heldSamples = 0; // over all sounds so far
     for (uint32_t i = 0; i < count; ++i) {
         Sound s;
         const uint32_t nameLen = number(in, 1);
@@ -154,17 +153,15 @@ template <class Source> std::vector<std::shared_ptr<const Sound>> readSounds(Sou
         const uint32_t samples = number(in, 4);
         if (samples > in.left() / 2)
             invalid("sound " + std::to_string(i) + " runs past the end of the file");
-        heldSamples += resampledLength(samples, static_cast<int>(rate), kSampleRate);
+        heldSamples += samples;
         if (heldSamples * 2 > kMaxLibrarySampleBytes)
-            invalid("its sounds would take more than " + DescribeSize(kMaxLibrarySampleBytes) +
-                    " at " + std::to_string(kSampleRate) + " Hz");
+            invalid("its sounds would take more than " + DescribeSize(kMaxLibrarySampleBytes));
         s.samples.resize(samples);
         in.takeInto(reinterpret_cast<uint8_t *>(s.samples.data()), size_t(samples) * 2);
         if constexpr (std::endian::native == std::endian::big)
             for (int16_t &v : s.samples)
                 v = static_cast<int16_t>(uint16_t(uint16_t(v) << 8 | uint16_t(v) >> 8));
-        if (rate != uint32_t(kSampleRate))
-            s.samples = resampleMono(s.samples, static_cast<int>(rate), kSampleRate);
+        s.rate = static_cast<int>(rate);
         loaded.push_back(std::make_shared<const Sound>(std::move(s)));
     }
     if (const size_t rest = in.rest(); rest != 0) // trailing bytes: not a file this program wrote

@@ -15,11 +15,14 @@
 
 namespace kv {
 
-inline constexpr int kSampleRate = 22050; // every sound held is mono, signed 16-bit, at this rate
+inline constexpr int kSampleRate = 22050; // the game's own sounds and the device's rate
 
+// Mono, signed 16-bit samples at `rate`, as the library file holds them (one rate for all the
+// sounds of a library); the sound device converts another rate to its own.
 struct Sound {
     std::string name;
     std::vector<int16_t> samples;
+    int rate = kSampleRate;
 };
 
 // A sound library file refused: what() is "Not a valid Sound Library File", reason() says why.
@@ -96,8 +99,8 @@ inline constexpr size_t kMaxSounds = 65535;
 inline constexpr size_t kMaxSoundNameBytes = 255;
 inline constexpr int kMinFileSampleRate = 4000;
 inline constexpr int kMaxFileSampleRate = 192000;
-// A library larger than this, or whose sounds at the game's rate would take more, is refused
-// before it is read or converted: the game's own is under 2 MiB.
+// A library larger than this, or whose sounds would take more, is refused before it is read:
+// the game's own is under 2 MiB.
 inline constexpr size_t kMaxLibraryFileBytes = 64 * 1024 * 1024;
 inline constexpr size_t kMaxLibrarySampleBytes = 64 * 1024 * 1024;
 

@@ -8,9 +8,9 @@
 # and the peak memory (VmHWM) at the end. Each run also prints its threads' shares, from the
 # scheduler's own count of their time on a CPU (/proc/PID/task/*/schedstat, in nanoseconds, so
 # that a thread waking briefly many times a second is counted as it is, not by clock ticks),
-# with how often each was switched in. Threads that ended meanwhile (the sound device's, each time
-# it closes) are missing there but not from the total, which the kernel keeps exact to the clock
-# tick. A measurement only: it asserts nothing.
+# with how often each was switched in. Threads that ended meanwhile are missing there but not from
+# the total, which the kernel keeps exact to the clock tick. Sound goes to SDL's disk driver, for
+# the game and for the floor, which plays a tone all along. A measurement only: it asserts nothing.
 #   bench/measure_idle_cpu.sh [PATH/TO/build/game/kelvarn] [SECONDS=10] [RUNS=3] [WxH=1024x768] [WHAT=level]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -52,6 +52,8 @@ for i in $(seq "$runs"); do
     run=$xs_tmp/run$i$who
     mkdir -p "$run"
     cp "$(dirname "$exe")"/sndfx.sdl "$(dirname "$exe")"/b*.qwe "$run/"
+    # SDL's disk driver: a device whose thread wakes once a block, as a sound card's does.
+    xs_audio_file=$run/sound.raw
     game_start "$prog" "$run"
     # A click at once after the first frame can come before the window has the mouse.
     sleep 1

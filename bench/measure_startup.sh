@@ -27,6 +27,7 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/setup.sh in
 run=$xs_tmp/run
 mkdir -p "$run"
 cp "$(dirname "$exe")"/sndfx.sdl "$(dirname "$exe")"/b*.qwe "$run/"
+xs_audio_file=$run/sound.raw # SDL's disk driver, for every program started
 x_start "${size%x*}" "${size#*x}"
 stamp() { sed -n "s/^$1 //p" "$game_log" | head -1; }
 us() { local t=${1/./}; echo $((10#$t)); } # $EPOCHREALTIME (seconds.microseconds) in microseconds

@@ -3,7 +3,6 @@
 // highest (both converted to the game's rate), and the game's own library, read whole or in
 // blocks. Each iteration reads the file from disk and decodes it, as an activation of the
 // window does when the file has changed; the activations that need not read it are timed too.
-#include "audio/resample.h"
 #include "audio/sound_library.h"
 
 #include <benchmark/benchmark.h>
@@ -64,19 +63,6 @@ void BM_LoadLargestLibrary(benchmark::State &state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadLargestLibrary)->Arg(4000)->Arg(192000)->Unit(benchmark::kMillisecond);
-
-// The same conversion, tap by tap: what the fast one saves.
-void BM_ResampleOneSecondAt4000(benchmark::State &state) {
-    std::vector<int16_t> in(4000);
-    for (size_t i = 0; i < in.size(); ++i)
-        in[i] = static_cast<int16_t>(std::lround(8000 * std::sin(0.05 * double(i))));
-    for (auto _ : state) {
-        auto out = state.range(0) ? kv::resampleMono(in, 4000, kv::kSampleRate)
-                                  : kv::resampleMonoReference(in, 4000, kv::kSampleRate);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-BENCHMARK(BM_ResampleOneSecondAt4000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The game's own library loaded into a new library, as the first activation does. Arg 0 reads
 // the whole file into memory first and copies the sounds out of it (how it was loaded before);

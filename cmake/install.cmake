@@ -11,7 +11,7 @@
 #
 # With -DKELVARN_DEB=ON the layout is the one Debian gives games: the launcher in games/, the
 # data in share/games/kelvarn, and the notice and change log in share/doc/kelvarn
-# (cmake/package.cmake builds the package).
+# (debian/rules builds the package with it).
 #
 # The game keeps its files in its current folder; the launcher gives it one of the player's own
 # under $XDG_DATA_HOME/kelvarn, so the saved game never lands in a system folder.

@@ -3,7 +3,6 @@
 # packing tool (usable on anyone's WAV files) turns into build/game/sndfx.sdl.
 set(SOUND_CODEC_SOURCES
   ${CMAKE_SOURCE_DIR}/audio/wav_file.cpp
-  ${CMAKE_SOURCE_DIR}/audio/resample.cpp
   ${CMAKE_SOURCE_DIR}/audio/sound_library.cpp
   ${CMAKE_SOURCE_DIR}/platform/file_read.cpp)
 
@@ -12,6 +11,8 @@ target_include_directories(synth_sounds PRIVATE ${CMAKE_SOURCE_DIR})
 
 add_executable(pack_sounds tools/pack_sounds.cpp ${SOUND_CODEC_SOURCES})
 target_include_directories(pack_sounds PRIVATE ${CMAKE_SOURCE_DIR})
+# SDL converts WAV files at other rates to the library's.
+target_link_libraries(pack_sounds PRIVATE SDL2::SDL2)
 
 set(SOUND_WAV_DIR ${CMAKE_BINARY_DIR}/generated/sounds)
 add_custom_command(OUTPUT ${SOUND_WAV_DIR}/sounds.lst

@@ -2,7 +2,7 @@
 # What the tests and benchmarks share: the started game on the headless host in a folder of
 # its own, fixture levels, a small sound library.
 add_library(kelvarn_test_support STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/test_support.cpp)
-target_link_libraries(kelvarn_test_support PUBLIC kelvarn_core)
+target_link_libraries(kelvarn_test_support PUBLIC kelvarn_core kelvarn_png)
 target_compile_definitions(kelvarn_test_support PRIVATE KELVARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 if(KELVARN_TESTS)

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package kelvarn_<version>_<arch>.deb and prints its path.
-#   scripts/package.sh [BUILD_DIR]        (default: build-deb beside the sources)
-# The build uses Debian's own compiler and linker flags (dpkg-buildflags), with every hardening
-# feature on, and installs into /usr in Debian's layout for games.
+# Builds the Debian source and binary packages from debian/ with `dpkg-buildpackage -us -uc`
+# and prints the path of kelvarn_<version>_<arch>.deb; the .dsc, the source tarball, the
+# .changes and the .buildinfo lie beside it.
+#   scripts/package.sh [OUT_DIR]        (default: build-deb beside the sources)
+# The sources are the tracked files as they stand in the work tree, copied into
+# OUT_DIR/kelvarn-<version>, so that no build folder of the work tree enters the source package
+# and nothing is written beside the work tree.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$root/build-deb}
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-mkdir -p "$build"
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARN_DEB=ON \
-  -DCMAKE_INSTALL_PREFIX=/usr -DKELVARN_TESTS=OFF >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" -j"$(nproc)" >/dev/null
-rm -f "$build"/kelvarn_*.deb
-(cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
-ls "$build"/kelvarn_*.deb
+out=${1:-$root/build-deb}
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+src=$out/kelvarn-$version
+rm -rf -- "$out"
+mkdir -p -- "$src"
+(cd "$root" && git ls-files -z | while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf -) | tar -xf - -C "$src"
+(cd "$src" && dpkg-buildpackage -us -uc >"$out/build.log" 2>&1) ||
+  { tail -n 60 "$out/build.log" >&2; echo "package: dpkg-buildpackage failed (the whole log: $out/build.log)" >&2; exit 1; }
+ls "$out"/kelvarn_"$version"_*.deb

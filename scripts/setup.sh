@@ -13,13 +13,22 @@ fi
 build=${1:-$root/build}
 shift || true
 
+# What the build and the tests use, and nothing else; no name tied to one Debian release.
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core libinih-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick sox
-  clang libclang-rt-14-dev clang-format
+  xvfb xdotool x11-utils imagemagick
+  clang clang-format
   desktop-file-utils appstream
-  dpkg-dev lintian man-db)
+  dpkg-dev debhelper lintian man-db)
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+updated=
+install() {
+  [ -n "$updated" ] || { $sudo apt-get update; updated=1; }
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "$@"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,10 +36,17 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  install "${missing[@]}"
+fi
+
+# The sanitizers' and libFuzzer's runtime comes with clang's own version (libclang-rt-N-dev on
+# Debian, a recommendation of clang that --no-install-recommends leaves out): whichever clang
+# this release has, its runtime is installed when a sanitized fuzzer cannot be linked.
+if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null 2>/dev/null; then
+  major=$(clang++ -dumpversion | cut -d. -f1)
+  echo "setup: installing clang $major's sanitizer runtime"
+  install "libclang-rt-$major-dev"
 fi
 
 [ "$install_only" -eq 0 ] || exit 0

@@ -2,12 +2,14 @@
 // The embedded pictures themselves: their transparent colours, how the wall pieces join, how the
 // cannon quarters meet and how the water tiles.
 #include "platform/assets.h"
+#include "platform/sdl/png_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,48 @@ double luminance(uint32_t p) {
 PictureRef picture(const std::string &name) {
     EXPECT_TRUE(AssetExists(name)) << name;
     return AssetPicture(name);
+}
+
+// A picture is sized from its PNG header and decoded at its first use, once: the sizes agree
+// with the decoded pixels, and one that cannot be decoded shows as magenta.
+TEST(AssetPictures, SizedFromTheHeaderAndDecodedOnceAtFirstUse) {
+    int decodes = 0;
+    bool fail = false;
+    setPictureDecoder([&](const uint8_t *, size_t) {
+        ++decodes;
+        if (fail)
+            throw std::runtime_error("refused");
+        return DecodedPicture{};
+    });
+    const PictureRef logo = AssetPicture("Imagelogo");
+    EXPECT_EQ(decodes, 0); // not decoded until used
+    EXPECT_EQ(logo->width, 245);
+    EXPECT_EQ(logo->height, 61);
+    fail = true;
+    EXPECT_EQ(logo->at(10, 10), rgba(255, 0, 255));
+    EXPECT_EQ(logo->pixels().size(), 245u * 61u);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(AssetPicture("Imagelogo"), logo); // kept
+    EXPECT_EQ(decodes, 1);
+    usePngPictures(); // the program's own decoder again, as the other tests have it
+
+    const PngBytes png = AssetPng("Imagelogo");
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(png.data, png.size, w, h));
+    EXPECT_EQ(w, 245);
+    EXPECT_EQ(h, 61);
+    EXPECT_FALSE(PngSize(png.data, 23, w, h)); // cut inside the header
+    std::vector<uint8_t> other(png.data, png.data + 24);
+    other[1] = 'Q';
+    EXPECT_FALSE(PngSize(other.data(), other.size(), w, h));
+    for (const std::string &n : AssetNames()) {
+        const PngBytes b = AssetPng(n);
+        ASSERT_TRUE(PngSize(b.data, b.size, w, h)) << n;
+        const PictureRef p = AssetPicture(n);
+        EXPECT_EQ(p->width, w) << n;
+        EXPECT_EQ(p->pixels().size(), static_cast<size_t>(w) * static_cast<size_t>(h)) << n;
+        EXPECT_NE(p->at(0, 0) | 0xFFu, rgba(255, 0, 255)) << n << " was not decoded";
+    }
 }
 
 // Every picture the game draws with its lower-left colour left out.

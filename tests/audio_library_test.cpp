@@ -98,27 +98,24 @@ TEST(SoundLibraryFile, TheFirstVersionWithoutARateIsStillRead) {
     EXPECT_EQ(lib.sound(0)->samples, (std::vector<int16_t>{0x1234, -1}));
 }
 
-TEST(SoundLibraryFile, SoundsAtAnotherRateAreConvertedKeepingPitchAndLength) {
-    // 0.1 s of a 1 kHz tone at 11025 Hz.
-    std::vector<int16_t> tone;
-    for (int i = 0; i < 1103; ++i)
-        tone.push_back(static_cast<int16_t>(
-            std::lround(8000 * std::sin(2 * std::numbers::pi * 1000 * i / 11025.0))));
-    Bytes file = encodeSoundLibrary({make("t", tone)});
+// A library at another rate keeps its samples as the file holds them, with their rate, for the
+// sound device to convert (tests/sdl/audio_device_test.cpp).
+TEST(SoundLibraryFile, SoundsAtAnotherRateKeepTheirSamplesAndRate) {
+    Bytes file = encodeSoundLibrary({make("t", {1, -2, 3}), make("u", {4})});
     put(file, 8, 11025, 4);
     SoundLibrary lib;
     lib.loadFromBytes(file.data(), file.size());
-    const auto &s = lib.sound(0)->samples;
-    EXPECT_NEAR(static_cast<double>(s.size()), 2206, 1);
-    int crossings = 0;
-    int16_t peak = 0;
-    for (size_t i = 200; i + 200 < s.size(); ++i) {
-        if ((s[i - 1] < 0) != (s[i] < 0))
-            ++crossings;
-        peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s[i])));
-    }
-    EXPECT_NEAR(crossings, 2000.0 * static_cast<double>(s.size() - 400) / kSampleRate, 2);
-    EXPECT_NEAR(peak, 8000, 160);
+    ASSERT_EQ(lib.Count(), 2);
+    EXPECT_EQ(lib.sound(0)->samples, (std::vector<int16_t>{1, -2, 3}));
+    EXPECT_EQ(lib.sound(0)->rate, 11025);
+    EXPECT_EQ(lib.sound(1)->rate, 11025);
+    AudioOutput out;
+    out.setSoundLibrary(&lib);
+    EXPECT_EQ(out.sampleRate(), 11025);
+    SoundLibrary plain;
+    plain.add(Sound{});
+    out.setSoundLibrary(&plain);
+    EXPECT_EQ(out.sampleRate(), kSampleRate);
 }
 
 // Every way a file can be broken; each must be refused with the library left empty.

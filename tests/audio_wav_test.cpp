@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// WAV files for the packing tool, and the rate conversion it and the library reader use.
-#include "audio/resample.h"
+// WAV files for the packing tool.
 #include "audio/wav_file.h"
 
 #include <gtest/gtest.h>
@@ -197,91 +196,6 @@ TEST(WavFile, WhatIsWrittenDecodesToTheSameSamples) {
     const MonoPcm out = decodeWav(file.data(), file.size());
     EXPECT_EQ(out.rate, 22050);
     EXPECT_EQ(out.samples, in.samples);
-}
-
-std::vector<int16_t> tone(double hz, int rate, double seconds, double amplitude) {
-    std::vector<int16_t> s;
-    const int n = static_cast<int>(seconds * rate);
-    for (int i = 0; i < n; ++i)
-        s.push_back(static_cast<int16_t>(
-            std::lround(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate))));
-    return s;
-}
-
-// The RMS away from the ends, where the filter has the whole neighbourhood.
-double middleRms(const std::vector<int16_t> &s) {
-    double sum = 0;
-    const size_t from = s.size() / 5, to = s.size() - s.size() / 5;
-    for (size_t i = from; i < to; ++i)
-        sum += double(s[i]) * s[i];
-    return std::sqrt(sum / static_cast<double>(to - from));
-}
-
-TEST(Resample, KeepsToneAndLengthAndRemovesWhatTheLowerRateCannotHold) {
-    struct Case {
-        double hz;
-        int from, to;
-        double gain; // expected output RMS / input RMS
-        double tolerance;
-    } cases[] = {
-        {1000, 44100, 22050, 1.0, 0.02},
-        {1000, 8000, 22050, 1.0, 0.02},
-        {1000, 48000, 22050, 1.0, 0.02},
-        {8000, 44100, 22050, 1.0, 0.03},  // not far under the new limit: kept
-        {15000, 44100, 22050, 0.0, 0.01}, // above it: would fold down to 7 kHz if not removed
-        {20000, 48000, 22050, 0.0, 0.01},
-    };
-    for (const Case &c : cases) {
-        const auto in = tone(c.hz, c.from, 0.2, 10000);
-        const auto out = resampleMono(in, c.from, c.to);
-        EXPECT_NEAR(static_cast<double>(out.size()), 0.2 * c.to, 1.0) << c.hz << " " << c.from;
-        EXPECT_NEAR(middleRms(out) / middleRms(in), c.gain, c.tolerance) << c.hz << " " << c.from;
-    }
-}
-
-// The fast conversion against the plain one, sample for sample, at the rates files use and at
-// odd ones, on noise (every frequency at once) and on a loud tone, both ends included.
-TEST(Resample, TheFastWayGivesWhatThePlainWayGives) {
-    std::vector<int16_t> noise(20000);
-    uint32_t x = 12345;
-    for (int16_t &v : noise) {
-        x = x * 1664525u + 1013904223u;
-        v = static_cast<int16_t>(x >> 16);
-    }
-    // Twenty seconds at 4000 Hz: long enough to be shared out among threads.
-    std::vector<int16_t> longNoise(80000);
-    for (int16_t &v : longNoise) {
-        x = x * 1664525u + 1013904223u;
-        v = static_cast<int16_t>(x >> 16);
-    }
-    const auto plainLong = resampleMonoReference(longNoise, 4000, 22050);
-    EXPECT_EQ(resampleMono(longNoise, 4000, 22050).size(), plainLong.size());
-    for (int from : {4000, 8000, 11025, 16000, 22051, 44100, 48000, 96000, 192000, 4001, 191999}) {
-        for (const auto &in : {noise, tone(3000, from, 0.5, 32000)}) {
-            SCOPED_TRACE(from);
-            const auto fast = resampleMono(in, from, 22050);
-            const auto plain = resampleMonoReference(in, from, 22050);
-            ASSERT_EQ(fast.size(), plain.size());
-            int worst = 0;
-            for (size_t i = 0; i < fast.size(); ++i)
-                worst = std::max(worst, std::abs(int(fast[i]) - int(plain[i])));
-            EXPECT_LE(worst, 1); // rounding of the last bit, summed in another order
-        }
-    }
-    const auto fastLong = resampleMono(longNoise, 4000, 22050);
-    int worst = 0;
-    for (size_t i = 0; i < fastLong.size() && i < plainLong.size(); ++i)
-        worst = std::max(worst, std::abs(int(fastLong[i]) - int(plainLong[i])));
-    EXPECT_LE(worst, 1);
-}
-
-TEST(Resample, SameRateCopiesAndBadRatesAreRefused) {
-    const std::vector<int16_t> s = {1, 2, 3};
-    EXPECT_EQ(resampleMono(s, 22050, 22050), s);
-    EXPECT_TRUE(resampleMono({}, 44100, 22050).empty());
-    EXPECT_EQ(resampleMono(std::vector<int16_t>{5}, 44100, 22050).size(), 1u);
-    EXPECT_THROW(resampleMono(s, 0, 22050), std::invalid_argument);
-    EXPECT_THROW(resampleMono(s, 22050, -1), std::invalid_argument);
 }
 
 } // namespace

@@ -74,10 +74,14 @@ TEST(CommandLine, HelpAndVersionPrintAndEndTheRun) {
 
     const Parsed version = parse({"--version"});
     EXPECT_EQ(version.cl.exitCode, 0);
-    EXPECT_EQ(version.out, std::string("kelvarn ") + kVersion + "\n");
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n')), std::string("kelvarn ") + kVersion);
+    EXPECT_NE(version.out.find("\nCopyright (C) 2026 The Kelvarn developers\n"), std::string::npos)
+        << version.out;
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos)
+        << version.out;
 }
 
-TEST(CommandLine, AMistakePrintsWhatIsWrongAndTheUsageAndEndsWith2) {
+TEST(CommandLine, AMistakePrintsOneLineAndWhereToReadMoreAndEndsWith2) {
     struct Case {
         std::vector<const char *> args;
         const char *says;
@@ -96,7 +100,11 @@ TEST(CommandLine, AMistakePrintsWhatIsWrongAndTheUsageAndEndsWith2) {
         EXPECT_EQ(p.out, "");
         EXPECT_EQ(p.err.rfind("kelvarn: ", 0), 0u) << p.err;
         EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
-        EXPECT_NE(p.err.find("Usage: kelvarn"), std::string::npos);
+        // Two lines: what is wrong, and where to read more; not the whole usage.
+        const size_t firstEnd = p.err.find('\n');
+        ASSERT_NE(firstEnd, std::string::npos) << p.err;
+        EXPECT_EQ(p.err.substr(firstEnd + 1), "Try 'kelvarn --help' for more information.\n");
+        EXPECT_EQ(p.err.find("Usage:"), std::string::npos) << p.err;
     }
 }
 

@@ -397,12 +397,12 @@ TEST(BadFiles, SoundLibrariesOverTheLimitsAreRefused) {
         uint32_t rate, samples;
         bool refused;
     };
-    // 2^25 samples at 22050 Hz are 64 MiB; at 4000 Hz the same comes from 5.5 times fewer.
+    // 2^25 samples are 64 MiB, held at the file's own rate whatever it is.
     const Case cases[] = {
         {22050, 1u << 25, false},
         {22050, (1u << 25) + 1, true},
-        {4000, 6087000, true},
-        {4000, 5800000, false},
+        {4000, (1u << 25) + 1, true},
+        {4000, 6087000, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.samples) + " samples at " + std::to_string(c.rate));
@@ -415,7 +415,7 @@ TEST(BadFiles, SoundLibrariesOverTheLimitsAreRefused) {
                 ADD_FAILURE() << "loaded";
             } catch (const InvalidSoundLibrary &e) {
                 EXPECT_EQ(std::string(e.what()), kNotALibrary);
-                EXPECT_EQ(e.reason(), "its sounds would take more than 64 MiB at 22050 Hz");
+                EXPECT_EQ(e.reason(), "its sounds would take more than 64 MiB");
             }
             EXPECT_EQ(lib.Count(), 0);
         } else {

@@ -2,6 +2,7 @@
 #include "tests/test_support.h"
 
 #include "audio/sound_library.h"
+#include "platform/sdl/png_pictures.h"
 
 #include <fstream>
 #include <random>
@@ -9,6 +10,11 @@
 #include <unistd.h>
 
 namespace kv::test {
+
+namespace {
+// The game's pictures decoded as the program decodes them.
+const bool kPicturesDecoded = (usePngPictures(), true);
+} // namespace
 
 TempDir::TempDir() {
     static int counter = 0;

@@ -8,10 +8,12 @@
 // extension. Any integer PCM WAV (8, 16, 24 or 32 bits, mono or more channels, any rate) is
 // converted to the library's mono 16-bit samples at 22050 Hz. The output is written in full
 // or not at all.
-#include "audio/resample.h"
 #include "audio/sound_library.h"
 #include "audio/wav_file.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,38 @@
 #include <vector>
 
 namespace {
+
+// `in` at `from` Hz converted by SDL's audio stream to the library's rate; false if SDL cannot.
+bool toLibraryRate(const std::vector<int16_t> &in, int from, std::vector<int16_t> &out) {
+    if (from == kv::kSampleRate) {
+        out = in;
+        return true;
+    }
+    SDL_AudioStream *s =
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, from, AUDIO_S16SYS, 1, kv::kSampleRate);
+    if (!s)
+        return false;
+    bool ok = true;
+    constexpr size_t kChunk = 1 << 16; // samples put at a time
+    for (size_t i = 0; ok && i < in.size(); i += kChunk) {
+        const size_t n = std::min(kChunk, in.size() - i);
+        ok = SDL_AudioStreamPut(s, in.data() + i, static_cast<int>(n * sizeof(int16_t))) == 0;
+    }
+    ok = ok && SDL_AudioStreamFlush(s) == 0;
+    out.clear();
+    while (ok && SDL_AudioStreamAvailable(s) > 0) {
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(SDL_AudioStreamAvailable(s)) / sizeof(int16_t) + 1);
+        const int got = SDL_AudioStreamGet(s, out.data() + at,
+                                           static_cast<int>((out.size() - at) * sizeof(int16_t)));
+        ok = got >= 0;
+        out.resize(at + static_cast<size_t>(std::max(got, 0)) / sizeof(int16_t));
+        if (got == 0)
+            break;
+    }
+    SDL_FreeAudioStream(s);
+    return ok;
+}
 
 bool readFile(const std::string &path, std::vector<uint8_t> &bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +124,10 @@ int main(int argc, char **argv) {
         s.name = std::filesystem::path(path).stem().string();
         if (s.name.size() > kv::kMaxSoundNameBytes)
             s.name.resize(kv::kMaxSoundNameBytes);
-        s.samples = kv::resampleMono(pcm.samples, pcm.rate, kv::kSampleRate);
+        if (!toLibraryRate(pcm.samples, pcm.rate, s.samples)) {
+            std::fprintf(stderr, "pack_sounds: %s: %s\n", path.c_str(), SDL_GetError());
+            return 1;
+        }
         if (s.samples.size() > UINT32_MAX) {
             std::fprintf(stderr, "pack_sounds: %s is too long\n", path.c_str());
             return 1;

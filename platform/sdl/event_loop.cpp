@@ -189,6 +189,8 @@ void EventLoop::run() {
         app_.runDueTimers();
         if (app_.closed())
             break;
+        if (AfterEvents)
+            AfterEvents();
         draw(); // draws nothing when nothing changed
     }
 }

@@ -27,6 +27,9 @@ class EventLoop {
     std::function<void()> OnReady;
     // Runs after F11 or Alt+Enter switched between full screen and a window.
     std::function<void(const DisplayMode &)> OnDisplayModeChanged;
+    // Runs on every wake-up of the loop, after its events and timers (the sound device pauses
+    // here once its mix fell silent).
+    std::function<void()> AfterEvents;
 
     // Shows the window, draws the first frame, activates the game (once) and runs until the
     // application is closed.

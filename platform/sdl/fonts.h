@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The label font, DejaVu Sans, carried inside the executable so that the game looks the same
-// whatever fonts the player's machine has installed.
+// The label font, DejaVu Sans, as the system installs it (Debian's fonts-dejavu-core).
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace kv {
 
-struct FontBytes {
-    const unsigned char *data;
-    size_t size;
-};
+// The folders looked in for DejaVuSans.ttf and DejaVuSans-Bold.ttf, in order: the one the build
+// was given (KELVARN_FONT_DIR, Debian's by default), then those of other distributions.
+std::vector<std::string> fontFolders();
 
-FontBytes embeddedFont(bool bold);
+// The bytes of the regular or bold face, read once and kept; empty when no folder has it (the
+// first time, stderr is told where it was looked for and what to install).
+const std::vector<unsigned char> &systemFont(bool bold);
 
 } // namespace kv

@@ -199,10 +199,13 @@ struct SceneRenderer::Impl {
     TTF_Font *font(int px, bool bold) {
         auto &slot = fonts[{px, bold}];
         if (!slot && !fontFailed) {
-            const FontBytes f = embeddedFont(bold);
-            slot.reset(TTF_OpenFontRW(SDL_RWFromConstMem(f.data, static_cast<int>(f.size)), 1, px));
+            const std::vector<unsigned char> &f = systemFont(bold);
+            if (!f.empty())
+                slot.reset(TTF_OpenFontRW(SDL_RWFromConstMem(f.data(), static_cast<int>(f.size())),
+                                          1, px));
             if (!slot) {
-                std::fprintf(stderr, "Kelvarn: font not loaded: %s\n", SDL_GetError());
+                if (!f.empty())
+                    std::fprintf(stderr, "kelvarn: font not loaded: %s\n", SDL_GetError());
                 fontFailed = true; // texts stay blank rather than failing every frame
             }
         }

@@ -119,7 +119,7 @@ void SdlHost::showMessage(const std::string &text) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kAppTitle, text.c_str(), window_) !=
         0) {
         // No way to show a box (no display): the text must not be lost.
-        std::fprintf(stderr, "%s: %s\n", kAppTitle, text.c_str());
+        std::fprintf(stderr, "kelvarn: %s\n", text.c_str());
     }
 }
 
@@ -134,7 +134,7 @@ void SdlHost::setCursor(CursorKind kind) {
 }
 
 void reportStartupFailure(const std::string &text) {
-    std::fprintf(stderr, "%s: %s\n", kAppTitle, text.c_str());
+    std::fprintf(stderr, "kelvarn: %s\n", text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kAppTitle, text.c_str(), nullptr);
 }
 

@@ -155,7 +155,7 @@ echo "   DISPLAY=:$n: status $status after $ms ms; stderr: $(cat "$xs_tmp/nodisp
 check "with no display the game exits with a failure status" test "$status" -ne 0 -a "$status" -ne 124
 check "within a second" test "$ms" -lt 1000
 check "saying so in one line on stderr" test "$(grep -c . "$xs_tmp/nodisplay.err")" = 1 -a \
-  "$(grep -c '^Kelvarn: ' "$xs_tmp/nodisplay.err")" = 1
+  "$(grep -c '^kelvarn: ' "$xs_tmp/nodisplay.err")" = 1
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

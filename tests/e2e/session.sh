@@ -33,9 +33,9 @@ set +e
 "$exe" --no-such-option >"$xs_tmp/wrong.out" 2>"$xs_tmp/wrong.err"; wrong_rc=$?
 set -e
 check "--help prints the usage and exits 0" eval '[ $help_rc -eq 0 ] && grep -q "^Usage: kelvarn" "$xs_tmp/help.txt"'
-check "--version prints the version and exits 0" eval '[ $version_rc -eq 0 ] && grep -Eq "^kelvarn [0-9]+\.[0-9]+\.[0-9]+$" "$xs_tmp/version.txt"'
-check "an unknown option prints the usage to stderr and exits 2" \
-  eval '[ $wrong_rc -eq 2 ] && [ ! -s "$xs_tmp/wrong.out" ] && grep -q "^Usage: kelvarn" "$xs_tmp/wrong.err"'
+check "--version prints the version, the copyright and the licence and exits 0" eval '[ $version_rc -eq 0 ] && head -1 "$xs_tmp/version.txt" | grep -Eq "^kelvarn [0-9]+\.[0-9]+\.[0-9]+$" && grep -q "^Copyright (C) " "$xs_tmp/version.txt" && grep -q "^License GPLv3+" "$xs_tmp/version.txt"'
+check "an unknown option prints one line and where to read more to stderr and exits 2" \
+  eval '[ $wrong_rc -eq 2 ] && [ ! -s "$xs_tmp/wrong.out" ] && [ "$(wc -l <"$xs_tmp/wrong.err")" -eq 2 ] && grep -q "^kelvarn: .*--no-such-option" "$xs_tmp/wrong.err" && grep -qx "Try '"'"'kelvarn --help'"'"' for more information." "$xs_tmp/wrong.err"'
 
 x_start 800 600
 

@@ -177,6 +177,16 @@ game_folder() { readlink "/proc/$gpid/cwd"; }
 now=$(date +%s)
 touch -d "@$((now - 7200))" "$data/b5.qwe"
 
+# A wrong option: the game says so (status 2) and the launcher makes no game folder.
+set +e
+(cd "$tmp/elsewhere" && env HOME="$tmp/home" XDG_DATA_HOME="$xdg" "$launcher" --no-such-option) \
+    >"$tmp/wrong.out" 2>"$tmp/wrong.err"
+wrong_rc=$?
+set -e
+[ "$wrong_rc" -eq 2 ] || fail "a wrong option through the launcher ends with $wrong_rc, not 2"
+grep -q "^kelvarn: " "$tmp/wrong.err" || fail "a wrong option is not told on stderr: $(cat "$tmp/wrong.err")"
+[ ! -e "$xdg" ] || fail "a wrong option made $xdg"
+note "a wrong option is refused before anything is made on disk"
 start_game "$launcher" XDG_DATA_HOME="$xdg"
 [ "$(game_folder)" = "$player" ] || fail "the game runs in '$(game_folder)', not in '$player'"
 # New Game (level 1 starts at once), Save Game, then YES on the question panel on the board,

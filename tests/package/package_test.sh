@@ -4,8 +4,8 @@
 #
 #   package_test.sh DEB VERSION
 #
-# - lintian finds no error and no warning (the tags that hold for a reason are overridden in
-#   dist/debian/lintian-overrides, each with its reason);
+# - lintian finds nothing on the .dsc, the .changes and the .deb at the pedantic level (a tag
+#   that holds for a reason is overridden in debian/kelvarn.lintian-overrides, with its reason);
 # - the control fields: name, version, section, and dependencies as dpkg-shlibdeps found them;
 # - every file lies where Debian's policy puts it, and nothing else is in the package;
 # - the menu entry, the metainfo and the manual page pass their own checks;
@@ -41,12 +41,19 @@ cleanup() {
 trap cleanup EXIT
 
 # --- lintian ------------------------------------------------------------------------------------
-# lintian warns that it runs as root; that is CI's own user, not a finding about the package.
-lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1 |
-    grep -v '^running with root privileges is not recommended!$' >"$tmp/lintian.log" || true
-cat "$tmp/lintian.log"
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings (above)"
-note "lintian reports no error and no warning"
+# The source package (.dsc), the upload (.changes) and the binary package, at the pedantic level:
+# any tag at all fails, an override in debian/kelvarn.lintian-overrides excepted (each with its
+# reason). lintian warns that it runs as root; that is CI's own user, not a finding.
+dsc=$(dirname -- "$deb")/kelvarn_$version.dsc
+changes=$(dirname -- "$deb")/kelvarn_${version}_$(dpkg --print-architecture).changes
+[ -f "$dsc" ] || fail "no source package $dsc beside the .deb"
+[ -f "$changes" ] || fail "no $changes beside the .deb"
+lintian_rc=0
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$dsc" "$changes" "$deb" \
+    >"$tmp/lintian.log" 2>&1 || lintian_rc=$?
+grep -v '^running with root privileges is not recommended!$' "$tmp/lintian.log" || true
+[ "$lintian_rc" -eq 0 ] || fail "lintian reports the tags above (status $lintian_rc)"
+note "lintian reports nothing on the .dsc, the .changes and the .deb, at the pedantic level"
 
 # --- control fields -----------------------------------------------------------------------------
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -56,9 +63,13 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)', not games"
 depends=$(field Depends)
 # The libraries the game links, each with a lower version bound as shlibs files give it.
-for lib in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
+for lib in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0; do
     grep -Eq "(^|, )${lib//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" || fail "Depends lacks '$lib (>= ...)': $depends"
 done
+# The label font is the system's.
+grep -Eq "(^|, )fonts-dejavu-core(,|$)" <<<"$depends" || fail "Depends lacks fonts-dejavu-core: $depends"
+[ "$(field Maintainer)" = "The Kelvarn developers <kelvarn@users.noreply.invalid>" ] ||
+    fail "Maintainer is '$(field Maintainer)'"
 note "control fields are fine: Depends: $depends"
 
 # --- the files ------------------------------------------------------------------------------------
@@ -170,7 +181,7 @@ note "the packaged launcher starts the game in the player's folder"
 
 # --- the packaged launcher tells its version --------------------------------------------------
 want="kelvarn $version"
-got=$(env HOME="$tmp/home" XDG_DATA_HOME="$tmp/no data" "$root/usr/games/kelvarn" --version) ||
+got=$(env HOME="$tmp/home" XDG_DATA_HOME="$tmp/no data" "$root/usr/games/kelvarn" --version | head -n 1) ||
     fail "/usr/games/kelvarn --version failed"
 [ "$got" = "$want" ] || fail "/usr/games/kelvarn --version printed '$got', not '$want'"
 [ ! -e "$tmp/no data" ] || fail "--version made a game folder"

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SDL audio device: it feeds the mixer's samples to the sound output, and without a usable
-// output the game goes on silently with its voices intact.
+// The SDL audio device: it feeds the mixer's samples to the sound output on one device, opened
+// once and paused while silent, and without a usable output the game goes on silently with its
+// voices intact.
 #include "audio/sdl/sdl_audio_device.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,86 +122,115 @@ void expectSilenceThenTheWholeSound(const std::vector<int16_t> &samples) {
     EXPECT_EQ(samples.back(), 0);
 }
 
-template <class Done> bool waitFor(Done done) {
+// Waits, boundedly, for `done`, settling the device as the game's loop does when it wakes.
+template <class Done> bool waitFor(SdlAudioDevice &device, Done done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < until)
+    while (!done() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        device.settle();
+    }
     return done();
 }
 
-using Stage = DeviceSleep::Stage;
+std::filesystem::path rawFile(const char *what) {
+    return std::filesystem::temp_directory_path() /
+           ("kelvarn-audio-" + std::string(what) + "-" + std::to_string(getpid()) + ".raw");
+}
 
-// While nothing plays the device rests; a sound started wakes it and is heard whole, from its
-// first sample, after which the device rests again.
-TEST(SdlAudioDevice, RestsWhileSilentAndWakesForASoundWithoutLosingItsStart) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("kelvarn-audio-sleep-" + std::to_string(getpid()) + ".raw");
+// While nothing plays the device is paused; a sound started plays it and is heard whole, from
+// its first sample, after which it is paused again; and the same device plays the next sound.
+TEST(SdlAudioDevice, PausedWhileSilentAndPlaysEachSoundWholeOnTheOneDevice) {
+    const auto file = rawFile("pause");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
     Library l;
+    std::vector<int16_t> first;
     {
-        SdlAudioDevice device(l.out, std::chrono::hours(1)); // paused, never closed
+        SdlAudioDevice device(l.out);
         ASSERT_TRUE(device.isOpen()) << SDL_GetError();
-        EXPECT_EQ(device.stage(), Stage::Paused);
-        l.out.RestartSound(0);
-        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Running; }));
-        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
-        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Paused; }))
-            << "awake after the sound ended";
-        // A loop started and stopped before the mix could play it leaves the device paused and
-        // the voice where it was. (The mix is held meanwhile, so that the device's thread, looking
-        // whenever it likes, never finds anything to play.)
+        EXPECT_FALSE(device.playing());
+        l.out.RestartSound(0); // the wake handler plays the device at once
+        EXPECT_TRUE(device.playing());
+        EXPECT_TRUE(waitFor(device, [&] { return l.out.state(0) == VoiceState::Stopped; }));
+        EXPECT_TRUE(waitFor(device, [&] { return !device.playing(); }))
+            << "playing after the sound";
+        // A loop started and stopped while the mix is held leaves the device paused and the
+        // voice where it was.
         l.out.setPaused(true);
         l.out.LoopSound(0);
         l.out.StopSound(0);
         l.out.setPaused(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(device.stage(), Stage::Paused);
+        device.settle();
+        EXPECT_FALSE(device.playing());
         EXPECT_EQ(l.out.position(0), 0u);
+        // A game paused while a loop plays pauses the device once its fade is out.
+        l.out.LoopSound(0);
+        EXPECT_TRUE(device.playing());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // a few blocks of it
+        EXPECT_TRUE(device.playing());
+        l.out.setPaused(true);
+        EXPECT_TRUE(waitFor(device, [&] { return !device.playing(); })) << "playing while paused";
+        l.out.StopSound(0);
+        l.out.setPaused(false);
     }
     const auto samples = samplesIn(file);
     std::filesystem::remove(file);
-    expectSilenceThenTheWholeSound(samples);
+    // The first sound whole, then the loop's start and its fade at the pause.
+    size_t end = 0;
+    while (end < samples.size() && samples[end] == 0)
+        ++end;
+    while (end < samples.size() && samples[end] != 0)
+        ++end;
+    ASSERT_LT(end, samples.size());
+    expectSilenceThenTheWholeSound(
+        {samples.begin(), samples.begin() + static_cast<ptrdiff_t>(end + 1)});
+    EXPECT_TRUE(std::any_of(samples.begin() + static_cast<ptrdiff_t>(end), samples.end(),
+                            [](int16_t v) { return v == 1000; }))
+        << "the loop was never heard on the same device";
 }
 
-// Closed at its silence, the device opens again for the next sound, which is heard whole, even
-// asked for at once, while the old device may still be closing. (The disk driver writes each
-// device's file from its own thread, paused or not: the second device is given a file of its
-// own, so that the two files hold what each played.)
-TEST(SdlAudioDevice, ClosesAtTheSilenceAndANewDevicePlaysTheNextSoundWhole) {
-    const auto name = [](const char *what) {
-        return std::filesystem::temp_directory_path() /
-               ("kelvarn-audio-" + std::string(what) + "-" + std::to_string(getpid()) + ".raw");
-    };
-    const auto first = name("first"), second = name("second");
+// A library at another rate is mixed at its own rate and converted to the device's by SDL: a
+// 1 kHz tone at 11025 Hz comes out as a 1 kHz tone of the same length at 22050 Hz.
+TEST(SdlAudioDevice, ALibraryAtAnotherRateIsHeardAtItsPitchAndLength) {
+    const auto file = rawFile("rate");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv target("SDL_DISKAUDIOFILE", first.string());
-    Library l;
+    ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
+    SoundLibrary lib;
+    Sound tone;
+    tone.rate = 11025;
+    for (int i = 0; i < 11025 / 2; ++i) // half a second
+        tone.samples.push_back(static_cast<int16_t>(
+            std::lround(8000 * std::sin(2 * 3.14159265358979 * 1000 * i / 11025.0))));
+    lib.add(tone);
+    AudioOutput out;
+    out.setSoundLibrary(&lib);
+    ASSERT_EQ(out.sampleRate(), 11025);
     {
-        SdlAudioDevice device(l.out);
+        SdlAudioDevice device(out);
         ASSERT_TRUE(device.isOpen()) << SDL_GetError();
-        l.out.RestartSound(0);
-        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
-        ASSERT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
-        ScopedEnv next("SDL_DISKAUDIOFILE", second.string());
-        l.out.RestartSound(0);
-        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Running; }));
-        EXPECT_TRUE(waitFor([&] { return l.out.state(0) == VoiceState::Stopped; }));
-        EXPECT_TRUE(waitFor([&] { return device.stage() == Stage::Closed; }));
-        l.out.setPaused(true); // as above: the loop is never there to be played
-        l.out.LoopSound(0);
-        l.out.StopSound(0);
-        l.out.setPaused(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(device.stage(), Stage::Closed); // nothing to play: nothing opened
-        EXPECT_EQ(l.out.position(0), 0u);
+        out.RestartSound(0);
+        EXPECT_TRUE(waitFor(device, [&] { return out.state(0) == VoiceState::Stopped; }));
+        EXPECT_TRUE(waitFor(device, [&] { return !device.playing(); }));
     }
-    for (const auto &file : {first, second}) {
-        SCOPED_TRACE(file.string());
-        const auto samples = samplesIn(file);
-        std::filesystem::remove(file);
-        expectSilenceThenTheWholeSound(samples);
+    const auto samples = samplesIn(file);
+    std::filesystem::remove(file);
+    size_t from = 0, to = samples.size();
+    while (from < to && std::abs(samples[from]) < 200)
+        ++from;
+    while (to > from && std::abs(samples[to - 1]) < 200)
+        --to;
+    ASSERT_GT(to, from) << "the tone was never heard";
+    // As long as it was, give or take the conversion's filter and the fade at the end.
+    EXPECT_NEAR(static_cast<double>(to - from), 22050 / 2.0, 22050 / 50.0);
+    int crossings = 0;
+    int16_t peak = 0;
+    for (size_t i = from + 1; i < to; ++i) {
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+        peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(samples[i])));
     }
+    // Two crossings a period: 1 kHz.
+    EXPECT_NEAR(crossings / 2.0 / (static_cast<double>(to - from) / 22050), 1000, 10);
+    EXPECT_NEAR(peak, 8000, 400);
 }
 
 TEST(SdlAudioDevice, WithoutAUsableOutputTheVoicesKeepTheirState) {
