@@ -42,6 +42,7 @@ bool TMainForm::TrySave() {
             throw std::runtime_error("the game would be larger than " +
                                      DescribeSize(kMaxLevelFileBytes));
         AtomicFileWriter(SaveFileSteps ? *SaveFileSteps : PosixFileSteps()).write(kSavedGame, text);
+        App.host().filesWritten();
         return true;
     } catch (const FileError &e) {
         return failed(e.reason());
