@@ -13,6 +13,9 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/png_pictures.h"
 #include "platform/sdl/sdl_host.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -22,7 +25,21 @@
 #include <iostream>
 #include <memory>
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// In a web page: no thread, and the loop driven by the browser's frames.
+constexpr bool kInBrowser = true;
+using GameHost = kv::BrowserHost;
+#else
+constexpr bool kInBrowser = false;
+using GameHost = kv::SdlHost;
+#endif
+} // namespace
+
 int main(int argc, char **argv) {
+#ifdef __EMSCRIPTEN__
+    kv::openBrowserGameFolder();
+#endif
     const auto started = std::chrono::steady_clock::now();
     const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
     if (options.exitCode)
@@ -41,12 +58,16 @@ int main(int argc, char **argv) {
         loaded = kv::loadSettings(settingsFile);
     if (!loaded.problem.empty())
         std::fprintf(stderr, "kelvarn: %s\n", loaded.problem.c_str());
-    const kv::Settings settings = options.applyTo(loaded.settings);
+    kv::Settings settings = options.applyTo(loaded.settings);
+    // A page may go full screen only when the player asks (F11, which the page handles): it
+    // starts in the page.
+    if (kInBrowser)
+        settings.display.fullscreen = false;
 
     try {
         kv::usePngPictures();
         kv::FontLibrary fonts;
-        kv::SdlHost host;
+        GameHost host;
         kv::Application app(host);
         kv::TMainForm form(app);
         form.FormCreate();
@@ -56,14 +77,18 @@ int main(int argc, char **argv) {
         // The title screen is drawn while SDL's video starts, so the window shows it whole as
         // soon as it opens. Nothing else touches the form until then.
         std::unique_ptr<kv::GameFrame> drawnAhead;
-        kv::SdlVideo video([&drawnAhead, &app] {
+        const auto drawAhead = [&drawnAhead, &app] {
             drawnAhead = std::make_unique<kv::GameFrame>();
             drawnAhead->draw(app.form());
-        });
+        };
+        kv::SdlVideo video(kInBrowser ? std::function<void()>{} : drawAhead);
+        if (kInBrowser)
+            drawAhead();
         // The window's first activation loads the sound library; reading it meanwhile, while
         // the window opens and draws its first frame, lets the game take input at once then.
         // Begun only now: beside SDL's start and the drawing above, it slowed both.
-        form.DGCSoundLib1.readAhead("sndfx.sdl");
+        if (!kInBrowser)
+            form.DGCSoundLib1.readAhead("sndfx.sdl");
         kv::GameWindow window(settings.display, std::move(drawnAhead));
         host.setWindow(window.handle());
         kv::SdlAudioDevice audio(form.DGCAudio1);
@@ -92,6 +117,9 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "ready-realtime-us %lld\n", realtimeUs());
             };
         }
+#ifdef __EMSCRIPTEN__
+        kv::runInBrowser(loop); // does not return: the browser steps the loop from here on
+#endif
         loop.run();
         app.OnDeactivate = nullptr;
     } catch (const kv::NoDisplayError &e) {

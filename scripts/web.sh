@@ -36,7 +36,7 @@ done
 say() { echo "web.sh: $*" >&2; }
 
 # --- Debian packages for the build ------------------------------------------------------------
-packages=(emscripten dpkg-dev cmake pkg-config libcli11-dev fonts-dejavu-core python3)
+packages=(emscripten dpkg-dev cmake pkg-config libcli11-dev fonts-dejavu-core fonttools python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -57,6 +57,10 @@ if [ ! -f "$out/host/game/sndfx.sdl" ]; then
   cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DKELVARN_TESTS=OFF >/dev/null
   cmake --build "$out/host" --target sounds -j"$jobs" >/dev/null
 fi
+
+# Debian's emscripten runs its JavaScript tools with node, which finds Debian's node modules
+# (acorn) only when told where they are: a node of another origin does not look there.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # --- the libraries, built for wasm once ----------------------------------------------------------
 emver=$(emcc --version | sed -n '1s/.*) \([0-9.]*\).*/\1/p')
@@ -154,6 +158,9 @@ build_lib SDL2_image "$(source_dir libsdl2-image libsdl2-image)" -DSDL2IMAGE_BAC
   -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
   -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_INSTALL=ON
+# Its package file asks for libpng whenever PNG is on, though the stb decoder needs none.
+sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(FALSE) # PNG is decoded by stb_image/' \
+  "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 
 # inih is one C file; built here with a pkg-config file as Debian's has.
 if [ ! -f "$prefix/.built-inih" ]; then
@@ -173,4 +180,42 @@ if [ ! -f "$prefix/.built-CLI11" ]; then
   cp -r /usr/include/CLI "$prefix/include/"
   cp -r /usr/share/cmake/CLI11 "$prefix/share/cmake/"
   touch "$prefix/.built-CLI11"
+fi
+
+# --- the game ------------------------------------------------------------------------------------
+say "building the game for wasm"
+PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S "$root" -B "$out/wasm" \
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DKELVARN_WEB_SOUNDS="$out/host/game/sndfx.sdl" -DKELVARN_TESTS=OFF >"$out/wasm-configure.log" 2>&1 || {
+  tail -30 "$out/wasm-configure.log" >&2
+  exit 1
+}
+cmake --build "$out/wasm" -j"$jobs" >"$out/wasm-build.log" 2>&1 || {
+  grep -E "error|Error" "$out/wasm-build.log" | head -30 >&2
+  echo "web.sh: the build failed; the whole log is $out/wasm-build.log" >&2
+  exit 1
+}
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site"
+for f in index.html icon.png kelvarn.js kelvarn.wasm kelvarn.data; do
+  cp "$out/wasm/game/$f" "$site/"
+done
+say "the page is in $site"
+
+if [ "$floor" -eq 1 ]; then
+  # The floor of the measurements: an SDL2 page that opens its window, draws one frame and
+  # takes input, built with the same libraries and options.
+  say "building the floor page"
+  mkdir -p "$out/floor"
+  em++ -O2 -std=c++20 -I"$prefix/include" -I"$prefix/include/SDL2" "$root/bench/web/floor.cpp" \
+    -o "$out/floor/kelvarn.js" -L"$prefix/lib" -lSDL2 -sALLOW_MEMORY_GROWTH=1 \
+    -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web
+  cp "$root/bench/web/floor.html" "$out/floor/index.html"
+  say "the floor page is in $out/floor"
+fi
+
+if [ "$serve" -eq 1 ]; then
+  say "serving $site on http://127.0.0.1:$port/ (Ctrl+C stops)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
 fi
