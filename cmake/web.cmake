@@ -35,7 +35,7 @@ foreach(f ${LEVEL_FILES} ${KELVARN_WEB_SOUNDS})
   list(APPEND web_data "${f}@/data/${n}")
 endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n-sEXPORTED_RUNTIME_METHODS=FS\n")
 set(web_link_options
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   # SDL's audio calls two of emscripten's JavaScript helpers, named with a '$' that no shell

@@ -31,6 +31,7 @@ Module.preRun.push(function () {
       if (again) store();
     });
   }
+  Module.kelvarnStoring = function () { return busy; };
   Module.kelvarnStore = function () {
     if (!Module.kelvarnHasStorage) return;
     if (busy) again = true;
