@@ -188,27 +188,35 @@ test('the game plays in the page, and its saved game and settings outlast a relo
   const built = await cellPixels(page, cell);
   assert.ok(differing(built, before) > 20, 'the click beside the wall built one on the board');
 
-  // A shot at the computer's half: its flash (white-yellow) shows around where it was aimed.
-  // Aimed at open ground, away from the computer's gold house (yellow too).
-  const aim = [cellX(46) + 7, cellY(20) + 6], around = [aim[0] - 60, aim[1] - 60, 120, 120];
-  const flash = (px) => { // the fire of the blast pictures: light yellow to orange
-    let n = 0;
-    for (let i = 0; i < px.length; i += 4)
-      if (px[i] >= 240 && px[i + 1] >= 140 && px[i + 2] <= 230 && px[i] - px[i + 2] >= 25) n++;
-    return n;
-  };
-  const calm = flash(await pixels(page, ...around));
+  // A shot at the computer's half: the fire of its blast (light yellow to orange) shows around
+  // where it was aimed, in pixels that were not of that colour before. Every frame is looked
+  // at, in the page, for a second and a half after the click.
+  const aim = [cellX(40) + 7, cellY(24) + 6];
+  const [ax0, ay0] = page_(aim[0] - 70, aim[1] - 70), [ax1, ay1] = page_(aim[0] + 70, aim[1] + 70);
+  await page.evaluate((r) => {
+    const ctx = document.getElementById('canvas').getContext('2d');
+    const fire = (d, i) => d[i] >= 240 && d[i + 1] >= 140 && d[i + 2] <= 230 && d[i] - d[i + 2] >= 25;
+    const calm = ctx.getImageData(...r).data;
+    const seen = window.kelvarnImpact = { most: 0, done: false };
+    const t0 = performance.now();
+    (function look() {
+      const d = ctx.getImageData(...r).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (fire(d, i) && !fire(calm, i)) n++;
+      seen.most = Math.max(seen.most, n);
+      if (performance.now() - t0 < 1500) requestAnimationFrame(look);
+      else seen.done = true;
+    })();
+  }, [Math.round(ax0), Math.round(ay0), Math.round(ax1 - ax0), Math.round(ay1 - ay0)]);
   const [x, y] = page_(...aim);
   await page.mouse.move(x, y);
   await page.mouse.down();
   await page.mouse.up();
-  let brightest = 0;
-  for (let t = 0; t < 12 && brightest < calm + 20; t++) {
-    brightest = Math.max(brightest, flash(await pixels(page, ...around)));
-    await page.waitForTimeout(30);
-  }
+  await page.waitForTimeout(100);
   await shot(page, 'web-impacts.png');
-  assert.ok(brightest >= calm + 20, `an impact flashed where the shot went (${calm} -> ${brightest})`);
+  await page.waitForFunction(() => window.kelvarnImpact.done, null, { timeout: 10000 });
+  const fired = await page.evaluate(() => window.kelvarnImpact.most);
+  assert.ok(fired >= 20, `an impact flashed where the shot went (${fired} pixels of fire)`);
   await page.waitForTimeout(250);
   await park(page);
 
