@@ -28,11 +28,10 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
 endforeach()
 add_custom_target(web_fonts DEPENDS ${web_fonts})
 add_dependencies(kelvarn web_fonts)
-# The game's own files, unpacked into /data and put into its folder at start
-# (platform/web/browser.cpp).
+# The game's own files, unpacked into its folder (platform/web/browser.cpp).
 foreach(f ${LEVEL_FILES} ${KELVARN_WEB_SOUNDS})
   get_filename_component(n ${f} NAME)
-  list(APPEND web_data "${f}@/data/${n}")
+  list(APPEND web_data "${f}@/kelvarn/${n}")
 endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n-sEXPORTED_RUNTIME_METHODS=FS\n")

@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${KELVARN_WEB_OUT:-$root/build-web}
-cache=${KELVARN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvarn-web}
+cache=${KELVARN_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-$out}/.cache}/kelvarn-web}
 port=${KELVARN_WEB_PORT:-8031}
 jobs=${KELVARN_WEB_JOBS:-6}
 serve=0
@@ -102,10 +102,15 @@ apt_source() {
     }
     touch "$apt/updated"
   fi
-  (cd "$src" && apt-get "${opts[@]}" source "$@" >>"$apt/source.log" 2>&1) || {
-    tail -20 "$apt/source.log" >&2
-    exit 1
-  }
+  if ! (cd "$src" && apt-get "${opts[@]}" source "$@" >>"$apt/source.log" 2>&1); then
+    # The list kept from an earlier run may name a version the archive no longer has.
+    say "reading the list of Debian's source packages again"
+    apt-get "${opts[@]}" update >"$apt/update.log" 2>&1 &&
+      (cd "$src" && apt-get "${opts[@]}" source "$@" >>"$apt/source.log" 2>&1) || {
+      tail -20 "$apt/source.log" >&2
+      exit 1
+    }
+  fi
 }
 
 # The folder of an unpacked source package, fetched when it is not there yet.
@@ -204,14 +209,15 @@ done
 say "the page is in $site"
 
 if [ "$floor" -eq 1 ]; then
-  # The floor of the measurements: an SDL2 page that opens its window, draws one frame and
-  # takes input, built with the same libraries and options.
+  # The floor of the measurements (bench/measure_web.mjs): the smallest SDL2 page, with the
+  # same libraries and options, loaded by the same page.
   say "building the floor page"
   mkdir -p "$out/floor"
-  em++ -O2 -std=c++20 -I"$prefix/include" -I"$prefix/include/SDL2" "$root/bench/web/floor.cpp" \
-    -o "$out/floor/kelvarn.js" -L"$prefix/lib" -lSDL2 -sALLOW_MEMORY_GROWTH=1 \
-    -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web
-  cp "$root/bench/web/floor.html" "$out/floor/index.html"
+  em++ -Os -std=c++20 -I"$prefix/include" -I"$prefix/include/SDL2" \
+    "$root/bench/floor/web_floor.cpp" -o "$out/floor/kelvarn.js" -L"$prefix/lib" -lSDL2_ttf \
+    -lfreetype -lSDL2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web \
+    @"$out/wasm/web-link.rsp"
+  cp "$site/index.html" "$site/icon.png" "$out/floor/"
   say "the floor page is in $out/floor"
 fi
 

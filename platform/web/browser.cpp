@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -13,13 +14,28 @@ namespace kv {
 
 namespace {
 
-// Where storage.js mounted the browser's storage, and where the page's data was unpacked.
-constexpr const char *kGameFolder = "/kelvarn";
-constexpr const char *kShipped = "/data";
+namespace fs = std::filesystem;
 
-std::string contents(const std::filesystem::path &file) {
+// The game's folder, where the page's data unpacks the levels and the sounds; and the folder
+// storage.js keeps in the browser's storage. The shipped files stay out of the storage: only
+// the player's own files are copied there (the settings are written there directly).
+constexpr const char *kGameFolder = "/kelvarn";
+constexpr const char *kStorage = "/storage";
+
+// The files the page brought, which are not the player's.
+std::set<fs::path> &shipped() {
+    static std::set<fs::path> names;
+    return names;
+}
+
+std::string contents(const fs::path &file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool isPlayers(const fs::directory_entry &e) {
+    std::error_code ec;
+    return e.is_regular_file(ec) && !shipped().count(e.path().filename());
 }
 
 void step(void *loop) {
@@ -35,6 +51,19 @@ void step(void *loop) {
 } // namespace
 
 void BrowserHost::filesWritten() {
+    std::error_code ec;
+    // The player's files of the game's folder as they are now: new or changed ones copied,
+    // those gone from it (none yet) removed.
+    for (const fs::directory_entry &e : fs::directory_iterator(kGameFolder, ec)) {
+        if (!isPlayers(e))
+            continue;
+        const fs::path kept = fs::path(kStorage) / e.path().filename();
+        if (!fs::exists(kept, ec) || contents(kept) != contents(e.path()))
+            fs::copy_file(e.path(), kept, fs::copy_options::overwrite_existing, ec);
+    }
+    for (const fs::directory_entry &e : fs::directory_iterator(kStorage, ec))
+        if (isPlayers(e) && !fs::exists(fs::path(kGameFolder) / e.path().filename(), ec))
+            fs::remove(e.path(), ec);
     EM_ASM({
         if (Module.kelvarnStore)
             Module.kelvarnStore();
@@ -42,24 +71,17 @@ void BrowserHost::filesWritten() {
 }
 
 void openBrowserGameFolder() {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    bool copied = false;
-    // A level or the sound library of a newer page replaces the one kept from before; the
-    // player's files (the saved game, the settings) are never among them.
-    for (const fs::directory_entry &e : fs::directory_iterator(kShipped, ec)) {
-        if (!e.is_regular_file())
-            continue;
-        const fs::path to = fs::path(kGameFolder) / e.path().filename();
-        if (fs::exists(to) && fs::file_size(to, ec) == e.file_size() &&
-            contents(to) == contents(e.path()))
-            continue;
-        fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing, ec);
-        copied = true;
-    }
+    fs::create_directories(kGameFolder, ec);
+    for (const fs::directory_entry &e : fs::directory_iterator(kGameFolder, ec))
+        shipped().insert(e.path().filename());
+    // The player's files back beside the levels: the saved game, and whatever else the game
+    // wrote there before.
+    for (const fs::directory_entry &e : fs::directory_iterator(kStorage, ec))
+        if (isPlayers(e))
+            fs::copy_file(e.path(), fs::path(kGameFolder) / e.path().filename(),
+                          fs::copy_options::overwrite_existing, ec);
     fs::current_path(kGameFolder, ec);
-    if (copied)
-        BrowserHost().filesWritten();
 }
 
 void runInBrowser(EventLoop &loop) {

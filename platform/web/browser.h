@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game in a web browser: the page gives it no thread, no wait and no disk of its own. The
-// loop runs once a frame from the browser; the game's folder is a folder of the page's file
-// system kept in the browser's storage (IndexedDB), which platform/web/storage.js fills before
-// the program starts and stores again after every file the game writes for the player.
+// loop runs once a frame from the browser; the player's files are kept in the browser's storage
+// (IndexedDB), which platform/web/storage.js reads before the program starts and stores again
+// after every file the game writes for the player.
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -15,8 +15,8 @@ class BrowserHost : public SdlHost {
     void filesWritten() override;
 };
 
-// The game's folder: the files shipped in the page's data (levels, sounds) put beside the
-// player's own, then made the current folder.
+// The game's folder: where the page's data put the levels and the sounds, with the player's
+// files from the browser's storage put back beside them; made the current folder.
 void openBrowserGameFolder();
 
 // Starts the loop and hands it to the browser, which steps it once a frame. Returns to the

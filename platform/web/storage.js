@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's folder in the page, /kelvarn, kept in the browser's storage (IndexedDB, through
-// emscripten's IDBFS): read back before the program starts, and stored again after every file
-// the game writes for the player (the saved game, the settings: BrowserHost::filesWritten).
-// Without storage (the page says so) the folder lives as long as the page.
+// The player's files in the browser's storage (IndexedDB, through emscripten's IDBFS), in the
+// folder /storage: read back before the program starts, and stored again after every file the
+// game writes for the player (BrowserHost::filesWritten copies the saved game there from the
+// game's folder; the settings are written there). Without storage (the page says so) the
+// folder lives as long as the page.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  var dir = '/kelvarn';
+  var dir = '/storage';
   FS.mkdir(dir);
   ENV.XDG_CONFIG_HOME = dir + '/config';
   if (!Module.kelvarnHasStorage) return;

@@ -237,7 +237,7 @@ test('the game plays in the page, and its saved game and settings outlast a relo
   await page.waitForFunction(() => performance.getEntriesByName('kelvarn-ready').length > 0,
     null, { timeout: 30000 });
   assert.equal(await readFile(page, '/kelvarn/b0.qwe'), saved);
-  assert.match(await readFile(page, '/kelvarn/config/kelvarn/kelvarn.ini') || '', /mute\s*=\s*true/);
+  assert.match(await readFile(page, '/storage/config/kelvarn/kelvarn.ini') || '', /mute\s*=\s*true/);
   await click(page, buttons.load);
   await click(page, buttons.yes);
   await park(page);
