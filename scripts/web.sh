@@ -190,7 +190,7 @@ fi
 # --- the game ------------------------------------------------------------------------------------
 say "building the game for wasm"
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S "$root" -B "$out/wasm" \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DKELVARN_WEB_SOUNDS="$out/host/game/sndfx.sdl" -DKELVARN_TESTS=OFF >"$out/wasm-configure.log" 2>&1 || {
   tail -30 "$out/wasm-configure.log" >&2
   exit 1
