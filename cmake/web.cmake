@@ -49,8 +49,13 @@ set_property(TARGET kelvarn APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/web/storage.js ${LEVEL_FILES} ${KELVARN_WEB_SOUNDS} ${web_fonts})
 set_target_properties(kelvarn PROPERTIES SUFFIX ".js")
 
-add_custom_command(OUTPUT ${GAME_DIR}/index.html ${GAME_DIR}/icon.png
+# The page, its icon, and the fonts' licence (the data carries the fonts).
+add_custom_command(OUTPUT ${GAME_DIR}/index.html ${GAME_DIR}/icon.png ${GAME_DIR}/fonts-licence.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${GAME_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icon.png ${GAME_DIR}/icon.png
-  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/assets/icon.png VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${GAME_DIR}/index.html ${GAME_DIR}/icon.png)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSES/Bitstream-Vera.txt
+    ${GAME_DIR}/fonts-licence.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/assets/icon.png
+    ${CMAKE_SOURCE_DIR}/LICENSES/Bitstream-Vera.txt VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${GAME_DIR}/index.html ${GAME_DIR}/icon.png
+  ${GAME_DIR}/fonts-licence.txt)

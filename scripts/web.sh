@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kelvarn for the browser (WebAssembly) into one folder: index.html, kelvarn.js,
-# kelvarn.wasm, kelvarn.data and the icon.
+# kelvarn.wasm, kelvarn.data, the icon and the fonts' licence.
 #   scripts/web.sh            build into build-web/site
 #   scripts/web.sh --serve    build, then serve the folder on http://127.0.0.1:8031/
 #   scripts/web.sh --floor    also build the minimal SDL2 page the measurements compare with
@@ -203,7 +203,7 @@ cmake --build "$out/wasm" -j"$jobs" >"$out/wasm-build.log" 2>&1 || {
 site=$out/site
 rm -rf "$site"
 mkdir -p "$site"
-for f in index.html icon.png kelvarn.js kelvarn.wasm kelvarn.data; do
+for f in index.html icon.png fonts-licence.txt kelvarn.js kelvarn.wasm kelvarn.data; do
   cp "$out/wasm/game/$f" "$site/"
 done
 say "the page is in $site"

@@ -226,7 +226,8 @@ TEST(Session, MuteIsHeardAtOnceAndRememberedWithoutTheRunsOwnOptions) {
 
     p.key(kKeyM);
     EXPECT_TRUE(p.g.form.DGCAudio1.muted());
-    EXPECT_EQ(p.g.host.writes, 1); // the host is told of each settings file written
+    // The host is told of each settings file written.
+    EXPECT_EQ(p.g.host.writes, 1);
     p.heard(); // the glide down
     EXPECT_FALSE(p.heard());
     Settings expected = saved;

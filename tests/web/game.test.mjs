@@ -85,6 +85,22 @@ function pickCell(level) {
   throw new Error('level 1 has no cell to build on');
 }
 
+// Where to fire: the cell of the computer's half farthest from anything but open ground (water
+// splashes rather than burns; buildings are the computer's to keep).
+function pickAim(level) {
+  const map = level.split(/\r?\n/).slice(1, 31);
+  let best = null, bestRoom = -1;
+  for (let r = 6; r <= 25; r++) // shots scatter: kept clear of the board's edges too
+    for (let c = 30; c <= 45; c++) {
+      let room = Infinity;
+      map.forEach((row, i) => [...row].forEach((ch, j) => {
+        if (j >= 25 && ch !== 'X') room = Math.min(room, Math.max(Math.abs(i + 1 - r), Math.abs(j + 1 - c)));
+      }));
+      if (room > bestRoom) { bestRoom = room; best = [r, c]; }
+    }
+  return best;
+}
+
 async function click(page, [gx, gy]) {
   const [x, y] = page_(gx, gy);
   await page.mouse.move(x, y);
@@ -191,32 +207,44 @@ test('the game plays in the page, and its saved game and settings outlast a relo
   // A shot at the computer's half: the fire of its blast (light yellow to orange) shows around
   // where it was aimed, in pixels that were not of that colour before. Every frame is looked
   // at, in the page, for a second and a half after the click.
-  const aim = [cellX(40) + 7, cellY(24) + 6];
+  const [aimRow, aimCol] = pickAim(level);
+  const aim = [cellX(aimCol) + 7, cellY(aimRow) + 6];
   const [ax0, ay0] = page_(aim[0] - 70, aim[1] - 70), [ax1, ay1] = page_(aim[0] + 70, aim[1] + 70);
-  await page.evaluate((r) => {
-    const ctx = document.getElementById('canvas').getContext('2d');
-    const fire = (d, i) => d[i] >= 240 && d[i + 1] >= 140 && d[i + 2] <= 230 && d[i] - d[i + 2] >= 25;
-    const calm = ctx.getImageData(...r).data;
-    const seen = window.kelvarnImpact = { most: 0, done: false };
-    const t0 = performance.now();
-    (function look() {
-      const d = ctx.getImageData(...r).data;
-      let n = 0;
-      for (let i = 0; i < d.length; i += 4) if (fire(d, i) && !fire(calm, i)) n++;
-      seen.most = Math.max(seen.most, n);
-      if (performance.now() - t0 < 1500) requestAnimationFrame(look);
-      else seen.done = true;
-    })();
-  }, [Math.round(ax0), Math.round(ay0), Math.round(ax1 - ax0), Math.round(ay1 - ay0)]);
-  const [x, y] = page_(...aim);
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await page.mouse.up();
-  await page.waitForTimeout(100);
-  await shot(page, 'web-impacts.png');
-  await page.waitForFunction(() => window.kelvarnImpact.done, null, { timeout: 10000 });
-  const fired = await page.evaluate(() => window.kelvarnImpact.most);
-  assert.ok(fired >= 20, `an impact flashed where the shot went (${fired} pixels of fire)`);
+  const watched = [Math.round(ax0), Math.round(ay0), Math.round(ax1 - ax0), Math.round(ay1 - ay0)];
+  const fire = async () => {
+    await page.evaluate((r) => {
+      const ctx = document.getElementById('canvas').getContext('2d');
+      const burns = (d, i) => d[i] >= 240 && d[i + 1] >= 140 && d[i + 2] <= 230 && d[i] - d[i + 2] >= 25;
+      const calm = ctx.getImageData(...r).data;
+      const seen = window.kelvarnImpact = { most: 0, changed: 0, done: false };
+      const t0 = performance.now();
+      (function look() {
+        const d = ctx.getImageData(...r).data;
+        let n = 0, changed = 0;
+        for (let i = 0; i < d.length; i += 4) {
+          if (burns(d, i) && !burns(calm, i)) n++;
+          if (d[i] !== calm[i] || d[i + 1] !== calm[i + 1] || d[i + 2] !== calm[i + 2]) changed++;
+        }
+        seen.most = Math.max(seen.most, n);
+        seen.changed = Math.max(seen.changed, changed);
+        if (performance.now() - t0 < 1500) requestAnimationFrame(look);
+        else seen.done = true;
+      })();
+    }, watched);
+    const [x, y] = page_(...aim);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.up();
+    await page.waitForTimeout(100);
+    await shot(page, 'web-impacts.png');
+    await page.waitForFunction(() => window.kelvarnImpact.done, null, { timeout: 10000 });
+    return page.evaluate(() => window.kelvarnImpact);
+  };
+  // Shots scatter: one whose blasts all fell outside the watched square gets a second.
+  const seen = [await fire()];
+  if (seen[0].most < 20) seen.push(await fire());
+  assert.ok(seen.some((s) => s.most >= 20), 'an impact flashed where the shot went (' +
+    seen.map((s) => `${s.most} pixels of fire, ${s.changed} changed`).join('; ') + ')');
   await page.waitForTimeout(250);
   await park(page);
 
@@ -275,5 +303,35 @@ test('a browser without storage plays, and the page says what is lost', async ()
   await page.waitForTimeout(500);
   assert.ok(differing(await pixels(page, 25, 140, 750, 360), before) > 1000,
     'New Game drew the level on the board');
+  await context.close();
+});
+
+test('P pauses and resumes, F11 puts the page on the whole screen and back, Escape quits', async () => {
+  const context = await browser.newContext({ viewport: { width: W, height: H } });
+  const page = await context.newPage();
+  await open(page);
+  await click(page, buttons.newGame);
+  await park(page);
+  const notice = () => pixels(page, 280, 280, 240, 80); // where the "Paused" notice stands
+  const playing = await notice();
+  await page.keyboard.press('p');
+  await page.waitForTimeout(300);
+  const paused = await notice();
+  assert.ok(differing(paused, playing) > 2000, 'P showed the notice over the board');
+  await page.keyboard.press('p');
+  await page.waitForTimeout(300);
+  assert.ok(differing(await notice(), paused) > 2000, 'P again took the notice away');
+
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+  assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]),
+    await page.evaluate(() => [innerWidth, innerHeight]));
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+
+  // Escape quits at once, as on the desktop: the page says the game has ended.
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#message:not([hidden])', { timeout: 5000 });
+  assert.match(await page.textContent('#message'), /has ended/);
   await context.close();
 });
