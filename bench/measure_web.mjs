@@ -2,7 +2,8 @@
 // The browser build's figures for docs/performance.md: the download, raw and compressed (gzip
 // -9, as a server that compresses sends it); the time from the start of the page's load to its
 // first frame and to the game taking input, in headless Chromium, beside the floor page (the
-// smallest SDL2 page built the same way); and what one frame of the loop costs during a level.
+// smallest SDL2 page built the same way); and what one frame of the loop costs during a level
+// (the page's clock counts in steps of 0.1 ms: the mean says more than the median).
 //   bash scripts/web.sh --floor && (cd tests/web && npm ci) && node bench/measure_web.mjs [RUNS]
 import fs from 'node:fs';
 import http from 'node:http';
@@ -70,7 +71,10 @@ for (const [name, dir] of Object.entries(pages)) {
       });
       await page.waitForTimeout(20000);
       const ms = await page.evaluate(() => window.frameMs);
-      console.log(`game frame: ${ms.length} frames in 20 s, median ${median(ms).toFixed(3)} ms,` +
+      const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
+      console.log(`game frame: ${ms.length} frames in 20 s, mean ${mean.toFixed(3)} ms,` +
+        ` ${ms.filter((t) => t >= 1).length} of 1 ms or more,` +
+        ` median ${median(ms).toFixed(3)} ms,` +
         ` 95th ${pct(ms, 0.95).toFixed(3)} ms, 99th ${pct(ms, 0.99).toFixed(3)} ms,` +
         ` most ${Math.max(...ms).toFixed(3)} ms`);
     }

@@ -129,11 +129,13 @@ source_dir() {
   echo "$d"
 }
 
-# A library built with emcmake and installed into $prefix, unless its stamp says it is there.
+# A library built with emcmake and installed into $prefix, unless its stamp says it is there,
+# built from the same source with the same options.
 build_lib() {
   local name=$1 dir=$2
   shift 2
-  [ -f "$prefix/.built-$name" ] && return 0
+  local recipe="$dir $*"
+  [ -f "$prefix/.built-$name" ] && [ "$(cat "$prefix/.built-$name")" = "$recipe" ] && return 0
   say "building $name for wasm"
   local b=$cache/build/$name
   rm -rf "$b"
@@ -146,11 +148,13 @@ build_lib() {
     echo "web.sh: building $name failed; the whole log is $cache/build-$name.log" >&2
     exit 1
   }
-  touch "$prefix/.built-$name"
+  echo "$recipe" >"$prefix/.built-$name"
 }
 
+# SDL without OpenGL: the game draws on the window's surface (75 kB less to download).
 build_lib SDL2 "$(source_dir libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_OPENGL=OFF \
+  -DSDL_OPENGLES=OFF
 build_lib freetype "$(source_dir freetype freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build_lib SDL2_ttf "$(source_dir libsdl2-ttf libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF \
