@@ -47,19 +47,20 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync'],
 });
 const mark = (page, m) => page.evaluate((n) => performance.getEntriesByName(n)[0]?.startTime, m);
-for (const [name, dir] of Object.entries(pages)) {
-  const server = await serve(dir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const first = [], ready = [];
-  for (let i = 0; i < runs; i++) {
+// The two pages loaded in turn, so that both meet the machine as it is at the time.
+const servers = {};
+for (const [name, dir] of Object.entries(pages)) servers[name] = await serve(dir);
+const first = { game: [], floor: [] }, ready = { game: [], floor: [] }, ratio = [];
+for (let i = 0; i < runs; i++) {
+  for (const name of ['floor', 'game']) {
     // A new context each time: no cache, no storage from the run before.
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     const page = await context.newPage();
-    await page.goto(url);
+    await page.goto(`http://127.0.0.1:${servers[name].address().port}/`);
     await page.waitForFunction(() => performance.getEntriesByName('kelvarn-ready').length > 0,
       null, { timeout: 30000 });
-    first.push(await mark(page, 'kelvarn-first-frame'));
-    ready.push(await mark(page, 'kelvarn-ready'));
+    first[name].push(await mark(page, 'kelvarn-first-frame'));
+    ready[name].push(await mark(page, 'kelvarn-ready'));
     if (name === 'game' && i === runs - 1) {
       // One frame of the loop (events, timers, drawing what changed), over 20 s of level 1.
       await page.mouse.click(615 * 1.28, 28 * 1.28); // New Game (the panel at 1.28x)
@@ -80,9 +81,14 @@ for (const [name, dir] of Object.entries(pages)) {
     }
     await context.close();
   }
-  console.log(`${name}: first frame median ${median(first).toFixed(0)} ms (${Math.min(...first).toFixed(0)}` +
-    `-${Math.max(...first).toFixed(0)}), takes input median ${median(ready).toFixed(0)} ms` +
-    ` (${Math.min(...ready).toFixed(0)}-${Math.max(...ready).toFixed(0)}), ${runs} loads`);
-  server.close();
+  ratio.push(first.game[i] / first.floor[i]);
 }
+for (const name of ['game', 'floor'])
+  console.log(`${name}: first frame median ${median(first[name]).toFixed(0)} ms` +
+    ` (${Math.min(...first[name]).toFixed(0)}-${Math.max(...first[name]).toFixed(0)}),` +
+    ` takes input median ${median(ready[name]).toFixed(0)} ms` +
+    ` (${Math.min(...ready[name]).toFixed(0)}-${Math.max(...ready[name]).toFixed(0)}), ${runs} loads`);
+console.log(`first frame, game over floor, load by load: median ${median(ratio).toFixed(2)}` +
+  ` (${Math.min(...ratio).toFixed(2)}-${Math.max(...ratio).toFixed(2)})`);
+for (const s of Object.values(servers)) s.close();
 await browser.close();

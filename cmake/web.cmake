@@ -2,6 +2,13 @@
 # The game as a web page (emcmake only; scripts/web.sh configures it): kelvarn.js and
 # kelvarn.wasm, the levels, the sounds and the font packed into kelvarn.data, the page and its
 # icon, all in ${GAME_DIR}.
+# The game catches what its rules and files throw (a file error becomes a message box):
+# emscripten leaves catching out unless asked.
+foreach(t kelvarn_core kelvarn_png kelvarn_sdl kelvarn)
+  target_compile_options(${t} PRIVATE -fexceptions)
+endforeach()
+target_link_options(kelvarn PRIVATE -fexceptions)
+
 set(KELVARN_WEB_SOUNDS "" CACHE FILEPATH
   "The sound library to ship (the desktop build makes it: build/game/sndfx.sdl)")
 if(NOT EXISTS "${KELVARN_WEB_SOUNDS}")

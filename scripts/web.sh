@@ -155,21 +155,39 @@ build_lib() {
 build_lib SDL2 "$(source_dir libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_OPENGL=OFF \
   -DSDL_OPENGLES=OFF
-build_lib freetype "$(source_dir freetype freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+# zlib by hand: Debian's source leaves out a file its CMake build names (win32/zlib1.rc).
+zdir=$(source_dir zlib zlib)
+if [ "$(cat "$prefix/.built-zlib" 2>/dev/null)" != "$zdir" ]; then
+  say "building zlib for wasm"
+  mkdir -p "$prefix/include" "$prefix/lib" "$cache/build/zlib"
+  cp "$zdir/zconf.h.in" "$cache/build/zlib/zconf.h" # what its configure step would copy
+  zobjs=()
+  # The compression and decompression in memory: libpng needs no gzip files.
+  for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O3 -I"$cache/build/zlib" -c "$zdir/$c.c" -o "$cache/build/zlib/$c.o"
+    zobjs+=("$cache/build/zlib/$c.o")
+  done
+  rm -f "$prefix/lib/libz.a"
+  emar rcs "$prefix/lib/libz.a" "${zobjs[@]}"
+  cp "$zdir/zlib.h" "$cache/build/zlib/zconf.h" "$prefix/include/"
+  echo "$zdir" >"$prefix/.built-zlib"
+fi
+# FreeType with the same zlib (its own copy would be linked twice).
+build_lib freetype "$(source_dir freetype freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build_lib SDL2_ttf "$(source_dir libsdl2-ttf libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
-# PNG through the decoder SDL2_image carries, so no libpng or zlib is needed.
-build_lib SDL2_image "$(source_dir libsdl2-image libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=ON \
+# PNG through libpng and zlib, as on the desktop: the title frame decoded faster than with the
+# stb decoder SDL2_image carries (docs/performance.md).
+build_lib libpng "$(source_dir libpng1.6 libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+  -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix"
+build_lib SDL2_image "$(source_dir libsdl2-image libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
   -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
   -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_INSTALL=ON
-# Its package file asks for libpng whenever PNG is on, though the stb decoder needs none.
-sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(FALSE) # PNG is decoded by stb_image/' \
-  "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 
 # inih is one C file; built here with a pkg-config file as Debian's has.
 if [ ! -f "$prefix/.built-inih" ]; then

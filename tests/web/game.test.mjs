@@ -335,3 +335,28 @@ test('P pauses and resumes, F11 puts the page on the whole screen and back, Esca
   assert.match(await page.textContent('#message'), /has ended/);
   await context.close();
 });
+
+test('a file error is a message box in the game, which goes on', async () => {
+  // Load with no saved game: the game's file error, thrown and caught as on the desktop.
+  const context = await browser.newContext({ viewport: { width: W, height: H } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await open(page);
+  assert.equal(await readFile(page, '/kelvarn/b0.qwe'), null);
+  const board = () => pixels(page, 25, 140, 750, 360);
+  const before = await board();
+  await click(page, buttons.load);
+  await click(page, buttons.yes);
+  await page.waitForTimeout(300);
+  assert.deepEqual(errors, [], 'the error was caught');
+  assert.equal(await page.isVisible('#message'), false, 'the page says nothing of a stop');
+  const boxed = await board();
+  assert.ok(differing(boxed, before) > 2000, 'the message box stands over the board');
+  await page.keyboard.press('Enter'); // closes the box, as its OK button does
+  await page.waitForTimeout(300);
+  assert.ok(differing(await board(), boxed) > 2000, 'Return closed the box');
+  assert.equal(await page.isVisible('#canvas'), true, 'the game is still on the page');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
