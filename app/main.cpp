@@ -42,7 +42,9 @@ int main(int argc, char **argv) {
     kv::openBrowserGameFolder();
 #endif
     const auto started = std::chrono::steady_clock::now();
-    const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
+    // A page has no command line (and leaves the parser out of its download).
+    const kv::CommandLine options =
+        kInBrowser ? kv::CommandLine{} : kv::parseCommandLine(argc, argv, std::cout, std::cerr);
     if (options.exitCode)
         return *options.exitCode;
     // The launcher asks first whether the options are good, before it makes the player's game

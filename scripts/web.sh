@@ -235,9 +235,10 @@ if [ "$floor" -eq 1 ]; then
   # same libraries and options, loaded by the same page.
   say "building the floor page"
   mkdir -p "$out/floor"
-  em++ -Os -std=c++20 -I"$prefix/include" -I"$prefix/include/SDL2" \
+  em++ -O3 -fexceptions -std=c++20 -I"$prefix/include" -I"$prefix/include/SDL2" \
     "$root/bench/floor/web_floor.cpp" -o "$out/floor/kelvarn.js" -L"$prefix/lib" -lSDL2_ttf \
-    -lfreetype -lSDL2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web \
+    -lfreetype -lz -lSDL2 -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 \
+    -sENVIRONMENT=web \
     @"$out/wasm/web-link.rsp"
   cp "$site/index.html" "$site/icon.png" "$out/floor/"
   say "the floor page is in $out/floor"
