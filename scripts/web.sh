@@ -51,12 +51,12 @@ fi
 
 # The desktop build makes the sound library (its synthesizer runs on this machine); the browser
 # build packs the same file.
-if [ ! -f "$out/host/game/sndfx.sdl" ]; then
-  say "building the sound library with the desktop build"
+if [ ! -f "$out/host/CMakeCache.txt" ]; then
+  say "configuring the desktop build for the sound library"
   bash "$root/scripts/setup.sh" --install-only
   cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DKELVARN_TESTS=OFF >/dev/null
-  cmake --build "$out/host" --target sounds -j"$jobs" >/dev/null
 fi
+cmake --build "$out/host" --target sounds -j"$jobs" >/dev/null
 
 # Debian's emscripten runs its JavaScript tools with node, which finds Debian's node modules
 # (acorn) only when told where they are: a node of another origin does not look there.
@@ -177,8 +177,8 @@ build_lib freetype "$(source_dir freetype freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build_lib SDL2_ttf "$(source_dir libsdl2-ttf libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
-# PNG through libpng and zlib, as on the desktop: the title frame decoded faster than with the
-# stb decoder SDL2_image carries (docs/performance.md).
+# PNG through libpng and zlib, the decoder the desktop's SDL2_image uses too, rather than the
+# stb decoder SDL2_image carries.
 build_lib libpng "$(source_dir libpng1.6 libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
   -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix"
 build_lib SDL2_image "$(source_dir libsdl2-image libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=OFF \
