@@ -56,7 +56,10 @@ if [ ! -f "$out/host/CMakeCache.txt" ]; then
   bash "$root/scripts/setup.sh" --install-only
   cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DKELVARN_TESTS=OFF >/dev/null
 fi
-cmake --build "$out/host" --target sounds -j"$jobs" >/dev/null
+cmake --build "$out/host" --target sounds -j"$jobs" >"$out/host-build.log" 2>&1 || {
+  tail -30 "$out/host-build.log" >&2
+  exit 1
+}
 
 # Debian's emscripten runs its JavaScript tools with node, which finds Debian's node modules
 # (acorn) only when told where they are: a node of another origin does not look there.
