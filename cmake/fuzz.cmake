@@ -4,10 +4,10 @@
 if(KELVARN_FUZZ)
   # The board refresh compares every one of the 1500 cells with the same few map characters at
   # every refresh, dozens of times an input; tracing those compares for the fuzzer's table took
-  # a third of each run, and the rules that place the characters trace them anyway. Its
+  # much of each run, and the rules that place the characters trace them anyway. Its
   # branches stay covered. The sanitizer checks make even its one-line reads of a cell and a
   # map character too large for the inliner, and each became a call in the per-cell loops; a
-  # higher threshold for this file alone took 9 % of the instructions off every input.
+  # higher threshold for this file alone makes every input cheaper (docs/performance-log.md).
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/board/refresh.cpp TARGET_DIRECTORY kelvarn_core
     APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp -mllvm -inline-threshold=1000)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)

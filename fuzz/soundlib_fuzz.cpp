@@ -86,16 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const size_t samples = kv::ReadLittleEndian(data + at, 4);
         at += 4;
         CHECK(samples <= (size - at) / 2);
-        if (rate == uint32_t(kv::kSampleRate)) {
-            CHECK(s.samples.size() == samples);
-            for (size_t j = 0; j < samples; ++j)
-                CHECK(uint16_t(s.samples[j]) == kv::ReadLittleEndian(data + at + 2 * j, 2));
-        } else {
-            // Converted to the game's rate: as long as the sound, to within a sample.
-            const double want = double(samples) * kv::kSampleRate / rate;
-            CHECK(double(s.samples.size()) >= want - 1.0 && double(s.samples.size()) <= want + 1.0);
-            CHECK(samples == 0 || !s.samples.empty());
-        }
+        // At any rate, the samples as the file holds them, with the file's rate.
+        CHECK(s.rate == int(rate));
+        CHECK(s.samples.size() == samples);
+        for (size_t j = 0; j < samples; ++j)
+            CHECK(uint16_t(s.samples[j]) == kv::ReadLittleEndian(data + at + 2 * j, 2));
         at += 2 * samples;
     }
     CHECK(at == size); // nothing after the last sound

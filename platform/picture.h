@@ -32,7 +32,7 @@ class Picture {
         made();
         return pixels_;
     }
-    uint32_t at(int x, int y) const { return pixels()[static_cast<size_t>(y) * width + x]; }
+    uint32_t at(int x, int y) const { return pixels()[index(x, y)]; }
     // The transparent colour of a picture drawn transparent: its lower-left pixel.
     uint32_t lowerLeft() const {
         made();
@@ -54,7 +54,7 @@ class Picture {
         if (y < 0 || y >= height || x0 >= x1)
             return;
         made();
-        span(x0, x1 - x0, pixels_.data() + static_cast<size_t>(y) * width + x0, uint32_t{0});
+        span(x0, x1 - x0, pixels_.data() + index(x0, y), uint32_t{0});
     }
 
     // Whether every pixel is opaque (alpha 255), learnt once.
@@ -68,11 +68,15 @@ class Picture {
         if (y < 0 || y >= height || x0 >= x1)
             return;
         made();
-        const uint32_t *from = pixels_.data() + static_cast<size_t>(y) * width;
+        const uint32_t *from = pixels_.data() + index(0, y);
         std::transform(from + x0, from + x1, dst, convert);
     }
 
   private:
+    // Where pixel (x, y), both within the picture, lies in the pixels.
+    size_t index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    }
     // Makes the pixels if they are still to be made.
     void made() const {
         if (make_)
