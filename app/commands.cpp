@@ -46,6 +46,7 @@ bool TMainForm::TrySave() {
         LabelSaved.Visible = true;
         TimerSaved.setEnabled(false);
         TimerSaved.setEnabled(true);
+        App.host().filesWritten();
         return true;
     } catch (const FileError &e) {
         return failed(e.reason());

@@ -13,6 +13,11 @@ void BalanceRun::start(const std::string &text, int seeds) {
     cancel_ = false;
     if (!player_)
         return;
+#ifdef __EMSCRIPTEN__
+    // A web page has no thread to play them on without holding the page still: no figures.
+    (void)seeds;
+    return;
+#endif
     worker_ = std::thread([this, text, seeds] {
         for (int seed = 1; seed <= seeds && !cancel_; ++seed) {
             const bool builder = player_(text, true, static_cast<uint64_t>(seed));

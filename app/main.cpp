@@ -19,6 +19,9 @@
 #include "platform/sdl/png_pictures.h"
 #include "platform/sdl/sdl_host.h"
 #include "tools/autoplay/level_balance.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -29,9 +32,25 @@
 #include <memory>
 #include <optional>
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// In a web page: no thread, and the loop driven by the browser's frames.
+constexpr bool kInBrowser = true;
+using PlatformHost = kv::BrowserHost;
+#else
+constexpr bool kInBrowser = false;
+using PlatformHost = kv::SdlHost;
+#endif
+} // namespace
+
 int main(int argc, char **argv) {
+#ifdef __EMSCRIPTEN__
+    kv::openBrowserGameFolder();
+#endif
     const auto started = std::chrono::steady_clock::now();
-    const kv::CommandLine options = kv::parseCommandLine(argc, argv, std::cout, std::cerr);
+    // A page has no command line (and leaves the parser out of its download).
+    const kv::CommandLine options =
+        kInBrowser ? kv::CommandLine{} : kv::parseCommandLine(argc, argv, std::cout, std::cerr);
     if (options.exitCode)
         return *options.exitCode;
     // The launcher asks first whether the options are good, before it makes the player's game
@@ -68,12 +87,16 @@ int main(int argc, char **argv) {
     }
     if (!loaded.problem.empty())
         std::fprintf(stderr, "kelvarn: %s\n", loaded.problem.c_str());
-    const kv::Settings settings = options.applyTo(loaded.settings);
+    kv::Settings settings = options.applyTo(loaded.settings);
+    // A page may go full screen only when the player asks (F11, which the page handles): it
+    // starts in the page.
+    if (kInBrowser)
+        settings.display.fullscreen = false;
 
     try {
         kv::usePngPictures();
         kv::FontLibrary fonts;
-        kv::SdlHost realHost;
+        PlatformHost realHost;
         // The timers' clock: the wall clock's, but while a replay is watched.
         kv::SteeredHost host(realHost);
         kv::Application app(host);
@@ -137,19 +160,32 @@ int main(int argc, char **argv) {
         // The title screen is drawn while SDL's video starts, so the window shows it whole as
         // soon as it opens. Nothing else touches the form until then.
         std::unique_ptr<kv::GameFrame> drawnAhead;
-        kv::SdlVideo video([&drawnAhead, &app] {
+        const auto drawAhead = [&drawnAhead, &app] {
             drawnAhead = std::make_unique<kv::GameFrame>();
             drawnAhead->draw(app.form());
-        });
+        };
+        kv::SdlVideo video(kInBrowser ? std::function<void()>{} : drawAhead);
+        if (kInBrowser)
+            drawAhead();
         // The window's first activation loads the sound library; reading it meanwhile, while
         // the window opens and draws its first frame, lets the game take input at once then.
         // Begun only now: beside SDL's start and the drawing above, it slowed both.
-        form.DGCSoundLib1.readAhead("sndfx.sdl");
+        if (!kInBrowser)
+            form.DGCSoundLib1.readAhead("sndfx.sdl");
         kv::GameWindow window(settings.display, std::move(drawnAhead), settings.window);
         realHost.setWindow(window.handle());
-        kv::SdlAudioDevice audio(form.DGCAudio1);
+        // In a page the sound device waits until the first frame is drawn: opening the
+        // browser's audio took from 3 to 44 ms, and no sound may play before a click anyway.
+        std::optional<kv::SdlAudioDevice> audio;
+        if (!kInBrowser)
+            audio.emplace(form.DGCAudio1);
         kv::EventLoop loop(app, window);
-        loop.AfterEvents = [&audio] { audio.settle(); };
+        loop.AfterEvents = [&audio] {
+            if (audio)
+                audio->settle();
+        };
+        if (kInBrowser)
+            loop.OnFirstFrame = [&audio, &form] { audio.emplace(form.DGCAudio1); };
         // The player's switch between window and full screen is remembered.
         loop.OnDisplayModeChanged = [&session](const kv::DisplayMode &m) {
             if (session)
@@ -189,6 +225,9 @@ int main(int argc, char **argv) {
                 }
             };
         }
+#ifdef __EMSCRIPTEN__
+        kv::runInBrowser(loop); // does not return: the browser steps the loop from here on
+#endif
         loop.run();
         // The recording ends where the game did, while the clock still runs: the window's end
         // takes SDL's clock with it.

@@ -45,6 +45,7 @@ class SteeredHost : public VirtualClock {
     void messageRaised(const std::string &text) override { real_.messageRaised(text); }
     void setCursor(CursorKind k) override { real_.setCursor(k); }
     void reportCause(const std::string &line) override { real_.reportCause(line); }
+    void filesWritten() override { real_.filesWritten(); }
 
   private:
     Host &real_;

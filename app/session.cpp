@@ -243,6 +243,7 @@ void Session::save() {
         return;
     try {
         saveSettings(file_, saved_);
+        form_.App.host().filesWritten();
     } catch (const std::exception &e) {
         // The game goes on with the setting; only the next run will not know it.
         if (!reported_ && Report)

@@ -122,11 +122,13 @@ class HeadlessHost : public VirtualClock {
     void messageRaised(const std::string &text) override { messages.push_back(text); }
     void setCursor(CursorKind k) override { cursor = k; }
     void reportCause(const std::string &line) override { causes.push_back(line); }
+    void filesWritten() override { ++writes; }
     bool window = true;
     std::vector<std::string> messages;      // every box raised, in order
     std::vector<std::string> outsideWindow; // those shown before there was a window
     std::vector<std::string> causes;        // the lines the real game writes to stderr
     CursorKind cursor = CursorKind::Default;
+    int writes = 0; // the files the game said it wrote for the player
 };
 
 // Moves the virtual clock forward by `ms` as the event loop lives through it: woken at each

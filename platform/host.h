@@ -24,6 +24,10 @@ class Host : public Clock {
     virtual void messageRaised(const std::string &) {}
     // The mouse cursor to show now.
     virtual void setCursor(CursorKind) {}
+    // The game has written a file it keeps for the player (the saved game, the settings). On
+    // a disk nothing more is needed; a host that keeps such files elsewhere (the browser's
+    // storage) stores them now.
+    virtual void filesWritten() {}
     // Why a file could not be used, one line for whoever started the game from a terminal:
     // "kelvarn: b1.qwe: row 7 has 49 characters". The message boxes keep their own texts.
     virtual void reportCause(const std::string &line) {

@@ -2,8 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Kelvarn needs to build, run and test (Debian packages), then builds it.
 #   scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
+#   scripts/setup.sh --install-only     installs the packages and builds nothing
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+install_only=0
+if [ "${1:-}" = --install-only ]; then
+  install_only=1
+  shift
+fi
 build=${1:-$root/build}
 shift || true
 
@@ -43,5 +49,6 @@ if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { 
   install "libclang-rt-$major-dev"
 fi
 
+[ "$install_only" -eq 0 ] || exit 0
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build" -j"$(nproc)"

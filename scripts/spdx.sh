@@ -23,7 +23,7 @@ esac
 comment_for() {
     case $1 in
     tests/fuzz-regressions/* | tests/replays/*) return 0 ;;
-    *.cpp | *.cc | *.h | *.hpp | *.h.in | *.cpp.in) echo '//' ;;
+    *.cpp | *.cc | *.h | *.hpp | *.h.in | *.cpp.in | *.js | *.mjs) echo '//' ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.cmake.in | *.sh) echo '#' ;;
     *)
         # Scripts without an ending, such as the launcher and .ci/run.

@@ -222,6 +222,7 @@ TEST(SaveFile, AFailedSaveSaysWhyOnStderr) {
         EXPECT_EQ(g.host.causes,
                   std::vector<std::string>{std::string("kelvarn: b0.qwe: ") + c.why});
         EXPECT_FALSE(g.dir.exists("b0.qwe"));
+        EXPECT_EQ(g.host.writes, 0); // nothing for the host to store
         f.SaveFileSteps = nullptr;
     }
 }
@@ -340,12 +341,16 @@ TEST(SaveFile, TheGameSavesThroughALinkAndADanglingOneGivesTheSaveError) {
         g.form.StartLevel(1);
         g.clickOn(g.form.buttsave);
         g.clickOn(g.form.buttyes);
+        // The host stores what was written (the browser keeps it in its storage) only when
+        // the save went through.
         if (dangling) {
             EXPECT_EQ(g.host.messages, std::vector<std::string>{"Error occured, try again"});
             EXPECT_FALSE(g.dir.exists("saves/kept.qwe"));
+            EXPECT_EQ(g.host.writes, 0);
         } else {
             EXPECT_TRUE(g.host.messages.empty());
             EXPECT_EQ(g.dir.read("saves/kept.qwe"), test::levelText("1", {}));
+            EXPECT_EQ(g.host.writes, 1);
         }
         EXPECT_TRUE(std::filesystem::is_symlink(g.dir.path() / "b0.qwe"));
     }

@@ -229,6 +229,8 @@ TEST(Session, MuteIsHeardAtOnceAndRememberedWithoutTheRunsOwnOptions) {
 
     p.key(kKeyM);
     EXPECT_TRUE(p.g.form.DGCAudio1.muted());
+    // The host is told of each settings file written.
+    EXPECT_EQ(p.g.host.writes, 1);
     p.heard(); // the glide down
     EXPECT_FALSE(p.heard());
     Settings expected = saved;
@@ -269,6 +271,7 @@ TEST(Session, MutedFromTheStartAndASettingsFileThatCannotBeWrittenIsReportedOnce
     p.key(kKeyM);
     p.key(kKeyM);
     EXPECT_EQ(p.reports.size(), 1u);
+    EXPECT_EQ(p.g.host.writes, 0); // a file not written is not stored
     EXPECT_EQ(p.reports[0].rfind("settings not saved: ", 0), 0u) << p.reports[0];
     EXPECT_TRUE(p.g.form.DGCAudio1.muted() != muted.mute); // the game goes on with the change
 }

@@ -21,10 +21,11 @@ set(SDL_SEARCHED platform audio app board player opponent shell model effects he
   fuzz tools)
 set(SDL_PLACES
   platform/sdl/ audio/sdl/         # the backend
+  platform/web/                    # its browser half
   tests/sdl/ bench/sdl/            # its tests and benchmarks
   bench/floor/                     # the empty SDL window the performance figures compare with
   tools/make_assets.cpp            # the picture tool, which reads and writes PNGs
-  tools/pack_sounds.cpp)           # the sound packer, which converts rates with SDL
+  tools/pack_sounds.cpp)           # the sound packer, which converts rates with SDL's stream
 
 # --- rule 2 ------------------------------------------------------------------------------
 set(RULES_DIRS board player opponent shell model)

@@ -156,7 +156,7 @@ void EventLoop::draw() {
         ++frames_;
 }
 
-void EventLoop::run() {
+void EventLoop::start() {
     window_.show();
     draw();
     if (OnFirstFrame)
@@ -166,38 +166,53 @@ void EventLoop::run() {
     app_.activate();
     if (OnReady)
         OnReady();
+}
+
+int EventLoop::msToNextDeadline() const {
+    const int64_t deadline = app_.timers().nextDeadline();
+    if (deadline < 0)
+        return -1;
+    return static_cast<int>(std::clamp<int64_t>(deadline - app_.host().nowMs(), 0, INT_MAX));
+}
+
+bool EventLoop::step(int waitMs) {
+    SDL_Event e;
+    const bool woken = waitMs == 0 ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, waitMs) != 0;
+    if (woken) {
+        handle(e);
+        // Take every event already queued before drawing, so a burst of mouse motion
+        // makes one frame, not one per event.
+        while (!app_.closed() && SDL_PollEvent(&e))
+            handle(e);
+    }
+    if (app_.closed())
+        return false;
+    if (OnWake)
+        OnWake();
+    if (app_.closed())
+        return false;
+    app_.runDueTimers();
+    if (app_.closed())
+        return false;
+    if (AfterEvents)
+        AfterEvents();
+    draw(); // draws nothing when nothing changed
+    return true;
+}
+
+void EventLoop::run() {
+    start();
     while (!app_.closed()) {
         // The icon (a 256 x 256 picture sent to the X server) costs more than a millisecond:
         // it waits for the first moment with nothing to handle.
         if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             window_.setIcon();
         // Sleep until the next event or the next timer deadline: an idle game uses no CPU.
-        int timeout = -1;
-        if (const int64_t deadline = app_.timers().nextDeadline(); deadline >= 0)
-            timeout =
-                static_cast<int>(std::clamp<int64_t>(deadline - app_.host().nowMs(), 0, INT_MAX));
+        int timeout = msToNextDeadline();
         if (AdjustWait)
             timeout = AdjustWait(timeout);
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
-            handle(e);
-            // Take every event already queued before drawing, so a burst of mouse motion
-            // makes one frame, not one per event.
-            while (!app_.closed() && SDL_PollEvent(&e))
-                handle(e);
-        }
-        if (app_.closed())
+        if (!step(timeout))
             break;
-        if (OnWake)
-            OnWake();
-        if (app_.closed())
-            break;
-        app_.runDueTimers();
-        if (app_.closed())
-            break;
-        if (AfterEvents)
-            AfterEvents();
-        draw(); // draws nothing when nothing changed
     }
 }
 

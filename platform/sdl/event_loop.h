@@ -37,8 +37,19 @@ class EventLoop {
     std::function<void()> AfterEvents;
 
     // Shows the window, draws the first frame, activates the game (once) and runs until the
-    // application is closed.
+    // application is closed: start(), then step() until the application closes, sleeping in
+    // between until the next event or timer.
     void run();
+
+    // The loop in two halves, for a host that drives it from outside (the browser calls a
+    // function once a frame and allows no waiting): start() once, then step() on each call.
+    void start();
+    // Handles the events that came, waiting for the first up to `waitMs` (-1: until one comes,
+    // 0: not at all), fires the timers that are due, and draws what changed. False once the
+    // application has closed.
+    bool step(int waitMs);
+    // Milliseconds to the earliest timer's deadline, -1 when no timer runs.
+    int msToNextDeadline() const;
 
     // One SDL event handed to the application.
     void handle(const SDL_Event &e);

@@ -56,15 +56,17 @@ SdlVideo::SdlVideo(const std::function<void()> &meanwhile) {
     };
     bool started = false;
     {
-        std::jthread helper;
+        std::thread helper;
         if (meanwhile) {
             try {
-                helper = std::jthread(work);
+                helper = std::thread(work);
             } catch (const std::system_error &) { // no thread to be had: the work is done first
                 work();
             }
         }
         started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (helper.joinable())
+            helper.join();
     } // the helper has ended
     if (!started)
         sdl::fail("SDL_Init");
