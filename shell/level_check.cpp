@@ -20,6 +20,15 @@ void Refuse(LevelCheck &out, Kind k, std::string text) {
 void Warn(LevelCheck &out, Kind k, std::string text) {
     out.findings.push_back({k, false, std::move(text)});
 }
+// The fixed texts go in whole, each with its terminating zero: copied by a length the compiler
+// knows, a text may be kept without it, and a packaging check then reads its last word run on
+// into the next text ("onThe").
+[[gnu::noinline]] void Refuse(LevelCheck &out, Kind k, const char *text) {
+    Refuse(out, k, std::string(text));
+}
+[[gnu::noinline]] void Warn(LevelCheck &out, Kind k, const char *text) {
+    Warn(out, k, std::string(text));
+}
 
 bool IsPlayerPiece(MapChar m) {
     return m == MapChar::PlayerGoldHouse || m == MapChar::PlayerWall ||
