@@ -105,8 +105,6 @@ int main(int argc, char **argv) {
         // Every level played is kept as a replay beside the saved game.
         kv::ReplayRecorder recorder(form, "replays");
         form.TitleReplay = kv::NewestReplay("replays");
-        for (int key : {kv::kKeyP, kv::kKeyPause, kv::kKeyM})
-            recorder.ignoreKey(key);
         // The session is around the game from the start, but for a replay played without it,
         // which has it once the player takes over.
         std::optional<kv::Session> session;
@@ -115,12 +113,7 @@ int main(int argc, char **argv) {
                 return;
             session.emplace(form, settings, loaded.settings, settingsFile);
             app.OnDeactivate = [&session] { session->focusLost(); };
-            for (const kv::Control *c : {static_cast<const kv::Control *>(&session->PausedNotice),
-                                         static_cast<const kv::Control *>(&session->PausedInner),
-                                         static_cast<const kv::Control *>(&session->PausedText),
-                                         static_cast<const kv::Control *>(&session->PausedHint)})
-                recorder.ignore(*c);
-            session->OnPauseChanged = [&recorder](bool paused) { recorder.pauseChanged(paused); };
+            recorder.attach(*session);
         };
         if (!watched || watched->session)
             attachSession();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/replay_recorder.h"
 
+#include "app/session.h"
+
 #include "board/level_format.h"
 #include "model/constants.h"
 #include "shell/save_file.h"
@@ -170,6 +172,17 @@ void ReplayRecorder::add(ReplayEvent e) {
     if (!current_.events.empty())
         e.time = std::max(e.time, current_.events.back().time);
     current_.events.push_back(std::move(e));
+}
+
+void ReplayRecorder::attach(Session &session) {
+    for (const Control *c : {static_cast<const Control *>(&session.PausedNotice),
+                             static_cast<const Control *>(&session.PausedInner),
+                             static_cast<const Control *>(&session.PausedText),
+                             static_cast<const Control *>(&session.PausedHint)})
+        ignore(*c);
+    for (int key : {kKeyP, kKeyPause, kKeyM})
+        ignoreKey(key);
+    session.OnPauseChanged = [this](bool paused) { pauseChanged(paused); };
 }
 
 int64_t ReplayRecorder::inputTime() const {

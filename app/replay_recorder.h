@@ -14,6 +14,8 @@
 
 namespace kv {
 
+class Session;
+
 class ReplayRecorder {
   public:
     static constexpr size_t kKept = 50;
@@ -28,6 +30,9 @@ class ReplayRecorder {
     // are recorded as such) and the keys the session takes for itself.
     void ignore(const Control &c) { ignored_.insert(&c); }
     void ignoreKey(int key) { ignoredKeys_.insert(key); }
+    // The session around the form: its pause notice and its own keys are ignored, and its
+    // pauses and resumes recorded.
+    void attach(Session &session);
     // The timers were paused (true) or resumed.
     void pauseChanged(bool paused);
     // Writes the recording going on, and ends it.

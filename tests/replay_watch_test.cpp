@@ -209,14 +209,7 @@ struct WatchedGame {
         g.dir.write("b1.qwe", test::shippedLevel(1));
         g.dir.write("b2.qwe", test::shippedLevel(2));
         recorder = std::make_unique<ReplayRecorder>(g.form, g.dir.path() / "replays");
-        for (const Control *c : {static_cast<const Control *>(&session.PausedNotice),
-                                 static_cast<const Control *>(&session.PausedInner),
-                                 static_cast<const Control *>(&session.PausedText),
-                                 static_cast<const Control *>(&session.PausedHint)})
-            recorder->ignore(*c);
-        for (int key : {kKeyP, kKeyPause, kKeyM})
-            recorder->ignoreKey(key);
-        session.OnPauseChanged = [this](bool p) { recorder->pauseChanged(p); };
+        recorder->attach(session); // as the program has them
         watch = std::make_unique<ReplayWatch>(g.form, g.host);
         watch->session = &session;
         watch->recorder = recorder.get();
