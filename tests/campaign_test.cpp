@@ -40,17 +40,7 @@ void WriteLevels(const test::Game &g) {
 }
 
 // A second run of the game in the folder of the first (the current folder).
-struct Restart {
-    HeadlessHost host;
-    Application app{host};
-    TMainForm form{app};
-    Restart() {
-        form.FormCreate();
-        form.Model.rng.seed(1); // the same game every run, whatever the clock said
-        app.resize(1024, 768);
-        app.activate();
-    }
-};
+using Restart = test::StartedGame;
 
 // Mouse and clock for a game of either kind, through the real mouse routing.
 template <class G> void ClickAt(G &g, const Control &c, int x, int y) {

@@ -13,16 +13,7 @@ namespace {
 const std::string kBase = "kelvarn progress 1\nhighest 2\nplayed 5\nwon 3\nbest 1 13400 2\n";
 
 // A second run of the game in the folder of the first (the current folder).
-struct Restart {
-    HeadlessHost host;
-    Application app{host};
-    TMainForm form{app};
-    Restart() {
-        form.FormCreate();
-        form.Model.rng.seed(1); // the same game every run, whatever the clock said
-        app.resize(1024, 768);
-        app.activate();
-    }
+struct Restart : test::StartedGame {
     void click(const Control &c, int x, int y) {
         int ax = 0, ay = 0;
         absolutePosition(c, ax, ay);

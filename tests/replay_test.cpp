@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -69,12 +68,6 @@ struct Fnv : Fnv64 {
     using Fnv64::add;
     void add(int v) { add(&v, sizeof v); }
 };
-
-std::string hex(uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
 
 std::string stepText(const ReplayEvent &e) {
     std::string s = WriteReplay(ReplayFile{1, false, 0, 0, {}, {}, {e}, e.time, 0});
@@ -142,17 +135,17 @@ class ReplayGame {
             tiles.add(std::string{static_cast<char>(cell.Code), static_cast<char>(cell.Shown)});
         }
         std::ostringstream o;
-        o << "map=" << hex(map.h) << " kan=" << f.AntalKan1.Caption.value() << ","
+        o << "map=" << Hex64(map.h) << " kan=" << f.AntalKan1.Caption.value() << ","
           << f.AntalKan2.Caption.value() << " hus=" << f.AntalHus1.Caption.value() << ","
           << f.AntalHus2.Caption.value() << " lvl=" << f.Model.level
           << " q=" << static_cast<int>(f.Model.question)
           << " tool=" << static_cast<char>(f.Model.tool) << " fire=" << f.Model.firingWindow
           << " gold=" << f.Model.computerGoldHouse << " board=" << f.musyta.Enabled
           << " help=" << f.Imagehelp.Visible << " closed=" << p.app.closed()
-          << " boxes=" << p.host.messages.size() << " tiles=" << hex(tiles.h)
-          << " draws=" << draws_.size() << ":" << hex(drawDigest_.h) << " sounds=" << sounds_.size()
-          << ":" << hex(soundDigest_.h) << " gauges=" << gauge(f.GaugeIndustry) << ","
-          << gauge(f.GaugeHouse)
+          << " boxes=" << p.host.messages.size() << " tiles=" << Hex64(tiles.h)
+          << " draws=" << draws_.size() << ":" << Hex64(drawDigest_.h)
+          << " sounds=" << sounds_.size() << ":" << Hex64(soundDigest_.h)
+          << " gauges=" << gauge(f.GaugeIndustry) << "," << gauge(f.GaugeHouse)
           << " panel=" << (f.panelq.Visible ? f.Labelq.Caption.value() : "-");
         return o.str();
     }

@@ -43,6 +43,20 @@ struct Game {
     void pressOk() { clickOn(app.messageBox().OK); }
 };
 
+// A game started as the program starts it, in the current folder (a TempDir the test made),
+// with its random source seeded so that it plays the same game every run.
+struct StartedGame {
+    HeadlessHost host;
+    Application app{host};
+    TMainForm form{app};
+    StartedGame() {
+        form.FormCreate();
+        form.Model.rng.seed(1); // the same game every run, whatever the clock said
+        app.resize(1024, 768);
+        app.activate();
+    }
+};
+
 // A sound library file with `count` short sounds.
 std::string soundLibraryBytes(int count = 17);
 
