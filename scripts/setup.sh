@@ -22,22 +22,9 @@ packages=(build-essential cmake pkg-config
   desktop-file-utils appstream
   dpkg-dev debhelper lintian man-db)
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-updated=
-install() {
-  [ -n "$updated" ] || { $sudo apt-get update; updated=1; }
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "$@"
-}
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  install "${missing[@]}"
-fi
+# shellcheck source=scripts/packages.sh
+. "$root/scripts/packages.sh"
+install_missing setup "${packages[@]}"
 
 # The sanitizers' and libFuzzer's runtime comes with clang's own version (libclang-rt-N-dev on
 # Debian, a recommendation of clang that --no-install-recommends leaves out): whichever clang
@@ -45,8 +32,7 @@ fi
 if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' |
     clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null 2>/dev/null; then
   major=$(clang++ -dumpversion | cut -d. -f1)
-  echo "setup: installing clang $major's sanitizer runtime"
-  install "libclang-rt-$major-dev"
+  install_missing setup "libclang-rt-$major-dev"
 fi
 
 [ "$install_only" -eq 0 ] || exit 0

@@ -37,17 +37,9 @@ say() { echo "web.sh: $*" >&2; }
 
 # --- Debian packages for the build ------------------------------------------------------------
 packages=(emscripten dpkg-dev cmake pkg-config libcli11-dev fonts-dejavu-core fonttools python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/packages.sh
+. "$root/scripts/packages.sh"
+install_missing web.sh "${packages[@]}"
 
 # The desktop build makes the sound library (its synthesizer runs on this machine); the browser
 # build packs the same file.
